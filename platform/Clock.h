@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+
+// Time for the kit: a monotonic millisecond clock truncated to 32 bits (it
+// wraps after 49.7 days, and the kit's arithmetic on it is modulo 2^32), and
+// sleeping. Both can be replaced by a test so that timing rules are checked
+// without waiting.
+namespace platform {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual DWORD NowMs() = 0;
+    virtual void SleepMs(DWORD ms) = 0;
+};
+
+// Milliseconds since an arbitrary start, modulo 2^32.
+DWORD TimeGetTime();
+// Sleeps at least ms milliseconds (0 yields the processor).
+void SleepMs(DWORD ms);
+
+// Installs a replacement for TimeGetTime and SleepMs; null restores the real
+// clock. The caller keeps the object alive while it is installed.
+void SetClockSource(ClockSource* source);
+
+// A test clock: time moves only when the test advances it or something sleeps.
+class FakeClock : public ClockSource {
+public:
+    explicit FakeClock(DWORD start = 0) : m_now(start) {}
+    DWORD NowMs() override { return m_now; }
+    void SleepMs(DWORD ms) override
+    {
+        m_now += ms;
+        m_slept += ms;
+    }
+    void Advance(DWORD ms) { m_now += ms; }
+    DWORD Slept() const { return m_slept; }
+
+private:
+    DWORD m_now;
+    DWORD m_slept = 0;
+};
+
+// Local date and time as the error log prints them: "MM/DD/YY" and "HH:MM:SS".
+std::string LocalDateString();
+std::string LocalTimeString();
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+// Starting and stopping SDL's subsystems. Each call pair is counted, so any
+// number of users may hold a subsystem; the last release shuts it down. Under
+// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy (tests, CI) both succeed
+// without a display or a sound device.
+namespace platform {
+
+bool AcquireVideo();
+void ReleaseVideo();
+bool AcquireAudio();
+void ReleaseAudio();
+
+// The last SDL error text, for log lines.
+const char* SdlError();
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "app/CErrorLog.h"
+
+#include "platform/Clock.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+CErrorLog Err;
+
+int CErrorLog::Out(const char* format, ...)
+{
+    if (format == nullptr) return OutString(std::string());
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    std::string text;
+    if (n < 0) {
+        text.clear();
+    } else if (n < static_cast<int>(sizeof small)) {
+        text.assign(small, n);
+    } else {
+        std::vector<char> big(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(big.data(), big.size(), format, again);
+        text.assign(big.data(), n);
+    }
+    va_end(again);
+    return OutString(std::move(text));
+}
+
+int CErrorLog::OutInt(int value) { return Out("%d", value); }
+
+int CErrorLog::OutString(std::string text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_strLastMessage = text;
+    if (m_nMode != 1) return 0;
+    std::string line = platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
+    std::FILE* f = std::fopen(m_strFileName.c_str(), "ab");
+    if (f == nullptr) return 1;
+    const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    const bool closed = std::fclose(f) == 0;
+    return written && closed ? 0 : 1;
+}
+
+int CErrorLog::SetMode(int mode)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_nMode = mode;
+    return 0;
+}
+
+std::string CErrorLog::GetLastMessage()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_strLastMessage;
+}
+
+void CErrorLog::SetFileName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_strFileName = name;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Polymorphic base of every smart_array<T>.
+class smart_aobj {
+public:
+    virtual ~smart_aobj() {}
+};
