@@ -1,10 +1,13 @@
 #include "file/CSerialize.h"
 
+#include "file/CFile.h"
+#include "file/FilePath.h"
+#include "platform/FileSystem.h"
+
 #include <cstring>
 
 namespace {
-template <class T>
-void AppendLE(std::vector<unsigned char>& buf, T v)
+template <class T> void AppendLE(std::vector<unsigned char>& buf, T v)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &v, sizeof(T)); // the platform is little-endian
@@ -24,7 +27,10 @@ bool CSerialize::ReadBytes(void* out, int n)
     return true;
 }
 
-void CSerialize::StoreCount(std::size_t n) { AppendLE(m_buffer, static_cast<int>(n)); }
+void CSerialize::StoreCount(std::size_t n)
+{
+    AppendLE(m_buffer, static_cast<int>(n));
+}
 
 bool CSerialize::LoadCount(int& count, int minSize)
 {
@@ -87,13 +93,15 @@ CSerialize& CSerialize::SerializeIntVector(std::vector<int>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (int e : v) AppendLE(m_buffer, e);
+        for (int e : v)
+            AppendLE(m_buffer, e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 4)) return *this;
     v.resize(count);
-    for (int& e : v) ReadBytes(&e, 4);
+    for (int& e : v)
+        ReadBytes(&e, 4);
     return *this;
 }
 
@@ -115,13 +123,15 @@ CSerialize& CSerialize::SerializeStringVector(std::vector<std::string>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (std::string& e : v) SerializeString(e);
+        for (std::string& e : v)
+            SerializeString(e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 1)) return *this;
     std::vector<std::string> loaded(count);
-    for (std::string& e : loaded) SerializeString(e);
+    for (std::string& e : loaded)
+        SerializeString(e);
     if (!m_bFailed) v.swap(loaded);
     return *this;
 }
@@ -130,12 +140,37 @@ CSerialize& CSerialize::SerializeShortVector(std::vector<short>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (short e : v) AppendLE(m_buffer, e);
+        for (short e : v)
+            AppendLE(m_buffer, e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 2)) return *this;
     v.resize(count);
-    for (short& e : v) ReadBytes(&e, 2);
+    for (short& e : v)
+        ReadBytes(&e, 2);
     return *this;
+}
+
+int CSerialize::Save(const std::string& name)
+{
+    const std::string full = MakeFullPath(name);
+    const std::string temp = full + ".tmp";
+    CFile file;
+    const int result = file.WriteVector(temp, m_buffer);
+    if (result != 0) {
+        file.Delete(temp);
+        return result;
+    }
+    if (!platform::ReplaceFile(temp, full)) {
+        file.Delete(temp);
+        return 1;
+    }
+    return 0;
+}
+
+int CSerialize::Load(const std::string& name)
+{
+    CFile file;
+    return file.ReadToVector(name, m_buffer);
 }

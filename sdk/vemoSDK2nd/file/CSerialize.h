@@ -15,8 +15,9 @@
 // remaining bytes cannot hold marks the archive failed; from then on loads
 // yield zeros and leave vectors and strings unchanged. Check IsFailed after
 // loading.
-class CSerialize {
-public:
+class CSerialize
+{
+  public:
     CSerialize() { Clear(); }
     virtual ~CSerialize() {}
 
@@ -50,13 +51,21 @@ public:
     CSerialize& SerializeStringVector(std::vector<std::string>& v);
     CSerialize& SerializeShortVector(std::vector<short>& v);
 
+    // Writes the buffer to a file; CFile::Write's results (0 ok). The bytes go
+    // to a new file beside the target that then replaces it, so a failed or
+    // interrupted save leaves the previous file as it was.
+    int Save(const std::string& name);
+    // Reads a whole file into the buffer; CFile::Read's results (0 ok). The
+    // mode and read position are not changed.
+    int Load(const std::string& name);
+
     bool IsStoring() const { return m_bStoring; }
     bool IsFailed() const { return m_bFailed; }
     int GetReadPos() const { return m_nReadPos; }
     std::vector<unsigned char>& GetBuffer() { return m_buffer; }
     const std::vector<unsigned char>& GetBuffer() const { return m_buffer; }
 
-private:
+  private:
     // Copies n bytes at the read position into out, or marks the archive
     // failed (and zero-fills out) when fewer remain.
     bool ReadBytes(void* out, int n);
