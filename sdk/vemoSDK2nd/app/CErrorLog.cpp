@@ -34,19 +34,14 @@ int CErrorLog::Out(const char* format, ...)
     return OutString(std::move(text));
 }
 
-int CErrorLog::OutInt(int value)
-{
-    return Out("%d", value);
-}
+int CErrorLog::OutInt(int value) { return Out("%d", value); }
 
 int CErrorLog::OutString(std::string text)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_strLastMessage = text;
     if (m_nMode != 1) return 0;
-    // The kit's files speak CR LF; the stream writes bytes as they are.
-    std::string line =
-        platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
+    std::string line = platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
     // The log file is a kit path, relative to the kit's current directory; a
     // test may name an absolute system path (beginning with "/") instead.
     const std::string name = !m_strFileName.empty() && m_strFileName[0] == '/'
