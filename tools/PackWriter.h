@@ -118,15 +118,8 @@ struct ArchiveEntry
 
 inline const char* ArchiveMagic(ArchiveFormat format)
 {
-    switch (format) {
-    case ArchiveFormat::Pack:
-        return "vemopack";
-    case ArchiveFormat::PackEx:
-        return "vemopkEx";
-    case ArchiveFormat::PackDx:
-        return "vemopkDx";
-    }
-    return "";
+    static constexpr const char* kMagics[] = {"vemopack", "vemopkEx", "vemopkDx"};
+    return kMagics[static_cast<int>(format)];
 }
 inline std::size_t ArchiveRecordSize(ArchiveFormat format)
 {
@@ -138,8 +131,9 @@ inline std::size_t ArchiveNameSize(ArchiveFormat format)
 }
 
 // An archive file holding the entries in the given order: the magic, the count,
-// the records, then every entry's stored bytes. A packed entry whose packed
-// form is exactly as long as the data is stored plain (equal sizes mean plain).
+// the records, then every entry's stored bytes. An entry to be packed is
+// stored plain when its packed form is not shorter than the data (the reader
+// takes equal sizes to mean plain).
 // Throws std::invalid_argument for a name that does not fit its field with its
 // terminating zero, or an archive beyond 4 GiB.
 inline std::vector<BYTE> BuildArchive(ArchiveFormat format, const std::vector<ArchiveEntry>& entries)
@@ -161,7 +155,7 @@ inline std::vector<BYTE> BuildArchive(ArchiveFormat format, const std::vector<Ar
         std::vector<BYTE> stored = e.data;
         if (e.packed && format != ArchiveFormat::Pack) {
             std::vector<BYTE> packed = LzssEncode(e.data);
-            if (packed.size() != e.data.size()) stored.swap(packed);
+            if (packed.size() < e.data.size()) stored.swap(packed);
         }
         const std::size_t record = 12 + recordSize * i;
         std::memcpy(out.data() + record, e.name.data(), e.name.size());

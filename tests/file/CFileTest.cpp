@@ -129,6 +129,7 @@ TEST_F(FileTest, ReadLineOnAMemoryBlockStopsAtItsLastByte)
 TEST_F(FileTest, ReadResults)
 {
     tree.Put(u8"Data/Plain.TXT", "hello");
+    tree.Put(u8"表示/ソフト.Txt", "sjis"); // UTF-8 on disk; both names hold a 5C second byte
     std::vector<char> block = {'m', 'e', 'm'};
     const std::string registered = CFile::RegisterMemoryBlock(block.data(), 3);
     char part[48];
@@ -147,6 +148,8 @@ TEST_F(FileTest, ReadResults)
         {"data\\plain.txt", 0, "hello"},
         {"DATA/PLAIN.txt", 0, "hello"},
         {"data\\missing.txt", 1, ""},
+        {"表示\\ソフト.txt", 0, "sjis"},
+        {"表示/ソフト.TXT", 0, "sjis"},
         {"data", 1, ""}, // a directory is not a file
         {registered, 0, "mem"},
         {part, 0, "em"},  // a part of a registered block

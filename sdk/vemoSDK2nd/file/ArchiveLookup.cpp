@@ -2,6 +2,7 @@
 
 #include "file/FilePath.h"
 #include "platform/FileSystem.h"
+#include "platform/ShiftJis.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,6 +47,23 @@ std::uint64_t MaxUnpackedSize(DWORD storedSize)
     return (static_cast<std::uint64_t>(storedSize) / 17 + 1) * 144;
 }
 
+// Whether the record's name, lower-cased as ToLowerMbcs does, equals rel.
+bool EqualsLowered(const char* name, std::size_t length, const std::string& rel)
+{
+    if (length != rel.size()) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = name[i];
+        if (platform::IsSjisLeadByte(static_cast<unsigned char>(c)) && i + 1 < length) {
+            if (c != rel[i] || name[i + 1] != rel[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != rel[i]) return false;
+    }
+    return true;
+}
+
 // Searches one open archive for rel (already lower-cased). True when found and
 // positioned at its stored bytes.
 bool SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
@@ -65,9 +83,7 @@ bool SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
         const void* zero = std::memchr(record, 0, format->nameSize);
         const std::size_t nameLength =
             zero ? static_cast<std::size_t>(static_cast<const BYTE*>(zero) - record) : format->nameSize;
-        std::string name(reinterpret_cast<const char*>(record), nameLength);
-        ToLowerMbcs(name);
-        if (name != rel) continue;
+        if (!EqualsLowered(reinterpret_cast<const char*>(record), nameLength, rel)) continue;
         const BYTE* numbers = record + format->nameSize;
         const DWORD offset = ReadLE32(numbers);
         const DWORD size = ReadLE32(numbers + 4);
