@@ -1,6 +1,8 @@
 #include "app/CErrorLog.h"
 
+#include "file/CFile.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -40,10 +42,15 @@ int CErrorLog::OutString(std::string text)
     m_strLastMessage = text;
     if (m_nMode != 1) return 0;
     std::string line = platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
-    std::FILE* f = std::fopen(m_strFileName.c_str(), "ab");
-    if (f == nullptr) return 1;
-    const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    const bool closed = std::fclose(f) == 0;
+    // The log file is a kit path, relative to the kit's current directory; a
+    // test may name an absolute system path (beginning with "/") instead.
+    const std::string name = !m_strFileName.empty() && m_strFileName[0] == '/'
+                                 ? platform::SystemToKitPath(m_strFileName)
+                                 : m_strFileName;
+    CFile file;
+    if (file.Open(name, "aw+") != 0) return 1;
+    const bool written = file.WriteString(line) == 0;
+    const bool closed = file.Close() == 0;
     return written && closed ? 0 : 1;
 }
 

@@ -1,5 +1,9 @@
 #include "file/CSerialize.h"
 
+#include "file/CFile.h"
+#include "file/FilePath.h"
+#include "platform/FileSystem.h"
+
 #include <cstring>
 
 namespace {
@@ -138,4 +142,27 @@ CSerialize& CSerialize::SerializeShortVector(std::vector<short>& v)
     v.resize(count);
     for (short& e : v) ReadBytes(&e, 2);
     return *this;
+}
+
+int CSerialize::Save(const std::string& name)
+{
+    const std::string full = MakeFullPath(name);
+    const std::string temp = full + ".tmp";
+    CFile file;
+    const int result = file.WriteVector(temp, m_buffer);
+    if (result != 0) {
+        file.Delete(temp);
+        return result;
+    }
+    if (!platform::ReplaceFile(temp, full)) {
+        file.Delete(temp);
+        return 1;
+    }
+    return 0;
+}
+
+int CSerialize::Load(const std::string& name)
+{
+    CFile file;
+    return file.ReadToVector(name, m_buffer);
 }

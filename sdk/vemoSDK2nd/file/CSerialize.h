@@ -50,6 +50,14 @@ public:
     CSerialize& SerializeStringVector(std::vector<std::string>& v);
     CSerialize& SerializeShortVector(std::vector<short>& v);
 
+    // Writes the buffer to a file; CFile::Write's results (0 ok). The bytes go
+    // to a new file beside the target that then replaces it, so a failed or
+    // interrupted save leaves the previous file as it was.
+    int Save(const std::string& name);
+    // Reads a whole file into the buffer; CFile::Read's results (0 ok). The
+    // mode and read position are not changed.
+    int Load(const std::string& name);
+
     bool IsStoring() const { return m_bStoring; }
     bool IsFailed() const { return m_bFailed; }
     int GetReadPos() const { return m_nReadPos; }
