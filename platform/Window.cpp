@@ -57,6 +57,8 @@ struct WindowRecord {
     RECT client{0, 0, 0, 0}; // position and size of the client area
     SDL_Window* sdl = nullptr;
     Uint32 sdlId = 0;
+    SDL_Renderer* renderer = nullptr;
+    bool rendererHandedOut = false; // the screen presents; the background is its business
     std::vector<std::string> lines; // list box
     int selection = -1;
 };
@@ -333,6 +335,22 @@ void Activate(HWND hwnd)
     if (SetMinimised(hwnd, false)) PostMessage(hwnd, WM_SIZE, SIZE_RESTORED, ClientSizeParam(hwnd));
 }
 
+// The class background (black) of a window that nothing presents to yet.
+void PaintBackground(const std::shared_ptr<WindowRecord>& rec)
+{
+    SDL_Renderer* renderer = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(Reg().lock);
+        if (rec->rendererHandedOut || rec->destroying) return;
+        if (rec->renderer == nullptr) rec->renderer = SDL_CreateRenderer(rec->sdl, -1, 0);
+        renderer = rec->renderer;
+    }
+    if (renderer == nullptr) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& e)
 {
     auto rec = FindBySdlId(e.windowID);
@@ -370,6 +388,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
+        PaintBackground(rec);
         PostMessage(hwnd, WM_PAINT, 0, 0);
         break;
     default:
@@ -651,6 +670,7 @@ bool DestroyWindow(HWND hwnd)
         if (rec && rec->sdl) --Reg().realWindows;
     }
     if (rec && rec->sdl) {
+        if (rec->renderer) SDL_DestroyRenderer(rec->renderer);
         SDL_DestroyWindow(rec->sdl);
         ReleaseVideo();
     }
@@ -911,6 +931,17 @@ SDL_Window* GetSdlWindow(HWND hwnd)
     std::lock_guard<std::mutex> guard(Reg().lock);
     auto rec = FindLocked(hwnd);
     return rec ? rec->sdl : nullptr;
+}
+
+SDL_Renderer* GetSdlRenderer(HWND hwnd)
+{
+    if (!IsMainThread()) return nullptr;
+    std::lock_guard<std::mutex> guard(Reg().lock);
+    auto rec = FindLocked(hwnd);
+    if (!rec || !rec->sdl) return nullptr;
+    if (rec->renderer == nullptr) rec->renderer = SDL_CreateRenderer(rec->sdl, -1, 0);
+    if (rec->renderer) rec->rendererHandedOut = true;
+    return rec->renderer;
 }
 
 bool RequestActivation()

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Renderer;
 
 // Windows and message queues for the kit.
 //
@@ -107,6 +108,10 @@ std::vector<std::string> GetListBoxLines(HWND hwnd);
 
 // The SDL window behind a real window (null for the others), for the screen.
 SDL_Window* GetSdlWindow(HWND hwnd);
+// The window's renderer (main thread; made on first use). Until it is asked
+// for, the platform paints the window's background black when it is exposed;
+// afterwards painting is the caller's.
+SDL_Renderer* GetSdlRenderer(HWND hwnd);
 
 // Asks the process to show its first real window normally and bring it to the
 // front (done by the main thread when it next looks at its queue). false when
