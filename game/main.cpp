@@ -18,26 +18,54 @@
 // throws: a failed allocation yields null. Sanitizer builds keep the
 // sanitizer's own allocator so that it can check every block.
 #if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) { return CSmallBlockPool::Global().Alloc(size); }
-void* operator new[](std::size_t size) { return CSmallBlockPool::Global().Alloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CSmallBlockPool::Global().Alloc(size); }
+void* operator new(std::size_t size)
+{
+    return CSmallBlockPool::Global().Alloc(size);
+}
+void* operator new[](std::size_t size)
+{
+    return CSmallBlockPool::Global().Alloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CSmallBlockPool::Global().Alloc(size);
+}
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return CSmallBlockPool::Global().Alloc(size);
 }
-void operator delete(void* p) noexcept { CSmallBlockPool::Global().Free(p); }
-void operator delete[](void* p) noexcept { CSmallBlockPool::Global().Free(p); }
-void operator delete(void* p, std::size_t) noexcept { CSmallBlockPool::Global().Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { CSmallBlockPool::Global().Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CSmallBlockPool::Global().Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CSmallBlockPool::Global().Free(p); }
+void operator delete(void* p) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    CSmallBlockPool::Global().Free(p);
+}
 #endif
 
 namespace {
 
 // Esc closes the window as its close button does.
-class CEscapeCloses : public CWinHook {
-public:
+class CEscapeCloses : public CWinHook
+{
+  public:
     explicit CEscapeCloses(CAppBase* app) : m_lpApp(app) {}
     LRESULT WndProc(HWND, UINT uMsg, WPARAM wParam, LPARAM) override
     {
@@ -46,14 +74,15 @@ public:
         return 1;
     }
 
-private:
+  private:
     CAppBase* m_lpApp;
 };
 
 // The main application until the game's own main object takes over: an empty
 // frame loop at 30 frames per second.
-class CEmptyFrameLoop : public CAppMainWindow {
-public:
+class CEmptyFrameLoop : public CAppMainWindow
+{
+  public:
     int MainThread() override
     {
         CEscapeCloses escape(this);
@@ -61,7 +90,8 @@ public:
         TimeResolutionBegin();
         CFrameRateTimer timer;
         timer.SetFPS(30);
-        while (PumpMessage()) timer.WaitFrame();
+        while (PumpMessage())
+            timer.WaitFrame();
         TimeResolutionEnd();
         RemoveWndProcHook(&escape);
         return 0;

@@ -14,7 +14,8 @@ using HINSTANCE = HINSTANCE__*;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 // One queued message.
-struct MSG {
+struct MSG
+{
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -134,5 +135,11 @@ constexpr LPARAM MakeLParam(int low, int high)
     return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(low)) |
                                (static_cast<DWORD>(static_cast<WORD>(high)) << 16));
 }
-constexpr int LowWordSigned(LPARAM v) { return static_cast<short>(static_cast<WORD>(v)); }
-constexpr int HighWordSigned(LPARAM v) { return static_cast<short>(static_cast<WORD>(static_cast<DWORD>(v) >> 16)); }
+constexpr int LowWordSigned(LPARAM v)
+{
+    return static_cast<short>(static_cast<WORD>(v));
+}
+constexpr int HighWordSigned(LPARAM v)
+{
+    return static_cast<short>(static_cast<WORD>(static_cast<DWORD>(v) >> 16));
+}

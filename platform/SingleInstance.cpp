@@ -95,7 +95,10 @@ std::string NamedMutexPath(const std::string& name)
     return dir.empty() ? std::string() : dir + "/" + FileNameFor(name);
 }
 
-NamedMutex::~NamedMutex() { Close(); }
+NamedMutex::~NamedMutex()
+{
+    Close();
+}
 
 NamedMutex::Result NamedMutex::Open(const std::string& name)
 {
@@ -129,7 +132,8 @@ void NamedMutex::Close()
     m_fd = -1;
 }
 
-struct InstanceBeacon::Impl {
+struct InstanceBeacon::Impl
+{
     int listenFd = -1;
     int wake[2] = {-1, -1};
     std::string path;
@@ -160,7 +164,10 @@ struct InstanceBeacon::Impl {
     }
 };
 
-InstanceBeacon::~InstanceBeacon() { Stop(); }
+InstanceBeacon::~InstanceBeacon()
+{
+    Stop();
+}
 
 bool InstanceBeacon::Start(const std::string& name)
 {
@@ -173,7 +180,8 @@ bool InstanceBeacon::Start(const std::string& name)
     // Only the holder of the name's lock starts a beacon, so a socket file
     // already there was left by a copy that did not end cleanly.
     unlink(impl->path.c_str());
-    if (impl->listenFd < 0 || bind(impl->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (impl->listenFd < 0 ||
+        bind(impl->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(impl->listenFd, 4) != 0 || pipe2(impl->wake, O_CLOEXEC) != 0) {
         if (impl->listenFd >= 0) close(impl->listenFd);
         delete impl;

@@ -14,8 +14,9 @@ std::string ExecutablePath();
 // ($XDG_RUNTIME_DIR, else a private folder under /tmp), named after the
 // mutex. The lock is the process's while it holds it; the system drops it
 // when the process ends, however it ends.
-class NamedMutex {
-public:
+class NamedMutex
+{
+  public:
     NamedMutex() = default;
     ~NamedMutex();
     NamedMutex(const NamedMutex&) = delete;
@@ -28,7 +29,7 @@ public:
     void Close();
     bool IsHeld() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };
 
@@ -37,8 +38,9 @@ std::string NamedMutexPath(const std::string& name);
 
 // While started, answers activation requests for the name: the main thread
 // then shows the process's first window normally and raises it.
-class InstanceBeacon {
-public:
+class InstanceBeacon
+{
+  public:
     InstanceBeacon() = default;
     ~InstanceBeacon();
     InstanceBeacon(const InstanceBeacon&) = delete;
@@ -47,7 +49,7 @@ public:
     bool Start(const std::string& name);
     void Stop();
 
-private:
+  private:
     struct Impl;
     Impl* m_impl = nullptr;
 };

@@ -18,7 +18,10 @@ DWORD CurrentThreadId()
     return id;
 }
 
-bool IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool IsMainThread()
+{
+    return std::this_thread::get_id() == g_mainThread;
+}
 
 ThreadHandle::~ThreadHandle()
 {
@@ -48,7 +51,10 @@ bool ThreadHandle::Join()
     return true;
 }
 
-bool ThreadHandle::IsHeld() const { return m_thread.joinable(); }
+bool ThreadHandle::IsHeld() const
+{
+    return m_thread.joinable();
+}
 
 void AutoResetEvent::Set()
 {
@@ -77,7 +83,13 @@ bool AutoResetEvent::Wait(DWORD ms)
     return true;
 }
 
-void RecursiveLock::Enter() { m_lock.lock(); }
-void RecursiveLock::Leave() { m_lock.unlock(); }
+void RecursiveLock::Enter()
+{
+    m_lock.lock();
+}
+void RecursiveLock::Leave()
+{
+    m_lock.unlock();
+}
 
 } // namespace platform

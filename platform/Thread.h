@@ -21,8 +21,9 @@ bool IsMainThread();
 // One started thread. Start runs entry(arg) in a new thread; Join waits for
 // it. The handle stays valid until Join has waited, however early the thread
 // ends.
-class ThreadHandle {
-public:
+class ThreadHandle
+{
+  public:
     ThreadHandle() = default;
     ~ThreadHandle(); // joins a thread that was not joined (detaches it when called from that thread)
     ThreadHandle(const ThreadHandle&) = delete;
@@ -35,15 +36,16 @@ public:
     bool Join();
     bool IsHeld() const;
 
-private:
+  private:
     std::thread m_thread;
 };
 
 constexpr DWORD INFINITE_WAIT = 0xFFFFFFFFu;
 
 // An auto-reset event: Set wakes exactly one waiter (or the next one to wait).
-class AutoResetEvent {
-public:
+class AutoResetEvent
+{
+  public:
     AutoResetEvent() = default;
     AutoResetEvent(const AutoResetEvent&) = delete;
     AutoResetEvent& operator=(const AutoResetEvent&) = delete;
@@ -54,15 +56,16 @@ public:
     // INFINITE_WAIT waits without limit. Real time, never the test clock.
     bool Wait(DWORD ms);
 
-private:
+  private:
     std::mutex m_lock;
     std::condition_variable m_cv;
     bool m_bSignalled = false;
 };
 
 // A lock that its owning thread may enter again (entries are counted).
-class RecursiveLock {
-public:
+class RecursiveLock
+{
+  public:
     RecursiveLock() = default;
     RecursiveLock(const RecursiveLock&) = delete;
     RecursiveLock& operator=(const RecursiveLock&) = delete;
@@ -70,7 +73,7 @@ public:
     void Enter();
     void Leave();
 
-private:
+  private:
     std::recursive_mutex m_lock;
 };
 

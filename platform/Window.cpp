@@ -22,7 +22,8 @@ namespace {
 struct Queue;
 
 // A message sent from one thread to a window of another, waiting for its answer.
-struct SentMessage {
+struct SentMessage
+{
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -32,7 +33,8 @@ struct SentMessage {
     std::shared_ptr<Queue> sender;
 };
 
-struct Queue {
+struct Queue
+{
     DWORD threadId = 0;
     std::mutex lock;
     std::condition_variable cv;
@@ -43,7 +45,8 @@ struct Queue {
     bool alive = true;
 };
 
-struct WindowRecord {
+struct WindowRecord
+{
     HWND handle = nullptr;
     DWORD owner = 0;
     std::string className;
@@ -63,7 +66,8 @@ struct WindowRecord {
     int selection = -1;
 };
 
-struct Registry {
+struct Registry
+{
     std::mutex lock;
     std::map<DWORD, std::shared_ptr<Queue>> queues;
     std::map<std::uintptr_t, std::shared_ptr<WindowRecord>> windows;
@@ -100,7 +104,8 @@ void Answer(SentMessage& message, LRESULT result)
 
 // Owns the calling thread's queue: when the thread ends, the queue leaves the
 // registry and every message still waiting to be answered is answered with 0.
-struct QueueOwner {
+struct QueueOwner
+{
     std::shared_ptr<Queue> queue;
     ~QueueOwner()
     {
@@ -116,7 +121,8 @@ struct QueueOwner {
             pending.swap(queue->sent);
             queue->posted.clear();
         }
-        for (auto& message : pending) Answer(*message, 0);
+        for (auto& message : pending)
+            Answer(*message, 0);
     }
 };
 
@@ -231,7 +237,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-const char* const kSystemClasses[] = {"BUTTON", "COMBOBOX", "EDIT", "LISTBOX", "MDICLIENT", "SCROLLBAR", "STATIC"};
+const char* const kSystemClasses[] = {"BUTTON",    "COMBOBOX",  "EDIT",  "LISTBOX",
+                                      "MDICLIENT", "SCROLLBAR", "STATIC"};
 
 // ---- SDL events of the main thread's real windows
 WPARAM VirtualKey(SDL_Keycode key)
@@ -241,36 +248,62 @@ WPARAM VirtualKey(SDL_Keycode key)
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<WPARAM>(key - SDLK_F1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<WPARAM>(key - SDLK_KP_1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    default:
+        return 0;
     }
 }
 
@@ -360,11 +393,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_CLOSE:
         PostMessage(hwnd, WM_CLOSE, 0, 0);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        {
-            std::lock_guard<std::mutex> guard(Reg().lock);
-            Reg().focus = hwnd;
-        }
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        std::lock_guard<std::mutex> guard(Reg().lock);
+        Reg().focus = hwnd;
+    }
         PostMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
         PostMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
         break;
@@ -407,7 +439,8 @@ void TranslateEvent(const SDL_Event& e)
     switch (e.type) {
     case SDL_QUIT:
         // SIGINT/SIGTERM: ask every real window to close, as its close button would.
-        for (HWND hwnd : RealTopLevelWindows()) PostMessage(hwnd, WM_CLOSE, 0, 0);
+        for (HWND hwnd : RealTopLevelWindows())
+            PostMessage(hwnd, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(e.window);
@@ -446,7 +479,8 @@ void TranslateEvent(const SDL_Event& e)
         if (!hwnd) break;
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        const WPARAM wParam = MouseKeyState() | (static_cast<WPARAM>(static_cast<WORD>(e.wheel.y * WHEEL_DELTA)) << 16);
+        const WPARAM wParam =
+            MouseKeyState() | (static_cast<WPARAM>(static_cast<WORD>(e.wheel.y * WHEEL_DELTA)) << 16);
         PostMessage(hwnd, WM_MOUSEWHEEL, wParam, MakeLParam(x, y));
         break;
     }
@@ -468,7 +502,8 @@ void PumpSdl()
         if (!windows.empty()) Activate(windows.front());
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) TranslateEvent(e);
+    while (SDL_PollEvent(&e))
+        TranslateEvent(e);
 }
 
 bool MainThreadHasRealWindows()
@@ -536,7 +571,8 @@ int GetMessage(MSG* msg)
         }
         auto ready = [&] { return !q->posted.empty() || !q->sent.empty() || q->quit; };
         if (poll)
-            q->cv.wait_for(guard, std::chrono::milliseconds(5), ready); // SDL events have no wake-up of their own
+            q->cv.wait_for(guard, std::chrono::milliseconds(5),
+                           ready); // SDL events have no wake-up of their own
         else
             q->cv.wait(guard, ready);
     }
@@ -567,7 +603,10 @@ LRESULT DispatchMessage(const MSG* msg)
     return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-bool TranslateMessage(const MSG*) { return false; }
+bool TranslateMessage(const MSG*)
+{
+    return false;
+}
 
 void PostQuitMessage(int exitCode)
 {
@@ -596,8 +635,8 @@ bool RegisterWindowClass(const std::string& className, WNDPROC proc)
     return Reg().classes.emplace(className, proc).second;
 }
 
-HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y, int width,
-                  int height, HWND parent)
+HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y,
+                  int width, int height, HWND parent)
 {
     auto rec = std::make_shared<WindowRecord>();
     {
@@ -617,15 +656,16 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
     rec->style = style;
     rec->parent = parent;
     rec->visible = (style & WS_VISIBLE) != 0;
-    rec->client = RECT{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, std::max(width, 0), std::max(height, 0)};
+    rec->client =
+        RECT{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, std::max(width, 0), std::max(height, 0)};
 
     if (IsMainThread() && parent == nullptr) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (!AcquireVideo()) return nullptr;
         const int sx = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
         const int sy = y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
-        rec->sdl = SDL_CreateWindow(SjisToUtf8(caption).c_str(), sx, sy, std::max(width, 1), std::max(height, 1),
-                                    SDL_WINDOW_HIDDEN);
+        rec->sdl = SDL_CreateWindow(SjisToUtf8(caption).c_str(), sx, sy, std::max(width, 1),
+                                    std::max(height, 1), SDL_WINDOW_HIDDEN);
         if (rec->sdl == nullptr) {
             ReleaseVideo();
             return nullptr;
@@ -677,7 +717,10 @@ bool DestroyWindow(HWND hwnd)
     return true;
 }
 
-bool IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+bool IsWindow(HWND hwnd)
+{
+    return Find(hwnd) != nullptr;
+}
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
@@ -844,7 +887,10 @@ void AdjustWindowRect(RECT* rect, DWORD, bool hasMenu)
     if (rect != nullptr && hasMenu) rect->top -= GetMenuHeight();
 }
 
-int GetMenuHeight() { return 0; }
+int GetMenuHeight()
+{
+    return 0;
+}
 
 void GetScreenSize(int* width, int* height)
 {
@@ -914,7 +960,8 @@ void ShowMessageBox(HWND owner, const std::string& text, const std::string& capt
     const std::string utf8Caption = SjisToUtf8(caption);
     SDL_Window* parent = IsMainThread() ? GetSdlWindow(owner) : nullptr;
     if (MainThreadHasRealWindows() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), parent) == 0)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), parent) ==
+            0)
         return;
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
 }

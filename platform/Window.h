@@ -56,8 +56,8 @@ bool IsSystemClassName(const std::string& className);
 
 // Creates a window of a registered or system class. caption is Shift-JIS. x
 // and y may be CW_USEDEFAULT. Null on failure.
-HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y, int width,
-                  int height, HWND parent);
+HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y,
+                  int width, int height, HWND parent);
 // Sends WM_DESTROY and WM_NCDESTROY, then the handle is gone.
 bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);

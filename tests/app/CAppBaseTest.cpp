@@ -23,13 +23,15 @@
 namespace {
 
 // Log texts as the kit writes them (Shift-JIS bytes, from iconv -t CP932).
-const std::string kAddFailed = "CAppManager::Add\x82\xb7\x82\xe9\x82\xcc\x82\xc9\x8b\xf3\x82\xab\x82\xaa\x96\xb3\x82\xa2";
-const std::string kCreateFailed =
-    "CWindow::Create\x82\xc5" "CreateWindow\x82\xc9\x8e\xb8\x94\x73\x81\x42";
+const std::string kAddFailed =
+    "CAppManager::Add\x82\xb7\x82\xe9\x82\xcc\x82\xc9\x8b\xf3\x82\xab\x82\xaa\x96\xb3\x82\xa2";
+const std::string kCreateFailed = "CWindow::Create\x82\xc5"
+                                  "CreateWindow\x82\xc9\x8e\xb8\x94\x73\x81\x42";
 
 // An application whose steps the test chooses.
-class CTestApp : public CAppBase {
-public:
+class CTestApp : public CAppBase
+{
+  public:
     ~CTestApp() override { Stop(); }
     int MainThread() override
     {
@@ -59,8 +61,9 @@ public:
 };
 
 // A hook that records the messages it sees (from any thread) and answers one.
-class CRecordingHook : public CWinHook {
-public:
+class CRecordingHook : public CWinHook
+{
+  public:
     CRecordingHook(std::string name, std::vector<std::string>* log, UINT answerTo = 0, LRESULT answer = 0)
         : m_strName(std::move(name)), m_log(log), m_uAnswerTo(answerTo), m_answer(answer)
     {
@@ -101,8 +104,9 @@ void DrainQueue()
     }
 }
 
-class AppTest : public ::testing::Test {
-protected:
+class AppTest : public ::testing::Test
+{
+  protected:
     void TearDown() override { DrainQueue(); }
 };
 
@@ -167,7 +171,8 @@ TEST_F(AppTest, HooksAddedOrRemovedDuringADispatchAreHandledSafely)
 
 TEST_F(AppTest, CloseEndsThePumpUnlessRefusedAndCloseOverridesARefusal)
 {
-    const struct {
+    const struct
+    {
         int queryClose;
         bool pumpAfterClose;
     } cases[] = {{0, false}, {1, true}};
@@ -313,7 +318,8 @@ TEST_F(AppTest, ASecondApplicationRunsInItsOwnThreadAndIsStoppedWithTheMain)
 
 TEST_F(AppTest, RunOfASecondApplicationReturnsWhenItsThreadEndsEarly)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void(CTestApp&)> setUp;
         std::string logged;
@@ -353,7 +359,7 @@ TEST_F(AppTest, PauseWhenMinimisedBlocksThePumpUntilActivatedAgain)
             platform::ShowWindow(hWnd, SW_MINIMIZE);
             EXPECT_TRUE(self.GetMyWindow()->IsMinimised());
             std::thread activator([&] {
-                platform::SleepMs(50);
+                platform::SleepMs(200);
                 activated = true;
                 platform::PostMessage(hWnd, WM_ACTIVATEAPP, 1, 0);
             });
@@ -449,13 +455,15 @@ TEST_F(AppTest, MessageBoxShowsTheCursorUnlessTheWindowKeepsItHidden)
 
 TEST(AppOptions, EachApplicationAsksForItsOwnWindow)
 {
-    struct CDebugOptions : CDebugWindow {
+    struct CDebugOptions : CDebugWindow
+    {
         using CDebugWindow::OnPreCreate;
     };
     CAppBase base;
     CAppMainWindow mainWindow;
     CDebugOptions debug;
-    const struct {
+    const struct
+    {
         CAppBase* app;
         std::string caption, className;
         int width, height;
@@ -464,7 +472,8 @@ TEST(AppOptions, EachApplicationAsksForItsOwnWindow)
         {&base, "derade", "DOZEZIDUVUVOVIZ", 640, 480, 0x00CA0000u},
         {&mainWindow, "dorvenka", "QVX", 640, 480, 0x00CA0000u},
         // "でばっぐ表示～" in Shift-JIS
-        {&debug, "\x82\xc5\x82\xce\x82\xc1\x82\xae\x95\x5c\x8e\xa6\x81\x60", "LISTBOX", 300, 200, 0x10EF0100u},
+        {&debug, "\x82\xc5\x82\xce\x82\xc1\x82\xae\x95\x5c\x8e\xa6\x81\x60", "LISTBOX", 300, 200,
+         0x10EF0100u},
     };
     for (const auto& c : cases) {
         SWindowOption option;

@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace {
-std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+std::uintptr_t Address(const void* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p);
+}
 } // namespace
 
 TEST(CSmallBlockPool, SmallRequestsComeFromThePoolLastFreedFirst)
@@ -48,8 +51,10 @@ TEST(CSmallBlockPool, ExhaustionFallsBackToTheHeapAndRecovers)
 {
     auto pool = std::make_unique<CSmallBlockPool>();
     std::vector<void*> blocks;
-    for (int i = 0; i < 4096; ++i) blocks.push_back(pool->Alloc(4));
-    for (void* p : blocks) ASSERT_TRUE(pool->Owns(p));
+    for (int i = 0; i < 4096; ++i)
+        blocks.push_back(pool->Alloc(4));
+    for (void* p : blocks)
+        ASSERT_TRUE(pool->Owns(p));
     EXPECT_EQ(pool->GetFreeCount(), 0);
     void* overflow = pool->Alloc(4);
     ASSERT_NE(overflow, nullptr);
@@ -57,7 +62,8 @@ TEST(CSmallBlockPool, ExhaustionFallsBackToTheHeapAndRecovers)
     pool->Free(blocks[100]);
     EXPECT_EQ(pool->Alloc(4), blocks[100]);
     pool->Free(overflow);
-    for (void* p : blocks) pool->Free(p);
+    for (void* p : blocks)
+        pool->Free(p);
     EXPECT_EQ(pool->GetFreeCount(), 4096);
 }
 
@@ -78,13 +84,17 @@ TEST(CSmallBlockPool, ThreadsShareThePoolWithoutHandingABlockOutTwice)
     std::vector<std::thread> threads;
     for (auto& mine : got)
         threads.emplace_back([&pool, &mine] {
-            for (int i = 0; i < 1000; ++i) mine.push_back(pool->Alloc(16));
+            for (int i = 0; i < 1000; ++i)
+                mine.push_back(pool->Alloc(16));
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     std::vector<void*> all;
-    for (auto& mine : got) all.insert(all.end(), mine.begin(), mine.end());
+    for (auto& mine : got)
+        all.insert(all.end(), mine.begin(), mine.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
     EXPECT_EQ(pool->GetFreeCount(), 96);
-    for (void* p : all) pool->Free(p);
+    for (void* p : all)
+        pool->Free(p);
 }

@@ -14,8 +14,9 @@
 namespace {
 
 // A body that sleeps on its stop event until stopped, counting its wake-ups.
-class CSleeper : public CThread {
-public:
+class CSleeper : public CThread
+{
+  public:
     ~CSleeper() override { Stop(); }
     void ThreadProc() override
     {
@@ -29,8 +30,9 @@ public:
 };
 
 // A body that waits for signals without looking at the valid flag.
-class CSignalCounter : public CThread {
-public:
+class CSignalCounter : public CThread
+{
+  public:
     ~CSignalCounter() override { Stop(); }
     void ThreadProc() override
     {
@@ -44,8 +46,9 @@ public:
     std::atomic<int> m_nSignals{0};
 };
 
-class CRecorder : public CThread {
-public:
+class CRecorder : public CThread
+{
+  public:
     void ThreadProc() override { m_nWaitResult = WaitStop(1); }
     int m_nWaitResult = 99;
 };
@@ -78,7 +81,8 @@ TEST(CThread, OneSignalReleasesOneWait)
 {
     CSignalCounter t;
     ASSERT_EQ(t.Start(), 0);
-    while (!t.m_bStarted) platform::SleepMs(1);
+    while (!t.m_bStarted)
+        platform::SleepMs(1);
     t.Invalidate();
     platform::SleepMs(100); // several further 20 ms waits time out
     EXPECT_EQ(t.m_nSignals, 1);
@@ -100,9 +104,11 @@ TEST(CThread, SecondStartStopsAndJoinsTheFirstThread)
 {
     CSleeper t;
     ASSERT_EQ(t.Start(), 0);
-    while (t.m_nStarts < 1) platform::SleepMs(1);
+    while (t.m_nStarts < 1)
+        platform::SleepMs(1);
     ASSERT_EQ(t.Start(), 0); // waits for the first body, which ends on the stop
-    while (t.m_nStarts < 2) platform::SleepMs(1);
+    while (t.m_nStarts < 2)
+        platform::SleepMs(1);
     EXPECT_TRUE(t.IsRunning());
     EXPECT_TRUE(t.IsValid());
     EXPECT_EQ(t.Stop(), 0);
@@ -113,13 +119,15 @@ TEST(CThread, SecondStartStopsAndJoinsTheFirstThread)
 
 TEST(CThread, AThreadCannotWaitForItself)
 {
-    class CSelfStopper : public CThread {
-    public:
+    class CSelfStopper : public CThread
+    {
+      public:
         void ThreadProc() override { m_nResult = Stop(); }
         std::atomic<int> m_nResult{99};
     } t;
     ASSERT_EQ(t.Start(), 0);
-    while (t.m_nResult == 99) platform::SleepMs(1);
+    while (t.m_nResult == 99)
+        platform::SleepMs(1);
     EXPECT_EQ(t.m_nResult, 1);
     EXPECT_EQ(t.Stop(), 0);
 }
@@ -147,7 +155,8 @@ TEST(CCriticalSection, OwnerMayEnterAgainOthersWait)
 
 TEST(CMutex, SecondOpenOfANameFindsItHeldUntilClosed)
 {
-    const std::string name = "+test+mutex+" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    const std::string name =
+        "+test+mutex+" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
     CMutex first, second;
     EXPECT_EQ(first.Open(name.c_str()), 0);
     EXPECT_EQ(second.Open(name.c_str()), 1);

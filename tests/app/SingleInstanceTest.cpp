@@ -22,11 +22,15 @@ std::string ReadFile(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
     return text;
 }
 
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
 
 // Waits up to 30 s for a condition, looking every 50 ms.
 template <class F> bool WaitFor(F ready)
@@ -42,14 +46,15 @@ template <class F> bool WaitFor(F ready)
 // status go to dir/<tag>.pid and dir/<tag>.rc.
 void Launch(const std::string& dir, const std::string& tag)
 {
-    const std::string command = "cd '" + dir + "' && rm -f " + tag + ".pid " + tag + ".rc && ( ./dorvenka >" + tag +
-                                ".log 2>&1 & echo $! >" + tag + ".pid; wait $!; echo $? >" + tag +
+    const std::string command = "cd '" + dir + "' && rm -f " + tag + ".pid " + tag + ".rc && ( ./dorvenka >" +
+                                tag + ".log 2>&1 & echo $! >" + tag + ".pid; wait $!; echo $? >" + tag +
                                 ".rc ) >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-class Processes {
-public:
+class Processes
+{
+  public:
     ~Processes()
     {
         for (const std::string& pidFile : m_pidFiles) {
@@ -63,7 +68,7 @@ public:
         std::system(("kill -TERM " + ReadFile(pidFile) + " 2>/dev/null").c_str());
     }
 
-private:
+  private:
     std::vector<std::string> m_pidFiles;
 };
 
@@ -81,8 +86,8 @@ TEST(SingleInstance, ASecondStartEndsAtOnceACopyElsewhereRuns)
     const std::string dirA = root + "/a", dirB = root + "/b";
     const std::string program = BuildPath("dorvenka");
     ASSERT_TRUE(Exists(program));
-    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + dirA + "' '" + dirB + "' && cp '" + program +
-                           "' '" + dirA + "/' && cp '" + program + "' '" + dirB + "/'")
+    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + dirA + "' '" + dirB + "' && cp '" +
+                           program + "' '" + dirA + "/' && cp '" + program + "' '" + dirB + "/'")
                               .c_str()),
               0);
     const std::string pathA = dirA + "/dorvenka", pathB = dirB + "/dorvenka";

@@ -12,8 +12,9 @@
 
 namespace {
 
-class FakeClockTest : public ::testing::Test {
-protected:
+class FakeClockTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { platform::SetClockSource(&clock); }
     void TearDown() override { platform::SetClockSource(nullptr); }
 
@@ -37,7 +38,8 @@ using Stopwatch = FakeClockTest;
 TEST_F(FrameRateTimer, FrameLengthsFollowTheFixedPointSchedule)
 {
     // 65536000 / fps in 16.16 form; the whole milliseconds of each frame.
-    const struct {
+    const struct
+    {
         DWORD fps;
         std::vector<DWORD> steps;
     } cases[] = {
@@ -50,7 +52,8 @@ TEST_F(FrameRateTimer, FrameLengthsFollowTheFixedPointSchedule)
         timer.SetFPS(c.fps);
         EXPECT_EQ(timer.GetFPS(), c.fps);
         std::vector<DWORD> slept;
-        for (std::size_t i = 0; i < c.steps.size(); ++i) slept.push_back(Frame(timer, 0));
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            slept.push_back(Frame(timer, 0));
         EXPECT_EQ(slept, c.steps) << c.fps << " fps";
     }
 }
@@ -71,7 +74,8 @@ TEST_F(FrameRateTimer, LateFrameCountsAsSkippedFromThreeFrameLengths)
 {
     // The 60th frame of a block (a 16 ms frame at 60 fps) comes `work` ms after
     // its scheduled start; the 61st WaitFrame publishes the block's count.
-    const struct {
+    const struct
+    {
         DWORD work;
         int skipped;
     } cases[] = {
@@ -86,7 +90,8 @@ TEST_F(FrameRateTimer, LateFrameCountsAsSkippedFromThreeFrameLengths)
     for (const auto& c : cases) {
         CFrameRateTimer timer;
         timer.SetFPS(60);
-        for (int i = 0; i < 59; ++i) Frame(timer, 5);
+        for (int i = 0; i < 59; ++i)
+            Frame(timer, 5);
         EXPECT_EQ(Frame(timer, c.work), 0u) << "a late frame never sleeps";
         EXPECT_EQ(timer.GetSkipFrame(), 0) << "not published before the block is complete";
         Frame(timer, 0);
@@ -98,8 +103,9 @@ TEST_F(FrameRateTimer, AStallRestartsTheScheduleWithoutABurst)
 {
     CFrameRateTimer timer;
     timer.SetFPS(60);
-    for (int i = 0; i < 3; ++i) Frame(timer, 5); // steps 16, 17, 16
-    EXPECT_EQ(Frame(timer, 300), 0u);             // step 17, late 283: forgiven
+    for (int i = 0; i < 3; ++i)
+        Frame(timer, 5);              // steps 16, 17, 16
+    EXPECT_EQ(Frame(timer, 300), 0u); // step 17, late 283: forgiven
     // The schedule starts again at the stalled frame's end: the next frame
     // (step 17) sleeps its rest instead of hurrying.
     EXPECT_EQ(Frame(timer, 5), 12u);
@@ -117,15 +123,18 @@ TEST_F(FrameRateTimer, ZeroFpsNeverSleepsButStillMeasures)
 {
     CFrameRateTimer timer;
     timer.SetFPS(0);
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(Frame(timer, 16), 0u);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(Frame(timer, 16), 0u);
     EXPECT_EQ(timer.GetRealFPS(), 0u); // fewer than 16 frames
     EXPECT_EQ(Frame(timer, 16), 0u);
     // 15 intervals of 16 ms: 15000 / 240 = 62.5, rounded to 63.
     EXPECT_EQ(timer.GetRealFPS(), 63u);
-    for (int i = 0; i < 40; ++i) Frame(timer, 16);
+    for (int i = 0; i < 40; ++i)
+        Frame(timer, 16);
     // 31 intervals of 16 ms: 31000 / 496 = 62.5, rounded to 63.
     EXPECT_EQ(timer.GetRealFPS(), 63u);
-    for (int i = 0; i < 40; ++i) Frame(timer, 20);
+    for (int i = 0; i < 40; ++i)
+        Frame(timer, 20);
     EXPECT_EQ(timer.GetRealFPS(), 50u);
 }
 
@@ -133,7 +142,8 @@ TEST_F(FrameRateTimer, RealFpsOfFramesAtOneInstantIsZero)
 {
     CFrameRateTimer timer;
     timer.SetFPS(0);
-    for (int i = 0; i < 40; ++i) Frame(timer, 0);
+    for (int i = 0; i < 40; ++i)
+        Frame(timer, 0);
     EXPECT_EQ(timer.GetRealFPS(), 0u);
 }
 
@@ -141,10 +151,12 @@ TEST_F(FrameRateTimer, SetFpsRestartsTheMeasurement)
 {
     CFrameRateTimer timer;
     timer.SetFPS(0);
-    for (int i = 0; i < 40; ++i) Frame(timer, 16);
+    for (int i = 0; i < 40; ++i)
+        Frame(timer, 16);
     ASSERT_EQ(timer.GetRealFPS(), 63u);
     timer.SetFPS(30);
-    for (int i = 0; i < 15; ++i) Frame(timer, 5);
+    for (int i = 0; i < 15; ++i)
+        Frame(timer, 5);
     EXPECT_EQ(timer.GetRealFPS(), 0u);
 }
 
@@ -178,9 +190,12 @@ TEST_F(Stopwatch, ReadsAcrossTheClockWrap)
 namespace {
 
 // Records its ticks into a shared log and runs an action on a chosen tick.
-class CScriptedTimer : public CAppIntervalTimer {
-public:
-    CScriptedTimer(std::string name, std::vector<std::string>& log) : m_strName(std::move(name)), m_log(log) {}
+class CScriptedTimer : public CAppIntervalTimer
+{
+  public:
+    CScriptedTimer(std::string name, std::vector<std::string>& log) : m_strName(std::move(name)), m_log(log)
+    {
+    }
     void OnTimer() override
     {
         m_log.push_back(m_strName);

@@ -13,8 +13,9 @@
 TEST(WindowOnScreen, ShowsTheWindowAndEndsWithZeroOnEscAndOnClose)
 {
     const std::string log = BuildPath("window-shot.log");
-    const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/scripts/window-shot' '" + BuildPath("dorvenka") +
-                                "' '" + BuildPath("window.png") + "' >'" + log + "' 2>&1";
+    const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/scripts/window-shot' '" +
+                                BuildPath("dorvenka") + "' '" + BuildPath("window.png") + "' >'" + log +
+                                "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;

@@ -27,10 +27,19 @@ HWND GetAppHWnd()
     return app ? app->GetMyWindow()->GetHWnd() : nullptr;
 }
 
-bool IsFullScreen() { return g_bFullScreen; }
-void SetFullScreenFlag(bool fullScreen) { g_bFullScreen = fullScreen; }
+bool IsFullScreen()
+{
+    return g_bFullScreen;
+}
+void SetFullScreenFlag(bool fullScreen)
+{
+    g_bFullScreen = fullScreen;
+}
 
-void GetScreenSize(int& width, int& height) { platform::GetScreenSize(&width, &height); }
+void GetScreenSize(int& width, int& height)
+{
+    platform::GetScreenSize(&width, &height);
+}
 
 void EnableIME()
 {

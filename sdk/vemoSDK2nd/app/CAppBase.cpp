@@ -11,9 +11,15 @@ namespace {
 std::atomic<CAppBase*> g_mainApp{nullptr};
 }
 
-CAppBase* CAppBase::GetMainApp() { return g_mainApp; }
+CAppBase* CAppBase::GetMainApp()
+{
+    return g_mainApp;
+}
 
-CAppBase::CAppBase() { CAppManager::IncThreadCount(); }
+CAppBase::CAppBase()
+{
+    CAppManager::IncThreadCount();
+}
 
 CAppBase::~CAppBase()
 {
@@ -34,7 +40,8 @@ int CAppBase::Run()
     if (Start() != 0) return 1;
     // The thread body sets the start result when it reaches its main routine
     // or ends before it, so this wait never outlives the thread.
-    while (!m_bInMain && m_nStartResult < 0) platform::SleepMs(100);
+    while (!m_bInMain && m_nStartResult < 0)
+        platform::SleepMs(100);
     return 0;
 }
 
@@ -82,7 +89,8 @@ int CAppBase::OnPreCreate(SWindowOption& option)
 
 int CAppBase::MainThread()
 {
-    while (PumpMessage()) WaitStop(20);
+    while (PumpMessage())
+        WaitStop(20);
     return 0;
 }
 

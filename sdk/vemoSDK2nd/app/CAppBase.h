@@ -15,8 +15,9 @@
 // A derived class that overrides steps of the body and runs it in a thread of
 // its own calls Stop() in its destructor, so that the body has ended before
 // its overrides are gone.
-class CAppBase : public CWinHook, public CThread {
-public:
+class CAppBase : public CWinHook, public CThread
+{
+  public:
     CAppBase();
     ~CAppBase() override;
 
@@ -50,7 +51,7 @@ public:
     // The main application, null before the first Run (and after it is gone).
     static CAppBase* GetMainApp();
 
-protected:
+  protected:
     CWindow m_window;
     std::atomic<bool> m_bInMain{false};
     bool m_bPauseWhenMinimised = false; // the pump blocks while the window is minimised
@@ -58,6 +59,6 @@ protected:
     bool m_bBlockingPump = false; // the pump waits for one message instead of draining the queue
     std::atomic<int> m_nStartResult{0};
 
-private:
+  private:
     void RunBody();
 };

@@ -2,5 +2,11 @@
 
 #include "app/CAppManager.h"
 
-CAppFrame::CAppFrame() { CAppManager::SetAppFrame(this); }
-CAppFrame::~CAppFrame() { CAppManager::ResetAppFrame(this); }
+CAppFrame::CAppFrame()
+{
+    CAppManager::SetAppFrame(this);
+}
+CAppFrame::~CAppFrame()
+{
+    CAppManager::ResetAppFrame(this);
+}

@@ -2,8 +2,9 @@
 
 // Base of the game's application main object: constructed in the main
 // application's thread, it registers itself as that thread's frame.
-class CAppFrame {
-public:
+class CAppFrame
+{
+  public:
     CAppFrame();
     virtual ~CAppFrame();
     CAppFrame(const CAppFrame&) = delete;

@@ -2,8 +2,9 @@
 
 // A timer ticked by every pass of the main application's message pump: while
 // started, OnTimer is called once per pass. Belongs to the main thread.
-class CAppIntervalTimer {
-public:
+class CAppIntervalTimer
+{
+  public:
     CAppIntervalTimer() = default;
     virtual ~CAppIntervalTimer();
     CAppIntervalTimer(const CAppIntervalTimer&) = delete;
@@ -21,6 +22,6 @@ public:
     // timers started during a tick get their first OnTimer at the next one.
     static void TickAll();
 
-private:
+  private:
     bool m_bStopped = true;
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct SAppRecord {
+struct SAppRecord
+{
     CAppBase* app = nullptr;
     CDirectDraw* draw1 = nullptr;
     CFastDraw* fastDraw = nullptr;
@@ -21,7 +22,8 @@ struct SAppRecord {
     DWORD threadId = 0;
 };
 
-struct SRegistry {
+struct SRegistry
+{
     CCriticalSection cs;
     std::vector<SAppRecord> records;
     int threadCount = 0;
@@ -35,7 +37,8 @@ SRegistry& Registry()
 }
 
 // Scoped hold of the registry's lock.
-struct SHold {
+struct SHold
+{
     SHold() { Registry().cs.Enter(); }
     ~SHold() { Registry().cs.Leave(); }
     SHold(const SHold&) = delete;
@@ -164,7 +167,8 @@ void CAppManager::StopAllThreads()
 {
     {
         SHold hold;
-        for (SAppRecord& record : Registry().records) record.app->Invalidate();
+        for (SAppRecord& record : Registry().records)
+            record.app->Invalidate();
     }
     // Wait until no application of another thread is still in its thread body.
     // (Records that a thread made for an application whose body does not run

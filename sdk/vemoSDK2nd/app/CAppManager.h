@@ -9,8 +9,9 @@ class CDIBDraw;
 // The process-wide registry that lets any code find the application and the
 // screen of the thread it runs in. One record per application thread, all
 // under one lock, with the count of live application objects.
-class CAppManager {
-public:
+class CAppManager
+{
+  public:
     // Registers the application for the current thread; logs and changes
     // nothing when its record already belongs to a thread.
     static void Add(CAppBase* app);

@@ -4,8 +4,9 @@
 
 // A lock that the thread holding it may enter again; every Enter is matched
 // by one Leave.
-class CCriticalSection {
-public:
+class CCriticalSection
+{
+  public:
     CCriticalSection() = default;
     virtual ~CCriticalSection() = default;
     CCriticalSection(const CCriticalSection&) = delete;
@@ -14,6 +15,6 @@ public:
     void Enter() { m_lock.Enter(); }
     void Leave() { m_lock.Leave(); }
 
-private:
+  private:
     platform::RecursiveLock m_lock;
 };

@@ -17,7 +17,10 @@ std::unique_ptr<CDebugWindow>& Holder()
 }
 } // namespace
 
-CDebugWindow::~CDebugWindow() { Stop(); }
+CDebugWindow::~CDebugWindow()
+{
+    Stop();
+}
 
 int CDebugWindow::OnPreCreate(SWindowOption& option)
 {
@@ -42,9 +45,15 @@ void CDebugWindow::Out(CDebugWindow* window, const char* text)
     if (count != LB_ERR) platform::SendMessage(hWnd, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
 }
 
-CDebugWindow* CDebugWindow::GetInstance() { return Holder().get(); }
+CDebugWindow* CDebugWindow::GetInstance()
+{
+    return Holder().get();
+}
 
-void CDebugWindow::DeleteInstance() { Holder().reset(); }
+void CDebugWindow::DeleteInstance()
+{
+    Holder().reset();
+}
 
 void OpenDebugWindow()
 {
@@ -57,16 +66,21 @@ void DebugWindowOut(const char* format, ...)
 {
     OpenDebugWindow();
     char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
-    va_end(args);
-    if (n < 0) buffer[0] = '\0';
+    buffer[0] = '\0';
+    int n = 0;
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        n = std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        if (n < 0) buffer[0] = '\0';
+    }
     if (n >= static_cast<int>(sizeof buffer)) {
         // Cut to 511 bytes: a lead byte whose trail byte was cut off goes too.
         std::size_t length = sizeof buffer - 1;
         std::size_t i = 0;
-        while (i < length) i += platform::IsSjisLeadByte(static_cast<unsigned char>(buffer[i])) ? 2 : 1;
+        while (i < length)
+            i += platform::IsSjisLeadByte(static_cast<unsigned char>(buffer[i])) ? 2 : 1;
         if (i > length) buffer[length - 1] = '\0';
     }
     if (CDebugWindow* window = CDebugWindow::GetInstance()) {

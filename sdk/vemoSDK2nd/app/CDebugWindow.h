@@ -5,8 +5,9 @@
 // A list-box window of its own thread that shows lines of debug output (on
 // this system the lines also go to standard error). It opens on the first
 // output and is stopped and deleted when the main application ends.
-class CDebugWindow : public CAppBase {
-public:
+class CDebugWindow : public CAppBase
+{
+  public:
     ~CDebugWindow() override;
     int OnPreCreate(SWindowOption& option) override;
 

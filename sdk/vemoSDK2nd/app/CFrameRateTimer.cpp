@@ -25,7 +25,10 @@ void CFrameRateTimer::ResetTimer()
     m_nSkippedCounting = 0;
 }
 
-void CFrameRateTimer::ResetTotal() { m_dwWorkTotal = 0; }
+void CFrameRateTimer::ResetTotal()
+{
+    m_dwWorkTotal = 0;
+}
 
 void CFrameRateTimer::WaitFrame()
 {

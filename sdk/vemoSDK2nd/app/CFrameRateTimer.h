@@ -8,8 +8,9 @@
 // 33, 33, 34... ms). A frame that comes three frame lengths or more late is
 // counted as skipped; one 250 ms or more late restarts the schedule without
 // counting. GetRealFPS measures the rate reached over the last frames.
-class CFrameRateTimer {
-public:
+class CFrameRateTimer
+{
+  public:
     CFrameRateTimer() { SetFPS(60); }
 
     // Restarts the schedule and the statistics; 0 means no pacing.
@@ -22,7 +23,7 @@ public:
     int GetSkipFrame() const { return m_nSkippedPublished; }
     DWORD GetRealFPS() const;
 
-private:
+  private:
     DWORD m_dwFPS = 0;
     DWORD m_dwInterval = 0; // frame length, 16.16 fixed point
     DWORD m_dwBaseTime = 0;

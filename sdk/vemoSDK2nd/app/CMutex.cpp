@@ -7,4 +7,7 @@ int CMutex::Open(const char* name)
     return m_mutex.Open(name) == platform::NamedMutex::Result::AlreadyExists ? 1 : 0;
 }
 
-void CMutex::Close() { m_mutex.Close(); }
+void CMutex::Close()
+{
+    m_mutex.Close();
+}

@@ -4,8 +4,9 @@
 
 // A named mutex shared between processes (the single-instance check). Open
 // takes it; it stays this process's until Close or the destructor.
-class CMutex {
-public:
+class CMutex
+{
+  public:
     CMutex() = default;
     virtual ~CMutex() { Close(); }
     CMutex(const CMutex&) = delete;
@@ -17,6 +18,6 @@ public:
     int Open(const char* name);
     void Close();
 
-private:
+  private:
     platform::NamedMutex m_mutex;
 };

@@ -12,8 +12,9 @@
 // it, that copy is asked to bring its window to the front, and IsValid is
 // false; otherwise this process holds the mutex until the object is gone and
 // answers such requests itself.
-class CSingleApp {
-public:
+class CSingleApp
+{
+  public:
     CSingleApp();
     ~CSingleApp();
     CSingleApp(const CSingleApp&) = delete;
@@ -24,7 +25,7 @@ public:
     // The mutex name for an executable path.
     static std::string MutexNameOf(const std::string& path);
 
-private:
+  private:
     CMutex m_mutex;
     bool m_bValid = false;
     platform::InstanceBeacon m_beacon;

@@ -6,7 +6,8 @@
 
 CSmallBlockPool::CSmallBlockPool() : m_nCount(kBlockCount)
 {
-    for (std::size_t i = 0; i < kBlockCount; ++i) m_awFree[i] = static_cast<WORD>(i);
+    for (std::size_t i = 0; i < kBlockCount; ++i)
+        m_awFree[i] = static_cast<WORD>(i);
 }
 
 bool CSmallBlockPool::Owns(const void* p) const

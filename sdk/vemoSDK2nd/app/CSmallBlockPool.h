@@ -10,8 +10,9 @@
 // a fixed pool of 4096 blocks of 16 bytes, handed out last-freed-first; larger
 // requests, and small ones while the pool is exhausted, go to malloc. Blocks
 // are told apart by address when they are freed. Shared by all threads.
-class CSmallBlockPool {
-public:
+class CSmallBlockPool
+{
+  public:
     static constexpr std::size_t kBlockSize = 16;
     static constexpr std::size_t kBlockCount = 4096;
 
@@ -30,7 +31,7 @@ public:
     // never destroyed, so objects freed during process exit still find it.
     static CSmallBlockPool& Global();
 
-private:
+  private:
     alignas(16) unsigned char m_abStorage[kBlockSize * kBlockCount];
     WORD m_awFree[kBlockCount];
     std::size_t m_nCount;

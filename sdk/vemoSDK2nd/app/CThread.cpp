@@ -1,6 +1,9 @@
 #include "app/CThread.h"
 
-CThread::~CThread() { CThread::Stop(); }
+CThread::~CThread()
+{
+    CThread::Stop();
+}
 
 int CThread::Start()
 {
@@ -38,8 +41,14 @@ int CThread::RunInCaller()
     return 0;
 }
 
-bool CThread::IsRunning() { return m_bRunning; }
-bool CThread::IsValid() { return m_bValid; }
+bool CThread::IsRunning()
+{
+    return m_bRunning;
+}
+bool CThread::IsValid()
+{
+    return m_bValid;
+}
 
 void CThread::Invalidate()
 {

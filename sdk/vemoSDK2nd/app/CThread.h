@@ -9,8 +9,9 @@
 // sleeps with WaitStop; another thread asks it to stop with Invalidate, or
 // with Stop, which also waits until the body has returned. The stop event is
 // auto-reset: one Invalidate releases one WaitStop.
-class CThread {
-public:
+class CThread
+{
+  public:
     CThread() = default;
     virtual ~CThread();
     CThread(const CThread&) = delete;
@@ -35,7 +36,7 @@ public:
     virtual bool OpenStopEvent();
     virtual void CloseStopEvent();
 
-private:
+  private:
     static void Entry(void* self);
 
     std::atomic<bool> m_bRunning{false};

@@ -4,8 +4,9 @@
 
 // A stopwatch in milliseconds. Pause freezes the reading; there is no resume:
 // Reset starts over.
-class CTimer {
-public:
+class CTimer
+{
+  public:
     CTimer() { Reset(); }
     virtual ~CTimer() = default;
 
@@ -13,7 +14,7 @@ public:
     DWORD Get();
     void Pause();
 
-private:
+  private:
     DWORD m_dwStartTime = 0;
     DWORD m_dwPauseTime = 0;
     int m_nPauseCount = 0;

@@ -7,8 +7,9 @@
 
 // The ordered hooks of one window and their lock, which is held while the
 // hooks run (the window's own thread may enter it again from a hook).
-class CWinHookList {
-public:
+class CWinHookList
+{
+  public:
     void Add(CWinHook* hook);
     // Removes every element holding the hook.
     void Remove(CWinHook* hook);
@@ -19,7 +20,7 @@ public:
     LRESULT Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, WNDPROC previous);
     int GetCount();
 
-private:
+  private:
     std::vector<CWinHook*> m_hooks;
     CCriticalSection m_cs;
 };

@@ -17,7 +17,10 @@ CWindow::~CWindow()
     if (HWND hWnd = m_hWnd.load()) platform::DestroyWindow(hWnd);
 }
 
-bool CWindow::IsSystemClass(const std::string& className) { return platform::IsSystemClassName(className); }
+bool CWindow::IsSystemClass(const std::string& className)
+{
+    return platform::IsSystemClassName(className);
+}
 
 int CWindow::Create(const SWindowOption& option, HWND parent)
 {
@@ -38,14 +41,14 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
     GetScreenSize(screenWidth, screenHeight);
     HWND hWnd;
     if (m_bFullScreen) {
-        hWnd = platform::CreateWindow(m_option.className, m_option.caption, WS_POPUP | WS_VISIBLE, 0, 0, screenWidth,
-                                      screenHeight, parent);
+        hWnd = platform::CreateWindow(m_option.className, m_option.caption, WS_POPUP | WS_VISIBLE, 0, 0,
+                                      screenWidth, screenHeight, parent);
     } else {
         RECT rc;
         CalcWindowRect(&rc, m_option);
         const DWORD style = m_option.style | (parent ? WS_CHILD : 0);
-        hWnd = platform::CreateWindow(m_option.className, m_option.caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                      rc.right - rc.left, rc.bottom - rc.top, parent);
+        hWnd = platform::CreateWindow(m_option.className, m_option.caption, style, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, parent);
     }
     if (hWnd == nullptr) {
         Err.Out("CWindow::CreateでCreateWindowに失敗。");

@@ -10,8 +10,9 @@
 // One window with its hook list. Framed windows are centred on the desktop;
 // in full screen the window covers it. The window is itself the first hook of
 // its list: it hides on WM_DESTROY and follows minimise and restore.
-class CWindow : public CWinHook {
-public:
+class CWindow : public CWinHook
+{
+  public:
     CWindow() = default;
     ~CWindow() override;
 
@@ -40,7 +41,7 @@ public:
     bool IsMinimised() const { return m_bMinimised; }
     const SWindowOption& GetOption() const { return m_option; }
 
-private:
+  private:
     std::atomic<HWND> m_hWnd{nullptr};
     bool m_bFullScreen = false;
     SWindowOption m_option;

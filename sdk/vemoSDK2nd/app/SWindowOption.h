@@ -6,7 +6,8 @@
 
 // What a thread body asks of its window: title (Shift-JIS), class name,
 // client size and style bits.
-struct SWindowOption {
+struct SWindowOption
+{
     std::string caption;
     std::string className;
     int width = 0;

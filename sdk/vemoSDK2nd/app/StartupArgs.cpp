@@ -15,5 +15,11 @@ void SetStartupArgs(HINSTANCE instance, HINSTANCE, const char* commandLine, int)
     CommandLine() = commandLine ? commandLine : "";
 }
 
-HINSTANCE GetStartupInstance() { return g_hInstance; }
-const std::string& GetStartupCommandLine() { return CommandLine(); }
+HINSTANCE GetStartupInstance()
+{
+    return g_hInstance;
+}
+const std::string& GetStartupCommandLine()
+{
+    return CommandLine();
+}

@@ -19,4 +19,7 @@ void TimeResolutionEnd()
     if (g_nResolutionRequests > 0) --g_nResolutionRequests;
 }
 
-DWORD TimeBaseNow() { return platform::TimeGetTime(); }
+DWORD TimeBaseNow()
+{
+    return platform::TimeGetTime();
+}
