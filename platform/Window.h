@@ -26,7 +26,7 @@ struct SDL_Renderer;
 // minimise and restore WM_SIZE, exposure WM_PAINT, keys WM_KEYDOWN/WM_KEYUP
 // with virtual-key codes, mouse moves, buttons and the wheel. Windows created
 // by other threads (SDL's video is not theirs to use) have no surface on
-// screen; they take part in everything else. A list box ("LISTBOX") keeps its
+// screen; everything else works for them too. A list box ("LISTBOX") keeps its
 // lines and echoes each added line to standard error.
 namespace platform {
 
