@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/CAppBase.h"
+
+// A list-box window of its own thread that shows lines of debug output (on
+// this system the lines also go to standard error). It opens on the first
+// output and is stopped and deleted when the main application ends.
+class CDebugWindow : public CAppBase
+{
+  public:
+    ~CDebugWindow() override;
+    int OnPreCreate(SWindowOption& option) override;
+
+    // Adds one line (one trailing newline dropped) and scrolls to it; nothing
+    // when the window has no handle.
+    static void Out(CDebugWindow* window, const char* text);
+
+    // The process's debug window, null until opened.
+    static CDebugWindow* GetInstance();
+    // Deletes the debug window (waiting for its thread).
+    static void DeleteInstance();
+};
+
+// Opens the debug window when it is not open. It needs the main application:
+// without one nothing is opened.
+void OpenDebugWindow();
+// printf-style output to the debug window (511 characters at most); without a
+// window the line goes to standard error only.
+void DebugWindowOut(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/CCriticalSection.h"
+
+#include "platform/Types.h"
+
+#include <cstddef>
+
+// The program's small-block allocator: requests of 16 bytes or less come from
+// a fixed pool of 4096 blocks of 16 bytes, handed out last-freed-first; larger
+// requests, and small ones while the pool is exhausted, go to malloc. Blocks
+// are told apart by address when they are freed. Shared by all threads.
+class CSmallBlockPool
+{
+  public:
+    static constexpr std::size_t kBlockSize = 16;
+    static constexpr std::size_t kBlockCount = 4096;
+
+    CSmallBlockPool();
+    CSmallBlockPool(const CSmallBlockPool&) = delete;
+    CSmallBlockPool& operator=(const CSmallBlockPool&) = delete;
+
+    // Null only when malloc fails.
+    void* Alloc(std::size_t size);
+    // Null is accepted (and does nothing).
+    void Free(void* p);
+    bool Owns(const void* p) const;
+    int GetFreeCount();
+
+    // The pool behind the program's global allocation: made on first use and
+    // never destroyed, so objects freed during process exit still find it.
+    static CSmallBlockPool& Global();
+
+  private:
+    alignas(16) unsigned char m_abStorage[kBlockSize * kBlockCount];
+    WORD m_awFree[kBlockCount];
+    std::size_t m_nCount;
+    CCriticalSection m_cs;
+};

@@ -1,0 +1,38 @@
+#include "app/ThreadCom.h"
+
+#include "app/CCriticalSection.h"
+
+#include "platform/Thread.h"
+
+#include <map>
+
+namespace {
+CCriticalSection& ComLock()
+{
+    static CCriticalSection lock;
+    return lock;
+}
+std::map<DWORD, int>& ComCounts()
+{
+    static std::map<DWORD, int> counts;
+    return counts;
+}
+} // namespace
+
+int ThreadCoInitialize()
+{
+    ComLock().Enter();
+    ++ComCounts()[platform::CurrentThreadId()];
+    ComLock().Leave();
+    // The first call of a thread would initialise the services here; there
+    // are none to initialise, so it cannot fail.
+    return 0;
+}
+
+void ThreadCoUninitialize()
+{
+    ComLock().Enter();
+    auto it = ComCounts().find(platform::CurrentThreadId());
+    if (it != ComCounts().end() && --it->second <= 0) ComCounts().erase(it);
+    ComLock().Leave();
+}
