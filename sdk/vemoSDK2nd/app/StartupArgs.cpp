@@ -1,5 +1,7 @@
 #include "app/StartupArgs.h"
 
+#include "file/FilePath.h"
+
 namespace {
 HINSTANCE g_hInstance = nullptr;
 std::string& CommandLine()
@@ -13,6 +15,9 @@ void SetStartupArgs(HINSTANCE instance, HINSTANCE, const char* commandLine, int)
 {
     g_hInstance = instance;
     CommandLine() = commandLine ? commandLine : "";
+    // Every relative data path is resolved against the directory the process
+    // was started in.
+    SetCurrentDirFromProcess();
 }
 
 HINSTANCE GetStartupInstance()
