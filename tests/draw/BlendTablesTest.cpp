@@ -12,14 +12,16 @@ using namespace drawtest;
 
 namespace {
 
-class BlendTables : public ::testing::Test {
-protected:
+class BlendTables : public ::testing::Test
+{
+  protected:
     static void SetUpTestSuite() { BuildBlendTables(); }
 };
 
 TEST_F(BlendTables, SpotValues)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int actual;
         int expected;
@@ -36,7 +38,8 @@ TEST_F(BlendTables, SpotValues)
         {"Level555Table[9][0x8000]", Level555Table[9][0x8000], 0},
         {"Level565Table[0][0xFFFF]", Level565Table[0][0xFFFF], 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
 TEST_F(BlendTables, RowsAndLevelsThatAreIdentities)
@@ -65,13 +68,16 @@ TEST_F(BlendTables, DiffTableBlendsTowardTheSourceWithinTheByteRange)
             }
 }
 
-class PaletteMatch : public ScreenTest {};
+class PaletteMatch : public ScreenTest
+{
+};
 
 TEST_F(PaletteMatch, TiesGoToTheLowerIndex)
 {
     SetDisplay(2);
     platform::PaletteEntry entries[256] = {};
-    for (int i = 0; i < 256; ++i) entries[i] = platform::PaletteEntry{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+    for (int i = 0; i < 256; ++i)
+        entries[i] = platform::PaletteEntry{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
     entries[3] = platform::PaletteEntry{255, 0, 0, 0};
     entries[7] = platform::PaletteEntry{255, 0, 0, 0};
     entries[9] = platform::PaletteEntry{0, 0, 8, 0};

@@ -8,7 +8,8 @@ using namespace drawtest;
 
 namespace {
 
-struct CopyCase {
+struct CopyCase
+{
     const char* what;
     int srcType;
     std::vector<BYTE> src;
@@ -17,7 +18,9 @@ struct CopyCase {
     int result;
 };
 
-class CopyExamples : public ScreenTest, public ::testing::WithParamInterface<CopyCase> {};
+class CopyExamples : public ScreenTest, public ::testing::WithParamInterface<CopyCase>
+{
+};
 
 TEST_P(CopyExamples, OnePixel)
 {
@@ -53,8 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"bit 15 has no effect into 565", 4, {0x00, 0x80}, 3, {0, 0}, 0},
         CopyCase{"565 to an 8-bit plane has no worker", 3, {1, 1}, 2, {0xEE}, 2},
         CopyCase{"565 to alpha 555 has no worker", 3, {1, 1}, 11, {0xEE, 0xEE, 0xEE, 0xEE}, 2},
-        CopyCase{"blue-first 24-bit to red-first alpha has no worker", 5, {1, 1, 1}, 13, {0xEE, 0xEE, 0xEE, 0xEE}, 2},
-        CopyCase{"blue-first 32-bit to red-first alpha has no worker", 7, {1, 1, 1, 1}, 13, {0xEE, 0xEE, 0xEE, 0xEE}, 2},
+        CopyCase{"blue-first 24-bit to red-first alpha has no worker",
+                 5,
+                 {1, 1, 1},
+                 13,
+                 {0xEE, 0xEE, 0xEE, 0xEE},
+                 2},
+        CopyCase{"blue-first 32-bit to red-first alpha has no worker",
+                 7,
+                 {1, 1, 1, 1},
+                 13,
+                 {0xEE, 0xEE, 0xEE, 0xEE},
+                 2},
         CopyCase{"an 8-bit source is passed over", 2, {7}, 3, {0xEE, 0xEE}, 0}));
 
 TEST_F(ScreenTest, EightBitPlanesTakePaletteIndicesFrom555Sources)
@@ -87,7 +100,8 @@ TEST_F(ScreenTest, DoubleSizeCopyMakesBlocks)
     EXPECT_EQ(dst->CopyBlt(src.get(), 0, 0, nullptr, &twice), 0);
     const BYTE expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(*dst, x, y)[0], expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetPixel(*dst, x, y)[0], expected[y][x]) << x << "," << y;
 }
 
 TEST_F(ScreenTest, TransparentExamples)
@@ -140,7 +154,8 @@ TEST_F(ScreenTest, TransparentExamples)
 
     // Stretched twice: a key pixel leaves a 2x2 block untouched.
     auto big = MakePlane(3, 4, 2);
-    for (int x = 0; x < 4; ++x) PutPixel(*big, x, 0, {1, 1}), PutPixel(*big, x, 1, {1, 1});
+    for (int x = 0; x < 4; ++x)
+        PutPixel(*big, x, 0, {1, 1}), PutPixel(*big, x, 1, {1, 1});
     const SIZE twice{4, 2};
     const RECT one{0, 0, 2, 1};
     EXPECT_EQ(big->ColorKeyBlt(s3.get(), 0, 0, &one, &twice), 0);

@@ -35,21 +35,45 @@ const std::map<int, std::set<int>> kCopyServed = {
 
 // Transparent pairs, destination <- sources.
 const std::map<int, std::set<int>> kKeyServedByDest = {
-    {3, {3, 10}},  {4, {4, 11}},  {5, {5, 12}},  {6, {6, 13}},          {7, {7, 12}},
-    {8, {8, 13}},  {10, {10, 3}}, {11, {11, 4}}, {12, {12, 5, 6, 7, 8}}, {13, {13, 5, 6, 7, 8}},
+    {3, {3, 10}}, {4, {4, 11}},  {5, {5, 12}},  {6, {6, 13}},           {7, {7, 12}},
+    {8, {8, 13}}, {10, {10, 3}}, {11, {11, 4}}, {12, {12, 5, 6, 7, 8}}, {13, {13, 5, 6, 7, 8}},
 };
 
-bool CopyServed(int s, int d) { return kCopyServed.count(s) && kCopyServed.at(s).count(d); }
-bool KeyServed(int s, int d) { return kKeyServedByDest.count(d) && kKeyServedByDest.at(d).count(s); }
+bool CopyServed(int s, int d)
+{
+    return kCopyServed.count(s) && kCopyServed.at(s).count(d);
+}
+bool KeyServed(int s, int d)
+{
+    return kKeyServedByDest.count(d) && kKeyServedByDest.at(d).count(s);
+}
 
-bool Is565(int t) { return t == 3 || t == 10; }
-bool Is555(int t) { return t == 4 || t == 11; }
-bool IsBlueFirst(int t) { return t == 5 || t == 7 || t == 12; }
+bool Is565(int t)
+{
+    return t == 3 || t == 10;
+}
+bool Is555(int t)
+{
+    return t == 4 || t == 11;
+}
+bool IsBlueFirst(int t)
+{
+    return t == 5 || t == 7 || t == 12;
+}
 
-bool IsAlpha16(int t) { return t == 10 || t == 11; }
-bool IsAlpha32(int t) { return t == 12 || t == 13; }
+bool IsAlpha16(int t)
+{
+    return t == 10 || t == 11;
+}
+bool IsAlpha32(int t)
+{
+    return t == 12 || t == 13;
+}
 
-int Word(const BYTE* p) { return p[0] | p[1] << 8; }
+int Word(const BYTE* p)
+{
+    return p[0] | p[1] << 8;
+}
 
 // The destination pixel's bytes after the copy of source pixel s onto
 // destination pixel d (both given as their bytes).
@@ -60,7 +84,8 @@ std::vector<BYTE> ModelConvert(int st, const BYTE* s, int dt, const BYTE* d)
     if (st == dt) {
         // Same type: every byte, except the unused fourth byte of 10 and 11.
         const int copied = IsAlpha16(dt) ? 3 : n;
-        for (int i = 0; i < copied; ++i) out[i] = s[i];
+        for (int i = 0; i < copied; ++i)
+            out[i] = s[i];
         return out;
     }
     // Read the source.
@@ -157,7 +182,8 @@ long long SourceOffset(long long i, long long w, long long dw)
     return i * step + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-struct Geometry {
+struct Geometry
+{
     int x = 0, y = 0;
     bool hasSrcRect = false, hasSize = false, hasClip = false;
     RECT srcRect{};
@@ -168,9 +194,12 @@ struct Geometry {
     {
         std::ostringstream o;
         o << "x=" << x << " y=" << y;
-        if (hasSrcRect) o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << "," << srcRect.bottom << ")";
+        if (hasSrcRect)
+            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << ","
+              << srcRect.bottom << ")";
         if (hasSize) o << " size=" << size.cx << "x" << size.cy;
-        if (hasClip) o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
+        if (hasClip)
+            o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
         return o.str();
     }
 };
@@ -212,7 +241,8 @@ std::vector<BYTE> ModelBlit(int st, const std::vector<BYTE>& src, int spitch, in
 
 const int kTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13};
 
-struct PairParam {
+struct PairParam
+{
     int src;
     int dst;
 };
@@ -221,11 +251,14 @@ std::vector<PairParam> AllPairs()
 {
     std::vector<PairParam> pairs;
     for (int s : kTypes)
-        for (int d : kTypes) pairs.push_back({s, d});
+        for (int d : kTypes)
+            pairs.push_back({s, d});
     return pairs;
 }
 
-class BlitPairs : public ScreenTest, public ::testing::WithParamInterface<PairParam> {};
+class BlitPairs : public ScreenTest, public ::testing::WithParamInterface<PairParam>
+{
+};
 
 // Source pixels come mostly from a small set of values, so that keys are
 // frequent; 32-bit values may carry a non-zero fourth byte.
@@ -233,7 +266,8 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, int pitch, int
 {
     std::vector<std::array<BYTE, 4>> palette(4);
     for (auto& p : palette)
-        for (auto& b : p) b = static_cast<BYTE>(rng());
+        for (auto& b : p)
+            b = static_cast<BYTE>(rng());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (rng() % 4 != 0) {
@@ -244,7 +278,9 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, int pitch, int
 
 Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
 {
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     Geometry g;
     g.x = in(-6, dw + 2);
     g.y = in(-6, dh + 2);
@@ -283,7 +319,8 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
     const int dt = GetParam().dst;
     // A palette match table with distinct entries, so that 8-bit results
     // show which colour was matched.
-    for (int i = 0; i < 32768; ++i) PaletteMatchTable[i] = static_cast<BYTE>(i * 7 + (i >> 8));
+    for (int i = 0; i < 32768; ++i)
+        PaletteMatchTable[i] = static_cast<BYTE>(i * 7 + (i >> 8));
 
     std::mt19937 rng(static_cast<unsigned>(st * 100 + dt));
     for (int trial = 0; trial < 60; ++trial) {
@@ -293,8 +330,10 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
             auto dst = MakePlane(dt, dw, dh, static_cast<int>(rng() % 4) * 3);
             std::vector<BYTE> srcBytes = PlaneBytes(*src);
             std::vector<BYTE> dstBytes = PlaneBytes(*dst);
-            for (auto& b : dstBytes) b = static_cast<BYTE>(rng());
-            for (auto& b : srcBytes) b = static_cast<BYTE>(rng());
+            for (auto& b : dstBytes)
+                b = static_cast<BYTE>(rng());
+            for (auto& b : srcBytes)
+                b = static_cast<BYTE>(rng());
             const int sb = BytesOfType(st);
             const int spitch = st ? src->GetSurfaceInfo()->lPitch : 0;
             const int dpitch = dt ? dst->GetSurfaceInfo()->lPitch : 0;
@@ -311,10 +350,11 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
             }
 
             const Geometry g = RandomGeometry(rng, sw, sh, dw, dh);
-            const int r = keyed ? dst->ColorKeyBlt(src.get(), g.x, g.y, g.hasSrcRect ? &g.srcRect : nullptr,
-                                                   g.hasSize ? &g.size : nullptr, g.hasClip ? &g.clip : nullptr)
-                                : dst->CopyBlt(src.get(), g.x, g.y, g.hasSrcRect ? &g.srcRect : nullptr,
-                                               g.hasSize ? &g.size : nullptr, g.hasClip ? &g.clip : nullptr);
+            const int r = keyed
+                              ? dst->ColorKeyBlt(src.get(), g.x, g.y, g.hasSrcRect ? &g.srcRect : nullptr,
+                                                 g.hasSize ? &g.size : nullptr, g.hasClip ? &g.clip : nullptr)
+                              : dst->CopyBlt(src.get(), g.x, g.y, g.hasSrcRect ? &g.srcRect : nullptr,
+                                             g.hasSize ? &g.size : nullptr, g.hasClip ? &g.clip : nullptr);
 
             int expectedResult;
             bool draws;
@@ -331,8 +371,8 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
             }
             const std::string what = std::string(keyed ? "ColorKeyBlt " : "CopyBlt ") + std::to_string(dt) +
                                      " <- " + std::to_string(st) + " src " + std::to_string(sw) + "x" +
-                                     std::to_string(sh) + " dst " + std::to_string(dw) + "x" + std::to_string(dh) +
-                                     " " + g.Describe();
+                                     std::to_string(sh) + " dst " + std::to_string(dw) + "x" +
+                                     std::to_string(dh) + " " + g.Describe();
             ASSERT_EQ(r, expectedResult) << what;
             if (dt == 0 || st == 0) continue;
             const std::vector<BYTE> expected =
@@ -341,8 +381,8 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
             const std::vector<BYTE> actual = PlaneBytes(*dst);
             ASSERT_EQ(actual.size(), expected.size()) << what;
             for (std::size_t i = 0; i < actual.size(); ++i)
-                ASSERT_EQ(actual[i], expected[i]) << what << " byte " << i << " (row " << i / dpitch << ", column byte "
-                                                  << i % dpitch << ")";
+                ASSERT_EQ(actual[i], expected[i]) << what << " byte " << i << " (row " << i / dpitch
+                                                  << ", column byte " << i % dpitch << ")";
             ASSERT_EQ(PlaneBytes(*src), srcBytes) << what << ": the source changed";
         }
     }
@@ -350,5 +390,6 @@ TEST_P(BlitPairs, CopyAndTransparentMatchTheModel)
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, BlitPairs, ::testing::ValuesIn(AllPairs()),
                          [](const ::testing::TestParamInfo<PairParam>& info) {
-                             return "dst" + std::to_string(info.param.dst) + "_src" + std::to_string(info.param.src);
+                             return "dst" + std::to_string(info.param.dst) + "_src" +
+                                    std::to_string(info.param.src);
                          });

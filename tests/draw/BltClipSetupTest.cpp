@@ -14,11 +14,13 @@ namespace {
 
 // A one-byte-per-pixel layout whose pixels are numbers, to see which source
 // pixel lands where.
-struct LayoutIndex {
+struct LayoutIndex
+{
     static constexpr int kType = 0;
     static constexpr int kBytes = 1;
 };
-struct RecordStep {
+struct RecordStep
+{
     void operator()(BYTE* d, const BYTE* s) const { *d = *s; }
 };
 
@@ -38,7 +40,8 @@ std::vector<int> RowBlit(int srcWidth, int destWidth, int x, const SIZE* size, c
                          const RECT* srcRect = nullptr)
 {
     std::vector<BYTE> src(static_cast<std::size_t>(srcWidth));
-    for (int i = 0; i < srcWidth; ++i) src[i] = static_cast<BYTE>(i);
+    for (int i = 0; i < srcWidth; ++i)
+        src[i] = static_cast<BYTE>(i);
     std::vector<BYTE> dst(static_cast<std::size_t>(destWidth), 0xFF);
     const SSurfaceInfo s = Info(src, srcWidth, 1);
     const SSurfaceInfo d = Info(dst, destWidth, 1);
@@ -46,18 +49,22 @@ std::vector<int> RowBlit(int srcWidth, int destWidth, int x, const SIZE* size, c
     *result = BltClipSetup(&d, &s, x, 0, &info, srcRect, size, clip);
     if (*result == 0) pixel::WalkBlt<LayoutIndex, LayoutIndex>(info, d, s, RecordStep{});
     std::vector<int> out;
-    for (BYTE b : dst) out.push_back(b == 0xFF ? -1 : b);
+    for (BYTE b : dst)
+        out.push_back(b == 0xFF ? -1 : b);
     return out;
 }
 
-struct StretchCase {
+struct StretchCase
+{
     int srcWidth;
     int destWidth;
     int clipLeft; // clip's left edge relative to x (0 = no clip)
     std::vector<int> expected;
 };
 
-class StretchSamples : public ::testing::TestWithParam<StretchCase> {};
+class StretchSamples : public ::testing::TestWithParam<StretchCase>
+{
+};
 
 TEST_P(StretchSamples, ReadTheSourceColumnsOfTheRules)
 {
@@ -67,12 +74,14 @@ TEST_P(StretchSamples, ReadTheSourceColumnsOfTheRules)
     int result = -1;
     // Columns in one direction and rows in the other follow the same rule:
     // the row test uses the transposed blit.
-    const std::vector<int> row = RowBlit(c.srcWidth, c.destWidth, 0, &size, c.clipLeft ? &clip : nullptr, &result);
+    const std::vector<int> row =
+        RowBlit(c.srcWidth, c.destWidth, 0, &size, c.clipLeft ? &clip : nullptr, &result);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(row, c.expected);
 
     std::vector<BYTE> src(static_cast<std::size_t>(c.srcWidth));
-    for (int i = 0; i < c.srcWidth; ++i) src[i] = static_cast<BYTE>(i);
+    for (int i = 0; i < c.srcWidth; ++i)
+        src[i] = static_cast<BYTE>(i);
     std::vector<BYTE> dst(static_cast<std::size_t>(c.destWidth), 0xFF);
     SSurfaceInfo s = Info(src, 1, c.srcWidth);
     s.lPitch = 1;
@@ -84,22 +93,24 @@ TEST_P(StretchSamples, ReadTheSourceColumnsOfTheRules)
     ASSERT_EQ(BltClipSetup(&d, &s, 0, 0, &info, nullptr, &tall, c.clipLeft ? &clipRows : nullptr), 0);
     pixel::WalkBlt<LayoutIndex, LayoutIndex>(info, d, s, RecordStep{});
     std::vector<int> column;
-    for (BYTE b : dst) column.push_back(b == 0xFF ? -1 : b);
+    for (BYTE b : dst)
+        column.push_back(b == 0xFF ? -1 : b);
     EXPECT_EQ(column, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frame, StretchSamples,
-    ::testing::Values(StretchCase{2, 4, 0, {0, 0, 1, 1}}, StretchCase{3, 4, 0, {0, 1, 2, 2}},
-                      StretchCase{4, 2, 0, {0, 2}}, StretchCase{5, 3, 0, {0, 2, 3}},
-                      StretchCase{5, 13, 0, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4}},
-                      StretchCase{17, 7, 0, {0, 2, 5, 7, 10, 12, 14}},
-                      // Clipped: the visible pixels read what they read unclipped.
-                      StretchCase{2, 4, 1, {-1, 0, 1, 1}}, StretchCase{5, 13, 4, {-1, -1, -1, -1, 1, 2, 2, 3, 3, 3, 4, 4, 4}},
-                      StretchCase{17, 7, 3, {-1, -1, -1, 7, 10, 12, 14}},
-                      // A stretch that keeps this axis's size and loses one
-                      // pixel to the clip still starts at source pixel 1.
-                      StretchCase{4, 4, 1, {-1, 1, 2, 3}}));
+INSTANTIATE_TEST_SUITE_P(Frame, StretchSamples,
+                         ::testing::Values(StretchCase{2, 4, 0, {0, 0, 1, 1}},
+                                           StretchCase{3, 4, 0, {0, 1, 2, 2}}, StretchCase{4, 2, 0, {0, 2}},
+                                           StretchCase{5, 3, 0, {0, 2, 3}},
+                                           StretchCase{5, 13, 0, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4}},
+                                           StretchCase{17, 7, 0, {0, 2, 5, 7, 10, 12, 14}},
+                                           // Clipped: the visible pixels read what they read unclipped.
+                                           StretchCase{2, 4, 1, {-1, 0, 1, 1}},
+                                           StretchCase{5, 13, 4, {-1, -1, -1, -1, 1, 2, 2, 3, 3, 3, 4, 4, 4}},
+                                           StretchCase{17, 7, 3, {-1, -1, -1, 7, 10, 12, 14}},
+                                           // A stretch that keeps this axis's size and loses one
+                                           // pixel to the clip still starts at source pixel 1.
+                                           StretchCase{4, 4, 1, {-1, 1, 2, 3}}));
 
 TEST(BltClipSetup, UnstretchedClipsBothRectanglesInParallel)
 {
@@ -131,7 +142,8 @@ TEST(BltClipSetup, EqualSizeIsTheUnstretchedPath)
     EXPECT_TRUE(info.bNoStretch);
 }
 
-struct NothingCase {
+struct NothingCase
+{
     const char* what;
     int x;
     bool hasSize;
@@ -142,7 +154,9 @@ struct NothingCase {
     RECT srcRect;
 };
 
-class NothingVisible : public ::testing::TestWithParam<NothingCase> {};
+class NothingVisible : public ::testing::TestWithParam<NothingCase>
+{
+};
 
 TEST_P(NothingVisible, ReturnsOneAndDrawsNothing)
 {
@@ -150,24 +164,24 @@ TEST_P(NothingVisible, ReturnsOneAndDrawsNothing)
     std::vector<BYTE> src(16, 1), dst(16, 0);
     SSurfaceInfo s = Info(src, 4, 4), d = Info(dst, 4, 4);
     SBltClipInfo info;
-    EXPECT_EQ(BltClipSetup(&d, &s, c.x, 0, &info, c.hasSrcRect ? &c.srcRect : nullptr, c.hasSize ? &c.size : nullptr,
-                           c.hasClip ? &c.clip : nullptr),
+    EXPECT_EQ(BltClipSetup(&d, &s, c.x, 0, &info, c.hasSrcRect ? &c.srcRect : nullptr,
+                           c.hasSize ? &c.size : nullptr, c.hasClip ? &c.clip : nullptr),
               1)
         << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, NothingVisible,
-    ::testing::Values(NothingCase{"zero width", 0, true, {0, 4}, false, {}, false, {}},
-                      NothingCase{"zero height", 0, true, {4, 0}, false, {}, false, {}},
-                      NothingCase{"negative width", 0, true, {-3, 4}, false, {}, false, {}},
-                      NothingCase{"clip outside the plane", 0, false, {}, true, {10, 0, 20, 4}, false, {}},
-                      NothingCase{"right of the clip", 3, false, {}, true, {0, 0, 2, 4}, false, {}},
-                      NothingCase{"empty source rectangle", 0, false, {}, false, {}, true, {2, 0, 2, 4}},
-                      NothingCase{"inverted source rectangle", 0, true, {4, 4}, false, {}, true, {3, 0, 1, 4}},
-                      NothingCase{"source rectangle outside its plane", 0, false, {}, false, {}, true, {5, 0, 9, 4}},
-                      NothingCase{"stretched source outside its plane", 0, true, {8, 8}, false, {}, true,
-                                  {-9, 0, -1, 4}}));
+    ::testing::Values(
+        NothingCase{"zero width", 0, true, {0, 4}, false, {}, false, {}},
+        NothingCase{"zero height", 0, true, {4, 0}, false, {}, false, {}},
+        NothingCase{"negative width", 0, true, {-3, 4}, false, {}, false, {}},
+        NothingCase{"clip outside the plane", 0, false, {}, true, {10, 0, 20, 4}, false, {}},
+        NothingCase{"right of the clip", 3, false, {}, true, {0, 0, 2, 4}, false, {}},
+        NothingCase{"empty source rectangle", 0, false, {}, false, {}, true, {2, 0, 2, 4}},
+        NothingCase{"inverted source rectangle", 0, true, {4, 4}, false, {}, true, {3, 0, 1, 4}},
+        NothingCase{"source rectangle outside its plane", 0, false, {}, false, {}, true, {5, 0, 9, 4}},
+        NothingCase{"stretched source outside its plane", 0, true, {8, 8}, false, {}, true, {-9, 0, -1, 4}}));
 
 TEST(BltClipSetup, ClipLargerThanThePlaneIsCutToIt)
 {

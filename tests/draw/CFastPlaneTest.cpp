@@ -9,13 +9,16 @@ using namespace drawtest;
 
 namespace {
 
-struct CreateCase {
+struct CreateCase
+{
     int display;
     int plainType;
     int alphaType;
 };
 
-class CreateOnDisplay : public ScreenTest, public ::testing::WithParamInterface<CreateCase> {};
+class CreateOnDisplay : public ScreenTest, public ::testing::WithParamInterface<CreateCase>
+{
+};
 
 TEST_P(CreateOnDisplay, PlainAndAlphaPlanesTakeTheDisplaysLayouts)
 {
@@ -131,10 +134,12 @@ TEST_F(ScreenTest, LockFailuresAreResultOneAndLeaveNothingLocked)
 TEST_F(ScreenTest, SourcesOfAnotherPlaneKindCountAsMissing)
 {
     SetDisplay(3);
-    struct OtherPlane : CPlaneBase {
+    struct OtherPlane : CPlaneBase
+    {
         int ColorKeyBlt(CPlaneBase*, int, int, const RECT*, const SIZE*, const RECT*) override { return 0; }
         int CopyBlt(CPlaneBase*, int, int, const RECT*, const SIZE*, const RECT*) override { return 0; }
-        int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
+        int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
+                                const RECT*) override
         {
             return 0;
         }
@@ -170,8 +175,8 @@ TEST_F(ScreenTest, DrawingContexts)
     EXPECT_EQ(dc->Width(), 5);
     EXPECT_EQ(dc->Format(), platform::kFormatBgrx32);
     EXPECT_EQ(p.BeginPaint(), nullptr);
-    EXPECT_EQ(LogMessages(),
-              std::vector<std::string>{"CFastPlane::EndPaintが呼び出されていないのにBeginPaintが呼び出された"});
+    EXPECT_EQ(LogMessages(), std::vector<std::string>{
+                                 "CFastPlane::EndPaintが呼び出されていないのにBeginPaintが呼び出された"});
     // What is drawn through the context is in the plane.
     dc->Bits()[dc->Pitch() + 4] = 0x7F;
     p.EndPaint();
@@ -230,13 +235,16 @@ TEST_F(ScreenTest, ColourKeys)
     EXPECT_EQ(q.GetColorKey(), 0u);
 }
 
-struct AlphaAtCase {
+struct AlphaAtCase
+{
     int type;
     std::vector<BYTE> pixel;
     int alpha;
 };
 
-class AlphaAt : public ScreenTest, public ::testing::WithParamInterface<AlphaAtCase> {};
+class AlphaAt : public ScreenTest, public ::testing::WithParamInterface<AlphaAtCase>
+{
+};
 
 TEST_P(AlphaAt, PerType)
 {
@@ -251,11 +259,13 @@ TEST_P(AlphaAt, PerType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AlphaAt,
-                         ::testing::Values(AlphaAtCase{10, {1, 2, 15, 9}, 240}, AlphaAtCase{11, {1, 2, 7, 0}, 112},
-                                           AlphaAtCase{12, {1, 2, 3, 200}, 200}, AlphaAtCase{13, {0, 0, 0, 0}, 0},
-                                           AlphaAtCase{3, {0, 0}, 0}, AlphaAtCase{3, {1, 0}, 255},
-                                           AlphaAtCase{5, {0, 0, 0}, 0}, AlphaAtCase{7, {0, 0, 0, 0}, 0},
-                                           AlphaAtCase{7, {0, 0, 0, 1}, 255}, AlphaAtCase{2, {0}, 255}));
+                         ::testing::Values(AlphaAtCase{10, {1, 2, 15, 9}, 240},
+                                           AlphaAtCase{11, {1, 2, 7, 0}, 112},
+                                           AlphaAtCase{12, {1, 2, 3, 200}, 200},
+                                           AlphaAtCase{13, {0, 0, 0, 0}, 0}, AlphaAtCase{3, {0, 0}, 0},
+                                           AlphaAtCase{3, {1, 0}, 255}, AlphaAtCase{5, {0, 0, 0}, 0},
+                                           AlphaAtCase{7, {0, 0, 0, 0}, 0}, AlphaAtCase{7, {0, 0, 0, 1}, 255},
+                                           AlphaAtCase{2, {0}, 255}));
 
 TEST_F(ScreenTest, FillColourAndClear)
 {
@@ -308,11 +318,13 @@ TEST_F(ScreenTest, PlaneOperationsWithFixedAnswers)
 TEST_F(ScreenTest, TransparentBlendAtFullRatioIsTheTransparentBlit)
 {
     SetDisplay(3);
-    struct Recording : CFastPlane {
+    struct Recording : CFastPlane
+    {
         std::string calls;
         int KeyBlendBlt(CFastPlane*, int x, int y, int ratio, const RECT*, const SIZE*, const RECT*) override
         {
-            calls += "KeyBlendBlt(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(ratio) + ")";
+            calls += "KeyBlendBlt(" + std::to_string(x) + "," + std::to_string(y) + "," +
+                     std::to_string(ratio) + ")";
             return 7;
         }
     } dst;
@@ -360,7 +372,8 @@ TEST_F(ScreenTest, DisplayChangeFrom565To32Bits)
     EXPECT_EQ(made.GetFillColor(), 0x804020u);
     EXPECT_EQ(made.GetColorKey(), 0xF80000u);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(GetPixel(made, x, y), (std::vector<BYTE>{0x20, 0x40, 0x80, 0}));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetPixel(made, x, y), (std::vector<BYTE>{0x20, 0x40, 0x80, 0}));
     // The alpha plane takes the display's new alpha layout.
     EXPECT_EQ(alpha.GetSurfaceType(), 12);
     EXPECT_TRUE(alpha.IsAlpha());

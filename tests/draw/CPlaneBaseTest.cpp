@@ -10,8 +10,9 @@ using namespace drawtest;
 
 namespace {
 
-class RecordingPlane : public CPlaneBase {
-public:
+class RecordingPlane : public CPlaneBase
+{
+  public:
     RecordingPlane(int w, int h, bool alpha) : m_w(w), m_h(h), m_alpha(alpha) {}
     std::string calls;
 
@@ -68,7 +69,7 @@ public:
 
     bool m_forwardKeyBlend = false;
 
-private:
+  private:
     int Note(const char* what, int x, int y, int ratio, int result)
     {
         calls += std::string(what) + "(" + std::to_string(x) + "," + std::to_string(y) +
@@ -79,7 +80,8 @@ private:
     bool m_alpha;
 };
 
-struct AnchorCase {
+struct AnchorCase
+{
     int anchor;
     bool alphaSource;
     int ratio;
@@ -87,7 +89,9 @@ struct AnchorCase {
     const char* calls;
 };
 
-class Anchor : public ::testing::TestWithParam<AnchorCase> {};
+class Anchor : public ::testing::TestWithParam<AnchorCase>
+{
+};
 
 TEST_P(Anchor, PlacesTheWholeSourceByItsAnchor)
 {
@@ -98,13 +102,15 @@ TEST_P(Anchor, PlacesTheWholeSourceByItsAnchor)
     EXPECT_EQ(dst.calls, c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlaneBase, Anchor,
-    ::testing::Values(AnchorCase{0, false, 255, 11, "ColorKeyBlt(8,9)"}, AnchorCase{1, false, 255, 11, "ColorKeyBlt(10,10)"},
-                      AnchorCase{2, false, 300, 11, "ColorKeyBlt(5,10)"}, AnchorCase{3, true, 255, 14, "AlphaBlt(10,7)"},
-                      AnchorCase{4, false, 254, 16, "ColorKeyBlendBlt(5,7,254)"},
-                      AnchorCase{4, true, 10, 15, "AlphaBlendBlt(5,7,10)"}, AnchorCase{5, false, 255, -2, ""},
-                      AnchorCase{-1, false, 255, -2, ""}));
+INSTANTIATE_TEST_SUITE_P(PlaneBase, Anchor,
+                         ::testing::Values(AnchorCase{0, false, 255, 11, "ColorKeyBlt(8,9)"},
+                                           AnchorCase{1, false, 255, 11, "ColorKeyBlt(10,10)"},
+                                           AnchorCase{2, false, 300, 11, "ColorKeyBlt(5,10)"},
+                                           AnchorCase{3, true, 255, 14, "AlphaBlt(10,7)"},
+                                           AnchorCase{4, false, 254, 16, "ColorKeyBlendBlt(5,7,254)"},
+                                           AnchorCase{4, true, 10, 15, "AlphaBlendBlt(5,7,10)"},
+                                           AnchorCase{5, false, 255, -2, ""},
+                                           AnchorCase{-1, false, 255, -2, ""}));
 
 TEST(PlaneBase, AnchorWithoutSourceIsMinusOne)
 {
@@ -131,10 +137,12 @@ TEST(PlaneBase, DefaultsOfTheInterface)
     EXPECT_EQ(p.Create(4, 4, false), 1);
     EXPECT_EQ(p.CPlaneBase::AlphaBlt(&p, 0, 0, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(p.CPlaneBase::IsAlpha(), false);
-    const struct {
+    const struct
+    {
         int x, y, alpha;
     } cases[] = {{3, 3, 255}, {0, 0, 255}, {4, 0, 0}, {-1, 0, 0}, {0, 4, 0}};
-    for (const auto& c : cases) EXPECT_EQ(p.GetAlphaAt(c.x, c.y), c.alpha) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(p.GetAlphaAt(c.x, c.y), c.alpha) << c.x << "," << c.y;
 }
 
 } // namespace

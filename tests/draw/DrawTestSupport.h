@@ -56,8 +56,9 @@ inline int BytesOfType(int type)
 }
 
 // A screen of the test's thread, in a chosen display mode.
-class ScreenTest : public ::testing::Test {
-protected:
+class ScreenTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         m_strLog = BuildPath("draw-test-ErrorLog.txt");
@@ -123,7 +124,8 @@ inline std::vector<BYTE> PlaneBytes(CFastPlane& plane)
 {
     if (plane.Lock() != 0) return {};
     const SSurfaceInfo* info = plane.GetSurfaceInfo();
-    std::vector<BYTE> bytes(info->lpBits, info->lpBits + static_cast<std::size_t>(info->lPitch) * info->rcRect.bottom);
+    std::vector<BYTE> bytes(info->lpBits,
+                            info->lpBits + static_cast<std::size_t>(info->lPitch) * info->rcRect.bottom);
     plane.Unlock();
     return bytes;
 }

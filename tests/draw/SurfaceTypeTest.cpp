@@ -11,13 +11,16 @@ using namespace drawtest;
 
 namespace {
 
-struct ClassifyCase {
+struct ClassifyCase
+{
     platform::PixelFormat format;
     int expected;
     std::vector<std::string> log;
 };
 
-class Classifier : public ScreenTest, public ::testing::WithParamInterface<ClassifyCase> {};
+class Classifier : public ScreenTest, public ::testing::WithParamInterface<ClassifyCase>
+{
+};
 
 TEST_P(Classifier, TypeFromBitCountAndMasks)
 {
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{{16, 0x7C00, 0x03E0, 0x001F}, 4, {}},
         ClassifyCase{{16, 0x0F00, 0x00F0, 0x000F},
                      1,
-                     {"CDirectDrawSurfaceManager::16bppの不明ピクセルフォーマット検出", "BMask=0xf00 BMask=0xf0 BMask=0xf"}},
+                     {"CDirectDrawSurfaceManager::16bppの不明ピクセルフォーマット検出",
+                      "BMask=0xf00 BMask=0xf0 BMask=0xf"}},
         ClassifyCase{{24, 0xFF0000, 0xFF00, 0xFF}, 5, {}}, ClassifyCase{{24, 0xFF, 0xFF00, 0xFF0000}, 6, {}},
         ClassifyCase{{24, 0xFF0000, 0xFF0000, 0xFF},
                      1,
@@ -62,22 +66,27 @@ TEST_F(ScreenTest, ClassifierWithoutSurfaceOrDescription)
     auto surface = m_lpScreen->GetDirectDraw()->CreateOffscreenSurface(2, 2, true);
     surface->SetDescFailsForTest(true);
     EXPECT_EQ(CDirectDrawSurfaceManager::GetSurfaceType(surface.get()), 1);
-    EXPECT_EQ(LogMessages(), std::vector<std::string>{"CDirectDrawSurfaceManager::GetSurfaceTypeでGetSurfaceDescに失敗"});
+    EXPECT_EQ(LogMessages(),
+              std::vector<std::string>{"CDirectDrawSurfaceManager::GetSurfaceTypeでGetSurfaceDescに失敗"});
 }
 
-struct ColourCase {
+struct ColourCase
+{
     int type;
     COLORREF colour;
     DWORD pixel;
 };
 
-class ColorToPixel : public ScreenTest, public ::testing::WithParamInterface<ColourCase> {};
+class ColorToPixel : public ScreenTest, public ::testing::WithParamInterface<ColourCase>
+{
+};
 
 TEST_P(ColorToPixel, PerType)
 {
     const ColourCase& c = GetParam();
     auto plane = MakePlane(c.type, 2, 2);
-    EXPECT_EQ(plane->ColorToPixel(c.colour), c.pixel) << "type " << c.type << " colour " << std::hex << c.colour;
+    EXPECT_EQ(plane->ColorToPixel(c.colour), c.pixel)
+        << "type " << c.type << " colour " << std::hex << c.colour;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,13 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{2, 0x000042, 0x42}, ColourCase{1, 0x123456, 0xFFFFFFFF},
                       ColourCase{0, 0x123456, 0xFFFFFFFF}, ColourCase{3, 0xFFFFFFFF, 0xFFFFFFFF}));
 
-struct ReadCase {
+struct ReadCase
+{
     int type;
     std::vector<BYTE> pixel;
     COLORREF colour;
 };
 
-class GetPixelColor : public ScreenTest, public ::testing::WithParamInterface<ReadCase> {};
+class GetPixelColor : public ScreenTest, public ::testing::WithParamInterface<ReadCase>
+{
+};
 
 TEST_P(GetPixelColor, PerType)
 {
@@ -112,16 +124,16 @@ TEST_P(GetPixelColor, PerType)
     EXPECT_EQ(plane->GetPixelColor(1, 1), c.colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, GetPixelColor,
-                         ::testing::Values(ReadCase{3, {0xFF, 0xFF}, 0xF8FCF8}, ReadCase{10, {0xFF, 0xFF, 3, 9}, 0xF8FCF8},
-                                           ReadCase{4, {0xFF, 0x7F}, 0xF8F8F8}, ReadCase{11, {0xFF, 0xFF, 0, 0}, 0xF8F8F8},
-                                           ReadCase{5, {0x56, 0x34, 0x12}, 0x563412},
-                                           ReadCase{7, {0x56, 0x34, 0x12, 0x99}, 0x563412},
-                                           ReadCase{12, {0x56, 0x34, 0x12, 0x99}, 0x563412},
-                                           ReadCase{6, {0x56, 0x34, 0x12}, 0x123456},
-                                           ReadCase{8, {0x56, 0x34, 0x12, 0x99}, 0x123456},
-                                           ReadCase{13, {0x56, 0x34, 0x12, 0x99}, 0x123456},
-                                           ReadCase{2, {0x42}, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, GetPixelColor,
+    ::testing::Values(ReadCase{3, {0xFF, 0xFF}, 0xF8FCF8}, ReadCase{10, {0xFF, 0xFF, 3, 9}, 0xF8FCF8},
+                      ReadCase{4, {0xFF, 0x7F}, 0xF8F8F8}, ReadCase{11, {0xFF, 0xFF, 0, 0}, 0xF8F8F8},
+                      ReadCase{5, {0x56, 0x34, 0x12}, 0x563412},
+                      ReadCase{7, {0x56, 0x34, 0x12, 0x99}, 0x563412},
+                      ReadCase{12, {0x56, 0x34, 0x12, 0x99}, 0x563412},
+                      ReadCase{6, {0x56, 0x34, 0x12}, 0x123456},
+                      ReadCase{8, {0x56, 0x34, 0x12, 0x99}, 0x123456},
+                      ReadCase{13, {0x56, 0x34, 0x12, 0x99}, 0x123456}, ReadCase{2, {0x42}, 0}));
 
 TEST_F(ScreenTest, GetPixelColorOutsideOrUnlockable)
 {

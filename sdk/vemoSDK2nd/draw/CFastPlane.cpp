@@ -50,6 +50,14 @@ bool LockSurface(platform::Surface* surface, BYTE** bits, int* pitch)
     }
 }
 
+// The fast plane behind a plane pointer, or null for a missing source or
+// another plane kind. Plane kind 3 is only ever answered by fast planes and
+// the planes derived from them.
+CFastPlane* AsFastPlane(CPlaneBase* plane)
+{
+    return plane && plane->GetPlaneKind() == 3 ? static_cast<CFastPlane*>(plane) : nullptr;
+}
+
 bool IsBlitSourceType(int type)
 {
     return (type >= 3 && type <= 8) || (type >= 10 && type <= 13);
@@ -484,7 +492,7 @@ int CFastPlane::CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect,
     if (Lock() != 0) return 1;
     // The source must be a fast plane: its surface information is read
     // directly. Anything else counts as a missing source.
-    CFastPlane* source = dynamic_cast<CFastPlane*>(src);
+    CFastPlane* source = AsFastPlane(src);
     if (!source) {
         Unlock();
         return 1;
@@ -511,7 +519,7 @@ int CFastPlane::ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcR
                                  const RECT* clip)
 {
     if (Lock() != 0) return 1;
-    CFastPlane* source = dynamic_cast<CFastPlane*>(src);
+    CFastPlane* source = AsFastPlane(src);
     if (!source) {
         Unlock();
         return 1;
@@ -537,7 +545,7 @@ int CFastPlane::ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcR
 int CFastPlane::ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* srcRect,
                                  const SIZE* dstSize, const RECT* clip)
 {
-    return KeyBlendBlt(dynamic_cast<CFastPlane*>(src), x, y, ratio, srcRect, dstSize, clip);
+    return KeyBlendBlt(AsFastPlane(src), x, y, ratio, srcRect, dstSize, clip);
 }
 
 int CFastPlane::ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
@@ -549,7 +557,7 @@ int CFastPlane::ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const R
 int CFastPlane::BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* srcRect, const SIZE* dstSize,
                          const RECT* clip)
 {
-    return RatioBlendBlt(dynamic_cast<CFastPlane*>(src), x, y, ratio, srcRect, dstSize, clip);
+    return RatioBlendBlt(AsFastPlane(src), x, y, ratio, srcRect, dstSize, clip);
 }
 
 int CFastPlane::BlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*)
@@ -560,18 +568,18 @@ int CFastPlane::BlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, co
 int CFastPlane::AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* srcRect,
                               const SIZE* dstSize, const RECT* clip)
 {
-    return InnerAlphaBlendBlt(dynamic_cast<CFastPlane*>(src), x, y, ratio, srcRect, dstSize, clip);
+    return InnerAlphaBlendBlt(AsFastPlane(src), x, y, ratio, srcRect, dstSize, clip);
 }
 
 int CFastPlane::AlphaBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                          const RECT* clip)
 {
-    return InnerAlphaBlt(dynamic_cast<CFastPlane*>(src), x, y, srcRect, dstSize, clip);
+    return InnerAlphaBlt(AsFastPlane(src), x, y, srcRect, dstSize, clip);
 }
 
 int CFastPlane::RatioBlt(CPlaneBase* src, int x, int y, int ratio)
 {
-    return InnerAlphaBlendBlt(dynamic_cast<CFastPlane*>(src), x, y, ratio, nullptr, nullptr, nullptr);
+    return InnerAlphaBlendBlt(AsFastPlane(src), x, y, ratio, nullptr, nullptr, nullptr);
 }
 
 int CFastPlane::AlphaBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,

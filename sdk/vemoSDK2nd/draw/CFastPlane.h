@@ -36,7 +36,8 @@ class CFastPlane : public CPlaneBase
     CFastPlane& operator=(const CFastPlane&) = delete;
 
     // ---- the plane interface
-    int GetPlaneKind() override; // 3
+    // 3; final, as the blits rely on kind 3 meaning a fast plane.
+    int GetPlaneKind() final;
     // ColorKeyBltInner.
     int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr,
                     const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
