@@ -1,6 +1,7 @@
 // Worked examples of the copy and transparent blits, pixel by pixel.
 #include "DrawTestSupport.h"
 
+#include "draw/blit/CopyBltWorker.h"
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/Screen.h"
 
@@ -169,5 +170,47 @@ TEST_F(ScreenTest, TransparentExamples)
     EXPECT_EQ(big->ColorKeyBlt(s3.get(), 2, 0, nullptr, nullptr, &clip), 0);
     EXPECT_EQ(GetPixel(*big, 2, 0), (std::vector<BYTE>{0x21, 0x43}));
 }
+
+} // namespace
+
+namespace {
+
+struct DibCase
+{
+    int dstType;
+    std::vector<BYTE> expected; // destination starts as 0xEE bytes
+    int result;
+};
+
+class OpaqueDIB : public ScreenTest, public ::testing::WithParamInterface<DibCase>
+{
+};
+
+TEST_P(OpaqueDIB, WritesEveryPixelOpaque)
+{
+    const DibCase& c = GetParam();
+    // A 32-bit DIB pixel: blue 0x18, green 0x2C, red 0xF8, alpha 0 (not read).
+    std::vector<BYTE> dib = {0x18, 0x2C, 0xF8, 0x00};
+    SSurfaceInfo dibInfo;
+    dibInfo.bValid = true;
+    dibInfo.lpBits = dib.data();
+    dibInfo.lPitch = 4;
+    dibInfo.rcRect = RECT{0, 0, 1, 1};
+    auto dst = MakePlane(c.dstType, 1, 1);
+    PutPixel(*dst, 0, 0, std::vector<BYTE>(4, 0xEE));
+    ASSERT_EQ(dst->Lock(), 0);
+    EXPECT_EQ(OpaqueDIBBltWorker(*dst->GetSurfaceInfo(), c.dstType, dibInfo, 0, 0, nullptr, nullptr, nullptr),
+              c.result);
+    dst->Unlock();
+    EXPECT_EQ(GetPixel(*dst, 0, 0), c.expected);
+}
+
+// 565: (0xF8 >> 3) << 11 | (0x2C >> 2) << 5 | 0x18 >> 3 = 0xF963;
+// 555: 31 << 10 | 5 << 5 | 3 = 0x7CA3.
+INSTANTIATE_TEST_SUITE_P(Layouts, OpaqueDIB,
+                         ::testing::Values(DibCase{10, {0x63, 0xF9, 15, 0xEE}, 0},
+                                           DibCase{11, {0xA3, 0x7C, 15, 0xEE}, 0},
+                                           DibCase{13, {0xF8, 0x2C, 0x18, 255}, 0},
+                                           DibCase{12, {0xEE, 0xEE, 0xEE, 0xEE}, -1}));
 
 } // namespace
