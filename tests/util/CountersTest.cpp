@@ -57,7 +57,9 @@ TEST(Counters, SequencesFollowTheStepRules)
                 else
                     k.Inc();
                 EXPECT_EQ(k.Get(), c.values[i]) << "call " << i + 1;
-                if (!c.endReached.empty()) EXPECT_EQ(k.IsEnd(), c.endReached[i] != 0) << "call " << i + 1;
+                if (!c.endReached.empty()) {
+                    EXPECT_EQ(k.IsEnd(), c.endReached[i] != 0) << "call " << i + 1;
+                }
             }
         } else {
             CRootCounterS k(c.start, c.end, c.step);

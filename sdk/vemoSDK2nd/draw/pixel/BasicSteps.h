@@ -1,0 +1,50 @@
+#pragma once
+
+// The step functors of the basic blits (see BltWalk.h for the step shape):
+// the converting copy, the keyed converting copy and the fill of a rectangle.
+// New blit families add their own steps beside these, in their own headers,
+// built on the layout traits and PixelConvert.
+#include "draw/pixel/PixelConvert.h"
+#include "draw/pixel/PixelLayout.h"
+
+#include <type_traits>
+
+namespace pixel {
+
+struct CopyParams
+{
+};
+
+// Writes every source pixel converted into the destination layout.
+template <class Src, class Dst> struct CopyStep
+{
+    explicit CopyStep(const CopyParams&) {}
+    static constexpr bool kRowCopy = std::is_same_v<Src, Dst> && Dst::kCopyBytes == Dst::kBytes;
+    void operator()(BYTE* d, const BYTE* s) const { ConvertPixel<Src, Dst>(d, s); }
+};
+
+struct ColorKeyParams
+{
+    DWORD key; // the source's colour key in the source's pixel format
+};
+
+// As CopyStep, leaving the destination pixel alone where the source pixel
+// counts as the key (Src::IsKey).
+template <class Src, class Dst> struct ColorKeyStep
+{
+    explicit ColorKeyStep(const ColorKeyParams& p) : key(p.key) {}
+    void operator()(BYTE* d, const BYTE* s) const
+    {
+        if (!Src::IsKey(s, key)) ConvertPixel<Src, Dst>(d, s);
+    }
+    DWORD key;
+};
+
+// Writes one raw pixel value (Dst::kCopyBytes bytes) into every pixel.
+template <class Dst> struct FillStep
+{
+    DWORD value;
+    void operator()(BYTE* d) const { Dst::Store(d, value); }
+};
+
+} // namespace pixel

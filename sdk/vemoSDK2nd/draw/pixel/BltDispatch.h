@@ -1,0 +1,78 @@
+#pragma once
+
+// Choosing the worker of a layout pair. An operation names its step functor
+// template Step<Src, Dst>, its parameter record and the list of the layout
+// pairs it serves; WorkerTable builds from them, at compile time, a table
+// indexed by [source type][destination type] whose cells are the workers
+// (null where the pair has no worker):
+//
+//   template <class Src, class Dst> struct MyStep { ... };      // see BltWalk.h
+//   using MyPairs = PairList<Pair<Layout565, Layout565>, Pair<LayoutA565, Layout565>>;
+//   constexpr auto kMyTable = WorkerTable<MyParams, MyStep, MyPairs>::Make();
+//   if (auto worker = FindWorker(kMyTable, srcType, dstType)) worker(dst, src, params, x, y, r, s, c);
+//
+// Every worker runs BltClipSetup and then WalkBlt with its step; it returns 1
+// when nothing is visible and 0 after drawing.
+#include "draw/SSurfaceInfo.h"
+#include "draw/SurfaceType.h"
+#include "draw/blit/BltClipSetup.h"
+#include "draw/pixel/BltWalk.h"
+
+#include <array>
+
+namespace pixel {
+
+template <class Params>
+using BltWorker = int (*)(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x,
+                          int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
+
+template <class Params>
+using BltWorkerTable = std::array<std::array<BltWorker<Params>, SurfaceType::Count>, SurfaceType::Count>;
+
+template <class Src, class Dst> struct Pair
+{
+    using Source = Src;
+    using Dest = Dst;
+};
+
+template <class... Pairs> struct PairList
+{
+};
+
+template <class Params, template <class, class> class Step, class Src, class Dst>
+int RunBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x, int y,
+           const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+{
+    SBltClipInfo info;
+    if (BltClipSetup(&dst, &src, x, y, &info, srcRect, dstSize, clip) != 0) return 1;
+    const Step<Src, Dst> step(params);
+    WalkBlt<Src, Dst>(info, dst, src, step);
+    return 0;
+}
+
+template <class Params, template <class, class> class Step, class List> struct WorkerTable;
+
+template <class Params, template <class, class> class Step, class... Pairs>
+struct WorkerTable<Params, Step, PairList<Pairs...>>
+{
+    static constexpr BltWorkerTable<Params> Make()
+    {
+        BltWorkerTable<Params> table{};
+        ((table[Pairs::Source::kType][Pairs::Dest::kType] =
+              &RunBlt<Params, Step, typename Pairs::Source, typename Pairs::Dest>),
+         ...);
+        return table;
+    }
+};
+
+// The worker of a pair, or null when the pair has none (or a type is out of
+// range).
+template <class Params>
+BltWorker<Params> FindWorker(const BltWorkerTable<Params>& table, int srcType, int dstType)
+{
+    if (srcType < 0 || srcType >= SurfaceType::Count || dstType < 0 || dstType >= SurfaceType::Count)
+        return nullptr;
+    return table[srcType][dstType];
+}
+
+} // namespace pixel

@@ -1,0 +1,50 @@
+#pragma once
+
+// Calling a generic function with the layout traits of a surface type chosen
+// at run time, for operations on one plane (fill, pixel reads) that are
+// written once for all layouts.
+#include "draw/pixel/PixelLayout.h"
+
+namespace pixel {
+
+// Calls f(L{}) with the traits L of a colour layout (types 3-8 and 10-13) and
+// returns true; returns false for every other type.
+template <class F> bool VisitColourLayout(int type, F&& f)
+{
+    switch (type) {
+    case SurfaceType::RGB565:
+        f(Layout565{});
+        return true;
+    case SurfaceType::RGB555:
+        f(Layout555{});
+        return true;
+    case SurfaceType::BGR24:
+        f(LayoutBGR24{});
+        return true;
+    case SurfaceType::RGB24:
+        f(LayoutRGB24{});
+        return true;
+    case SurfaceType::BGRX32:
+        f(LayoutBGRX32{});
+        return true;
+    case SurfaceType::RGBX32:
+        f(LayoutRGBX32{});
+        return true;
+    case SurfaceType::A565:
+        f(LayoutA565{});
+        return true;
+    case SurfaceType::A555:
+        f(LayoutA555{});
+        return true;
+    case SurfaceType::ARGB:
+        f(LayoutARGB{});
+        return true;
+    case SurfaceType::ABGR:
+        f(LayoutABGR{});
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace pixel
