@@ -2,6 +2,8 @@
 // same job: memcpy of the same rows for same-layout copies, SDL's pixel
 // conversion and surface blits for conversions, colour keys and the cost of a
 // single small blit.
+#include "app/CAppBase.h"
+#include "app/CAppManager.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -24,6 +26,8 @@ constexpr int kH = 480;
 // A screen whose display format decides what planes are made.
 struct Screen
 {
+    CAppBase app; // the screen registers in its thread's application record
+    bool registered = (CAppManager::Add(&app), true);
     CFastDraw draw;
     explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kW, kH, f); }
 };

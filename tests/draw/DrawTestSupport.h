@@ -9,6 +9,7 @@
 #include "platform/DisplayDevice.h"
 #include "platform/PixelFormat.h"
 #include "support/TestPaths.h"
+#include "support/ThreadApp.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,14 @@ class ScreenTest : public ::testing::Test
         m_strLog = BuildPath("draw-test-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
+        m_lpApp = std::make_unique<ThreadApp>();
         m_lpScreen = std::make_unique<CFastDraw>();
         ASSERT_NE(m_lpScreen->GetDirectDraw(), nullptr);
     }
     void TearDown() override
     {
         m_lpScreen.reset();
+        m_lpApp.reset();
         Err.SetFileName(BuildPath("test-ErrorLog.txt"));
         std::remove(m_strLog.c_str());
     }
@@ -115,6 +118,7 @@ class ScreenTest : public ::testing::Test
         return lines;
     }
 
+    std::unique_ptr<ThreadApp> m_lpApp;
     std::unique_ptr<CFastDraw> m_lpScreen;
     std::string m_strLog;
 };

@@ -1,26 +1,23 @@
 #include "draw/CFastDraw.h"
 
+#include "app/CAppManager.h"
+
 #include "draw/ScreenBpp.h"
 #include "draw/SurfaceType.h"
 #include "draw/blit/BlendTables.h"
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/DisplayDevice.h"
 
-namespace {
-// The registration of the current thread's screen. All lookups of the screen
-// go through CFastDraw::GetCurrent, so this is the one place to change when
-// the application manager keeps the screen instead.
-thread_local CFastDraw* t_lpCurrentScreen = nullptr;
-} // namespace
-
+// The screen is registered in the current thread's application record, so
+// that planes, layers and loaders find it without being handed it.
 CFastDraw* CFastDraw::GetCurrent()
 {
-    return t_lpCurrentScreen;
+    return CAppManager::GetFastDraw();
 }
 
 CFastDraw::CFastDraw() : m_lpDirectDraw(platform::DisplayDevice::Create())
 {
-    t_lpCurrentScreen = this;
+    CAppManager::SetFastDraw(this);
     m_Primary.SetSystemMemory(false);
     m_Secondary.SetKeepByCopy(true);
     BuildBlendTables();
@@ -28,7 +25,7 @@ CFastDraw::CFastDraw() : m_lpDirectDraw(platform::DisplayDevice::Create())
 
 CFastDraw::~CFastDraw()
 {
-    if (t_lpCurrentScreen == this) t_lpCurrentScreen = nullptr;
+    CAppManager::ResetFastDraw(this);
     m_Secondary.Release();
     m_PalettePlane.Release();
     m_Primary.Release();
