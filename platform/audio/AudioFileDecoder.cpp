@@ -252,11 +252,15 @@ bool AudioFileDecoder::Seek(std::int64_t target)
 {
     Impl& m = *m_impl;
     if (target < 0) target = 0;
+    // The start is reached by opening the file again, so that a loop replays
+    // exactly the bytes of the first pass. Elsewhere the container seeks to a
+    // point a little before the target (decoders such as MP3 need the frames
+    // before it to rebuild their state) and the samples up to the target are
+    // dropped; when it cannot seek, decoding starts over from the beginning.
     const int rate = static_cast<int>(m.format.samplesPerSec);
-    const std::int64_t ts = m.startPts + av_rescale_q(target, AVRational{1, rate}, m.timeBase);
-    if (av_seek_frame(m.fmt, m.stream, ts, AVSEEK_FLAG_BACKWARD) < 0) {
-        // The container cannot seek: start again from the beginning and decode
-        // up to the target.
+    const std::int64_t preroll = std::max<std::int64_t>(0, target - 4 * 1152);
+    const std::int64_t ts = m.startPts + av_rescale_q(preroll, AVRational{1, rate}, m.timeBase);
+    if (target == 0 || av_seek_frame(m.fmt, m.stream, ts, AVSEEK_FLAG_BACKWARD) < 0) {
         std::string error;
         m.Close();
         if (!m.OpenFile(&error)) {

@@ -12,10 +12,10 @@
 //   once the end is reached (AtEnd() is then true). Corrupt packets inside
 //   the stream are skipped.
 // - Positions are in frames of the PCM format (bytes / block alignment),
-//   counted from the first sample the file plays. Seek goes to a frame
-//   exactly (decoding from an earlier point and dropping samples when the
-//   container cannot seek there directly); seeking to 0 and reading again gives
-//   the same bytes as the first read.
+//   counted from the first sample the file plays. Seek(0) and reading again
+//   gives exactly the bytes of the first read. Other seeks are exact for
+//   containers with sample-accurate timestamps (WAVE, FLAC, Ogg...); in MP3,
+//   whose seek points are estimated, they may land a frame off.
 // - DurationFrames is the container's duration at the PCM rate, or -1 when the
 //   container does not know it.
 #include "platform/audio/AudioTypes.h"

@@ -247,6 +247,21 @@ TEST(Mixer, NotificationsFireOncePerCrossing)
     }
 }
 
+// A buffer shorter than one mixing period is passed several times in one Render.
+TEST(Mixer, NotificationsCountEveryPassWithinOnePeriod)
+{
+    Mixer mixer(44100);
+    auto buffer = MakeBuffer(mixer, MakePcmFormat(1, 44100, 16), std::vector<BYTE>(200)); // 100 frames
+    int count = 0;
+    ASSERT_EQ(buffer->SetNotifications({{120, [&] { ++count; }}}), AudioResult::Ok);
+    buffer->Play(true);
+    RenderFrames(mixer, 1000, 1000);
+    EXPECT_EQ(count, 10);
+    buffer->SetFrequency(22050); // half speed: 500 frames more pass it 5 times
+    RenderFrames(mixer, 1000, 1000);
+    EXPECT_EQ(count, 15);
+}
+
 TEST(Mixer, NotificationsOnlyWhileStoppedAndInsideTheBuffer)
 {
     Mixer mixer(44100);
