@@ -77,6 +77,9 @@ struct AudioFileDecoder::Impl {
         AVStream* st = fmt->streams[stream];
         ctx = avcodec_alloc_context3(codec);
         if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0) return fail("cannot set up the decoder");
+        // With the packets' time base the decoder trims encoder delay and keeps
+        // the frames' timestamps right.
+        ctx->pkt_timebase = st->time_base;
         if (avcodec_open2(ctx, codec, nullptr) < 0) return fail("cannot open the decoder");
         const int channels = ctx->ch_layout.nb_channels;
         if (channels < 1 || ctx->sample_rate < 100 || ctx->sample_rate > 200000) return fail("unusable audio format");
@@ -252,25 +255,74 @@ bool AudioFileDecoder::Seek(std::int64_t target)
 {
     Impl& m = *m_impl;
     if (target < 0) target = 0;
-    // The start is reached by opening the file again, so that a loop replays
-    // exactly the bytes of the first pass. Elsewhere the container seeks to a
-    // point a little before the target (decoders such as MP3 need the frames
-    // before it to rebuild their state) and the samples up to the target are
-    // dropped; when it cannot seek, decoding starts over from the beginning.
+    // Every seek opens the file again, so the start replays exactly the bytes
+    // of the first pass. Further in, the packets are counted by their
+    // durations (exact even where the container's timestamps are estimates
+    // from the byte rate, as in ADPCM WAVE files or MP3) without decoding them,
+    // and decoding starts a few frames before the target (MP3 needs the frames
+    // before it to rebuild its state); the samples up to the target are
+    // dropped. A container whose packets do not say their duration seeks by
+    // timestamp instead.
+    std::string error;
+    m.Close();
+    const bool opened = m.OpenFile(&error);
+    m.Restart(target);
+    if (!opened) {
+        m.decoderDone = true;
+        return false;
+    }
+    if (target == 0) return true;
     const int rate = static_cast<int>(m.format.samplesPerSec);
-    const std::int64_t preroll = std::max<std::int64_t>(0, target - 4 * 1152);
-    const std::int64_t ts = m.startPts + av_rescale_q(preroll, AVRational{1, rate}, m.timeBase);
-    if (target == 0 || av_seek_frame(m.fmt, m.stream, ts, AVSEEK_FLAG_BACKWARD) < 0) {
-        std::string error;
+    const AVRational perSample{1, rate};
+    // Samples the decoder trims at the start (encoder delay): the stream then
+    // starts later than its first packet.
+    const std::int64_t skip = std::max<std::int64_t>(0, av_rescale_q(m.startPts, m.timeBase, perSample));
+    const std::int64_t preroll = 4 * 1152;
+    std::int64_t raw = 0;
+    bool first = true;
+    bool countedToEnd = true;
+    while (av_read_frame(m.fmt, m.packet) >= 0) {
+        if (m.packet->stream_index != m.stream) {
+            av_packet_unref(m.packet);
+            continue;
+        }
+        const std::int64_t d = m.packet->duration > 0 ? av_rescale_q(m.packet->duration, m.timeBase, perSample) : 0;
+        const bool countable = d > 0 && (!first || m.packet->pts == 0 || m.packet->pts == AV_NOPTS_VALUE);
+        first = false;
+        if (!countable) {
+            av_packet_unref(m.packet);
+            countedToEnd = false;
+            break;
+        }
+        if (raw + d <= target + skip - preroll) {
+            raw += d;
+            av_packet_unref(m.packet);
+            continue;
+        }
+        // From the first packet on, the decoder trims the start itself and the
+        // timestamps place it, as after opening.
+        m.resync = raw == 0;
+        m.nextIndex = raw - skip;
+        avcodec_send_packet(m.ctx, m.packet);
+        av_packet_unref(m.packet);
+        return true;
+    }
+    if (countedToEnd) {
+        // The target lies past the end: nothing more to read.
+        m.inputDone = true;
+        avcodec_send_packet(m.ctx, nullptr);
+        return true;
+    }
+    // Counting failed (or the target lies past the end): seek by timestamp.
+    const std::int64_t ts = m.startPts + av_rescale_q(std::max<std::int64_t>(0, target - preroll), perSample, m.timeBase);
+    if (av_seek_frame(m.fmt, m.stream, ts, AVSEEK_FLAG_BACKWARD) < 0) {
         m.Close();
         if (!m.OpenFile(&error)) {
-            m.Restart(target);
             m.decoderDone = true;
             return false;
         }
-    } else {
-        avcodec_flush_buffers(m.ctx);
     }
+    avcodec_flush_buffers(m.ctx);
     m.Restart(target);
     return true;
 }

@@ -13,9 +13,12 @@
 //   the stream are skipped.
 // - Positions are in frames of the PCM format (bytes / block alignment),
 //   counted from the first sample the file plays. Seek(0) and reading again
-//   gives exactly the bytes of the first read. Other seeks are exact for
-//   containers with sample-accurate timestamps (WAVE, FLAC, Ogg...); in MP3,
-//   whose seek points are estimated, they may land a frame off.
+//   gives exactly the bytes of the first read. Other seeks land exactly on the
+//   asked frame wherever the packets tell their duration (WAVE of any codec,
+//   MPEG audio, FLAC...), the container's own estimates (byte rate, encoder
+//   delay) notwithstanding; MPEG samples may then differ from a continuous
+//   decoding by one step (the decoder's rounding state is rebuilt from a few
+//   frames before the target). Other containers seek by their timestamps.
 // - DurationFrames is the container's duration at the PCM rate, or -1 when the
 //   container does not know it.
 #include "platform/audio/AudioTypes.h"

@@ -77,13 +77,13 @@ inline std::vector<BYTE> ReadFile(const std::string& path)
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A folder of the build tree for generated fixtures.
 inline std::string WorkDir()
 {
     const std::string dir = BuildPath("audio-fixtures");
-    Run("mkdir -p '" + dir + "'");
+    RunTool("mkdir -p '" + dir + "'");
     return dir;
 }
 

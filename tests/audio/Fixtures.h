@@ -27,8 +27,8 @@ inline const std::map<std::string, Fixture>& Fixtures()
         const std::string src = dir + "/src22.wav";
         const std::string src44 = dir + "/src44.wav";
         // Two seconds of two tones, a different one on each side.
-        Run("sox -n -r 22050 -c 2 -b 16 '" + src + "' synth 2 sine 440 sine 660 gain -3");
-        Run("sox -n -r 44100 -c 2 -b 16 '" + src44 + "' synth 2 sine 440 sine 660 gain -3");
+        RunTool("sox -n -r 22050 -c 2 -b 16 '" + src + "' synth 2 sine 440 sine 660 gain -3");
+        RunTool("sox -n -r 44100 -c 2 -b 16 '" + src44 + "' synth 2 sine 440 sine 660 gain -3");
         struct Make {
             const char* name;
             const char* ext;
@@ -58,8 +58,8 @@ inline const std::map<std::string, Fixture>& Fixtures()
             f.file = dir + "/" + m.name + "." + m.ext;
             f.reference = dir + "/" + m.name + ".raw";
             f.mpeg = m.mpeg;
-            const bool made = Run(m.command + " '" + f.file + "'") &&
-                              Run("ffmpeg -y -i '" + f.file + "' -f s16le -c:a pcm_s16le '" + f.reference + "'");
+            const bool made = RunTool(m.command + " '" + f.file + "'") &&
+                              RunTool("ffmpeg -y -i '" + f.file + "' -f s16le -c:a pcm_s16le '" + f.reference + "'");
             EXPECT_TRUE(made) << m.name << ": " << m.command;
             fixtures[m.name] = f;
         }
