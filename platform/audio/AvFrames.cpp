@@ -55,6 +55,24 @@ std::size_t WriteS16(const AVFrame* frame, std::size_t first, std::size_t maxFra
     const int inChannels = frame->ch_layout.nb_channels;
     if (inChannels <= 0 || frame->nb_samples <= 0 || first >= static_cast<std::size_t>(frame->nb_samples)) return 0;
     const std::size_t n = std::min(maxFrames, static_cast<std::size_t>(frame->nb_samples) - first);
+    // The usual decoder outputs, channel for channel: planar 16 bits (ADPCM,
+    // GSM) and planar float (MPEG).
+    if (inChannels == outChannels && (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_FLTP)) {
+        for (int c = 0; c < outChannels; ++c) {
+            unsigned char* out = dst + c * 2;
+            if (frame->format == AV_SAMPLE_FMT_S16P) {
+                const uint8_t* in = frame->extended_data[c] + first * 2;
+                for (std::size_t i = 0; i < n; ++i, in += 2, out += outChannels * 2) std::memcpy(out, in, 2);
+            } else {
+                const uint8_t* in = frame->extended_data[c] + first * 4;
+                for (std::size_t i = 0; i < n; ++i, in += 4, out += outChannels * 2) {
+                    const std::int16_t s = FromFloat(Load<float>(in));
+                    std::memcpy(out, &s, 2);
+                }
+            }
+        }
+        return n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t s = first + i;
         std::int16_t out[2];

@@ -128,6 +128,29 @@ MixResult MixVoice(const Voice& v, float* acc, std::size_t n, DWORD hz, DWORD ra
     std::uint64_t wrapped = 0; // frames added back by wrapping
     DWORD f = v.frame;
     DWORD rem = v.rem;
+    if (hz == rate && rem == 0) {
+        // At the output rate: a plain copy with gain, in runs up to the end.
+        std::size_t i = 0;
+        while (i < n) {
+            if (f >= frames) {
+                if (!v.looping) return {f, 0, true};
+                f = 0;
+                wrapped += frames;
+            }
+            const std::size_t run = std::min<std::size_t>(n - i, frames - f);
+            const BYTE* p = base + static_cast<std::size_t>(f) * align;
+            float* a = acc + 2 * i;
+            for (std::size_t k = 0; k < run; ++k, p += align) {
+                const float l = Sample<Bits>(p);
+                const float r = Channels == 2 ? Sample<Bits>(p + kBytes) : l;
+                a[2 * k] += l * gl;
+                a[2 * k + 1] += r * gr;
+            }
+            i += run;
+            f += static_cast<DWORD>(run);
+        }
+        return {wrapped + f, 0, !v.looping && f >= frames};
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (f >= frames) {
             if (!v.looping) return {f, rem, true};
