@@ -187,7 +187,12 @@ class SdlService : public InputService
                 ReleaseJoystick();
                 return nullptr;
             }
-            return std::make_unique<SdlJoystick>(joystick);
+            std::unique_ptr<JoystickDevice> device(new SdlJoystick(joystick));
+            if (!device) { // no memory: nothing was taken over
+                SDL_JoystickClose(joystick);
+                ReleaseJoystick();
+            }
+            return device;
         }
         return nullptr;
     }
