@@ -400,7 +400,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         PostMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
         PostMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        // No window of the process has the focus until one gains it again.
+        std::lock_guard<std::mutex> guard(Reg().lock);
+        if (Reg().focus == hwnd) Reg().focus = nullptr;
+    }
         PostMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
         PostMessage(hwnd, WM_ACTIVATEAPP, 0, 0);
         break;

@@ -81,6 +81,8 @@ bool IsIconic(HWND hwnd);
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 // Client-area position and size.
 bool GetWindowPlacement(HWND hwnd, RECT* rect);
+// The focus window: the last one made the focus or given the input focus
+// by the system; none once it lost the input focus (keys read as up then).
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Turns a client rectangle into the window rectangle: the frame is the
