@@ -59,16 +59,20 @@ bool GetCursorScreenPos(POINT* pt)
         }
     }
     if (!IsMainThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    *pt = POINT{gx, gy};
+    // Over one of our windows the position comes from the window's own
+    // events; elsewhere the desktop is asked.
     SDL_Window* focus = SDL_GetMouseFocus();
-    if (focus == nullptr) return true;
-    int wx = 0, wy = 0;
+    if (focus == nullptr) {
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        *pt = POINT{gx, gy};
+        return true;
+    }
+    int x = 0, y = 0, wx = 0, wy = 0;
+    SDL_GetMouseState(&x, &y);
     SDL_GetWindowPosition(focus, &wx, &wy);
     HWND hwnd = FindPresentedWindow(focus);
-    if (hwnd == nullptr) return true;
-    const POINT p = WindowToPicture(hwnd, gx - wx, gy - wy);
+    const POINT p = hwnd ? WindowToPicture(hwnd, x, y) : POINT{x, y};
     *pt = POINT{wx + p.x, wy + p.y};
     return true;
 }

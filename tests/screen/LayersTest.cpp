@@ -28,17 +28,22 @@ smart_ptr<CPlaneBase> MakeCursor()
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             PutPixel(*plane, x, y, x == 0 && y == 0 ? kKey : kRed);
-    plane->ResetColorKey();
+    EXPECT_EQ(plane->SetColorKeyPos(0, 0), 0);
     return smart_ptr<CPlaneBase>(plane);
 }
 
-// Which pixels of the back plane are red.
+// Which pixels of the back plane are red; no other colour than red and
+// black may be there (the key colour is never drawn).
 std::vector<POINT> RedPixels(CFastPlane& back)
 {
     std::vector<POINT> red;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (GetPixel(back, x, y) == kRed) red.push_back(POINT{x, y});
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::vector<BYTE> px = GetPixel(back, x, y);
+            if (px == kRed) red.push_back(POINT{x, y});
+            EXPECT_TRUE(px == kRed || px == kBlack) << x << "," << y;
+        }
+    }
     return red;
 }
 
