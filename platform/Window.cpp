@@ -891,9 +891,18 @@ void AdjustWindowRect(RECT* rect, DWORD, bool hasMenu)
     if (rect != nullptr && hasMenu) rect->top -= GetMenuHeight();
 }
 
+namespace {
+std::atomic<int> g_menuHeightForTest{0};
+}
+
 int GetMenuHeight()
 {
-    return 0;
+    return g_menuHeightForTest.load();
+}
+
+void SetMenuHeightForTest(int height)
+{
+    g_menuHeightForTest = height;
 }
 
 void GetScreenSize(int* width, int* height)

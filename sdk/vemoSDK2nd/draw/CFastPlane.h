@@ -151,6 +151,10 @@ class CFastPlane : public CPlaneBase
                                 const RECT* clip = nullptr);
     virtual int AddColorToRect(COLORREF colour, const RECT* rect = nullptr);
     virtual int SubColorFromRect(COLORREF colour, const RECT* rect = nullptr);
+    // Darkens the rectangle (null: the whole plane; cut to the plane) towards
+    // black by ratio / 255 (only the low 8 bits of ratio count): 0, or 1 when
+    // the plane cannot be locked.
+    int FadeRect(int ratio, const RECT* rect = nullptr);
     // Re-creates the plane when its surface was lost or its type no longer
     // suits the display (see RestoreAll). Without a screen: nothing, 0.
     virtual int Restore();

@@ -104,14 +104,23 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
     }
 }
 
-// Visits the pixels of rc (already clipped to the plane) of one plane.
+// Visits the pixels of rc (already clipped to the plane) of one plane: each
+// row in groups of 8 pixels, then the remaining 0 to 7.
 template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RECT& rc, const Step& step)
 {
+    // A local copy of the step: pixel writes through byte pointers cannot
+    // change it, so its tables stay in registers.
+    const Step s = step;
     const int w = rc.right - rc.left;
     for (long long y = rc.top; y < rc.bottom; ++y) {
         BYTE* d = detail::PixelAt(dst, rc.left, y, Dst::kBytes);
-        for (int n = w; n > 0; --n) {
-            step(d);
+        for (int n = w >> 3; n > 0; --n) {
+            for (int i = 0; i < 8; ++i)
+                s(d + i * Dst::kBytes);
+            d += 8 * Dst::kBytes;
+        }
+        for (int n = w & 7; n > 0; --n) {
+            s(d);
             d += Dst::kBytes;
         }
     }
