@@ -1,0 +1,13 @@
+# The additive blit benchmarks compare our saturating add with pixman's
+# PIXMAN_OP_ADD on the same pixels.
+if(VMO_BENCH AND NOT VMO_FUZZ)
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  list(APPEND VMO_BENCH_LIBS PkgConfig::PIXMAN)
+endif()
+
+# The saturating-arithmetic test walks every pair of 16-bit words; optimised
+# and vectorised it takes seconds instead of minutes (sanitizers stay on).
+if(VMO_TESTS)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/add/SaturatingPixelTest.cpp
+                              PROPERTIES COMPILE_OPTIONS -O3)
+endif()
