@@ -11,3 +11,10 @@ if(VMO_TESTS)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/add/SaturatingPixelTest.cpp
                               PROPERTIES COMPILE_OPTIONS -O3)
 endif()
+
+# That test keeps every core busy for a few seconds: it runs alone, so that
+# tests that wait for a window or a clock are not starved meanwhile. (The
+# test is added after this fragment is read, hence the deferred call.)
+if(VMO_TESTS)
+  cmake_language(DEFER CALL set_tests_properties add PROPERTIES RUN_SERIAL TRUE)
+endif()

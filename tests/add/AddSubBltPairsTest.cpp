@@ -24,10 +24,10 @@ struct Op
 };
 
 const Op kOps[] = {
-    {"AddBlt", false, false, false},        {"SubBlt", true, false, false},
-    {"AddKeyBlt", false, true, false},      {"SubKeyBlt", true, true, false},
-    {"AddRatioBlt", false, false, true},    {"SubRatioBlt", true, false, true},
-    {"AddKeyRatioBlt", false, true, true},  {"SubKeyRatioBlt", true, true, true},
+    {"AddBlt", false, false, false},       {"SubBlt", true, false, false},
+    {"AddKeyBlt", false, true, false},     {"SubKeyBlt", true, true, false},
+    {"AddRatioBlt", false, false, true},   {"SubRatioBlt", true, false, true},
+    {"AddKeyRatioBlt", false, true, true}, {"SubKeyRatioBlt", true, true, true},
 };
 
 int CallOp(CFastPlane& dst, const Op& op, CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
@@ -46,8 +46,8 @@ int CallOp(CFastPlane& dst, const Op& op, CFastPlane* src, int x, int y, int rat
 
 // Served pairs, destination <- source.
 const std::set<std::pair<int, int>> kServed = {
-    {3, 3},   {4, 4},   {5, 5},   {6, 6},  {7, 7},  {8, 8},  {10, 10}, {11, 11},
-    {12, 12}, {13, 13}, {3, 10},  {4, 11}, {5, 12}, {6, 13}, {7, 12},  {8, 13},
+    {3, 3},   {4, 4},   {5, 5},  {6, 6},  {7, 7},  {8, 8},  {10, 10}, {11, 11},
+    {12, 12}, {13, 13}, {3, 10}, {4, 11}, {5, 12}, {6, 13}, {7, 12},  {8, 13},
 };
 
 // ---------------------------------------------------------------- the model
@@ -139,7 +139,8 @@ void ModelPixel(const Op& op, int ratio, int st, const BYTE* s, int dt, BYTE* d,
     }
     // Writing.
     if (Is16(dt)) {
-        int w = Is565(dt) ? out.c[0] << 11 | out.c[1] << 5 | out.c[2] : out.c[0] << 10 | out.c[1] << 5 | out.c[2];
+        int w =
+            Is565(dt) ? out.c[0] << 11 | out.c[1] << 5 | out.c[2] : out.c[0] << 10 | out.c[1] << 5 | out.c[2];
         if (dt == 4) {
             const int s15 = st == 4 && !useRatio ? Word(s) & 0x8000 : 0;
             w |= (Word(d) & 0x8000) ^ s15;
@@ -269,7 +270,9 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, const PlaneByt
 
 Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
 {
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     Geometry g;
     g.x = in(-6, dw + 2);
     g.y = in(-4, dh + 2);
@@ -300,7 +303,8 @@ Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
 
 int RandomRatio(std::mt19937& rng)
 {
-    static const int edges[] = {0, 1, 15, 16, 31, 32, 63, 64, 127, 128, 200, 223, 224, 239, 240, 254, 255, 256, 511};
+    static const int edges[] = {0,   1,   15,  16,  31,  32,  63,  64,  127, 128,
+                                200, 223, 224, 239, 240, 254, 255, 256, 511};
     if (rng() % 2 == 0) return edges[rng() % std::size(edges)];
     return static_cast<int>(rng() % 255);
 }
@@ -363,8 +367,8 @@ TEST_P(AddSubPairs, PixelsMatchTheModel)
 
         const int r = CallOp(*dst, op, src.get(), g.x, g.y, ratio, g.SrcRect(), g.Size(), g.Clip());
         std::ostringstream what;
-        what << op.name << " " << dt << " <- " << st << " ratio " << ratio << " src " << sw << "x" << sh << " dst "
-             << dw << "x" << dh << " " << g.Describe();
+        what << op.name << " " << dt << " <- " << st << " ratio " << ratio << " src " << sw << "x" << sh
+             << " dst " << dw << "x" << dh << " " << g.Describe();
         ASSERT_EQ(r, 0) << what.str();
         const std::vector<BYTE> expected = ModelBlit(op, ratio & 255, S, srcBytes, D, dstBytes, g, key);
         const std::vector<BYTE> actual = PlaneBytes(*dst);
@@ -378,8 +382,8 @@ TEST_P(AddSubPairs, PixelsMatchTheModel)
 
 INSTANTIATE_TEST_SUITE_P(EveryServedPair, AddSubPairs, ::testing::ValuesIn(ServedCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(kOps[info.param.op].name) + "_dst" + std::to_string(info.param.dst) +
-                                    "_src" + std::to_string(info.param.src);
+                             return std::string(kOps[info.param.op].name) + "_dst" +
+                                    std::to_string(info.param.dst) + "_src" + std::to_string(info.param.src);
                          });
 
 // Result codes of every operation on every pair of types: 1 when a plane has
@@ -433,7 +437,8 @@ TEST_P(AddSubPairs, RowWidthsAndOddLeftPixels)
     for (const int w : {1, 2, 7, 8, 9, 17})
         for (const int x : {0, 1, 2, 3}) {
             // Ratios whose level / 16 is odd: a 565 pixel alone and a pair differ.
-            const int ratio = op.ratio ? std::min(254, static_cast<int>((2 * (rng() % 8) + 1) * 16 + rng() % 16)) : 255;
+            const int ratio =
+                op.ratio ? std::min(254, static_cast<int>((2 * (rng() % 8) + 1) * 16 + rng() % 16)) : 255;
             auto src = MakePlane(st, w, 2);
             auto dst = MakePlane(dt, x + w + 1, 2, static_cast<int>(rng() % 3));
             const PlaneBytesInfo S{st, w, 2, src->GetSurfaceInfo()->lPitch};
@@ -498,8 +503,8 @@ TEST_P(AddSubPairs, ClippedBlitEqualsTheUnclippedOneInsideTheClip)
         const int pitch = whole->GetSurfaceInfo()->lPitch, bpp = BytesOfType(dt);
         for (int Y = 0; Y < dh; ++Y)
             for (int X = 0; X < dw; ++X) {
-                const bool inside = X >= clipRect.left && X < clipRect.right && Y >= clipRect.top &&
-                                    Y < clipRect.bottom;
+                const bool inside =
+                    X >= clipRect.left && X < clipRect.right && Y >= clipRect.top && Y < clipRect.bottom;
                 for (int i = 0; i < bpp; ++i) {
                     const std::size_t at = static_cast<std::size_t>(Y * pitch + X * bpp + i);
                     ASSERT_EQ(b[at], inside ? a[at] : dstBytes[at])

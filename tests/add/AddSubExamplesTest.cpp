@@ -10,23 +10,13 @@ using namespace drawtest;
 
 namespace {
 
-enum OpId
-{
-    Add,
-    Sub,
-    AddKey,
-    SubKey,
-    AddRatio,
-    SubRatio,
-    AddKeyRatio,
-    SubKeyRatio
-};
+enum OpId { Add, Sub, AddKey, SubKey, AddRatio, SubRatio, AddKeyRatio, SubKeyRatio };
 
 const char* const kOpNames[] = {"AddBlt",      "SubBlt",      "AddKeyBlt",      "SubKeyBlt",
                                 "AddRatioBlt", "SubRatioBlt", "AddKeyRatioBlt", "SubKeyRatioBlt"};
 
-int CallOp(CFastPlane& dst, int op, CFastPlane* src, int x, int y, int ratio = 255, const RECT* srcRect = nullptr,
-           const SIZE* size = nullptr, const RECT* clip = nullptr)
+int CallOp(CFastPlane& dst, int op, CFastPlane* src, int x, int y, int ratio = 255,
+           const RECT* srcRect = nullptr, const SIZE* size = nullptr, const RECT* clip = nullptr)
 {
     switch (op) {
     case Add:
@@ -50,8 +40,7 @@ int CallOp(CFastPlane& dst, int op, CFastPlane* src, int x, int y, int ratio = 2
 
 // Key: a colour absent from the examples' sources, unless the source pixel
 // itself is to be the key.
-enum KeyChoice
-{
+enum KeyChoice {
     OtherKey,
     PixelIsKey,
 };
@@ -70,30 +59,41 @@ struct PixelExample
 };
 
 // Pixels are given as their bytes in memory (16-bit words low byte first).
+// clang-format off
 const PixelExample kPixelExamples[] = {
-    {"565 add: red and blue stay at 31, green becomes 1", Add, 255, 3, {0x1F, 0xF8}, 3, {0x21, 0x08}, {0x3F, 0xF8}},
+    {"565 add: red and blue stay at 31, green becomes 1",
+     Add, 255, 3, {0x1F, 0xF8}, 3, {0x21, 0x08}, {0x3F, 0xF8}},
     {"565 subtract", Sub, 255, 3, {0x21, 0x08}, 3, {0x1F, 0xF8}, {0x20, 0x00}},
     {"565 keyed: 1, 1, 1 added to pure red", AddKey, 255, 3, {0x00, 0xF8}, 3, {0x21, 0x08}, {0x21, 0xF8}},
     {"565 keyed: white taken from anything", SubKey, 255, 3, {0x5A, 0xA5}, 3, {0xFF, 0xFF}, {0x00, 0x00}},
-    {"555 white added keeps the destination's bit 15", Add, 255, 4, {0x23, 0x81}, 4, {0xFF, 0x7F}, {0xFF, 0xFF}},
-    {"white alpha 15 onto black 565 adds level 14", Add, 255, 3, {0, 0}, 10, {0xFF, 0xFF, 15, 0}, {0x5C, 0xE7}},
-    {"white alpha 15 onto black 555 adds level 15", Add, 255, 4, {0, 0}, 11, {0xFF, 0x7F, 15, 0}, {0xFF, 0x7F}},
+    {"555 white added keeps the destination's bit 15",
+     Add, 255, 4, {0x23, 0x81}, 4, {0xFF, 0x7F}, {0xFF, 0xFF}},
+    {"white alpha 15 onto black 565 adds level 14",
+     Add, 255, 3, {0, 0}, 10, {0xFF, 0xFF, 15, 0}, {0x5C, 0xE7}},
+    {"white alpha 15 onto black 555 adds level 15",
+     Add, 255, 4, {0, 0}, 11, {0xFF, 0x7F, 15, 0}, {0xFF, 0x7F}},
     {"alpha 1 onto 565 adds nothing", Add, 255, 3, {0x34, 0x12}, 10, {0xFF, 0xFF, 1, 0}, {0x34, 0x12}},
     {"alpha 1 onto 555 adds level 1", Add, 255, 4, {0, 0}, 11, {0xFF, 0x7F, 1, 0}, {0x42, 0x08}},
-    {"32-bit byte 3 wraps: 0x90 + 0x80", Add, 255, 7, {0xFF, 1, 2, 0x90}, 7, {1, 2, 3, 0x80}, {0xFF, 3, 5, 0x10}},
-    {"32-bit byte 3 wraps when subtracting", Sub, 255, 8, {9, 9, 9, 0x10}, 8, {1, 2, 3, 0x20}, {8, 7, 6, 0xF0}},
-    {"32-bit ratio keeps byte 3", AddRatio, 128, 7, {0, 0, 0, 0x90}, 7, {255, 255, 255, 0x80}, {128, 128, 128, 0x90}},
+    {"32-bit byte 3 wraps: 0x90 + 0x80",
+     Add, 255, 7, {0xFF, 1, 2, 0x90}, 7, {1, 2, 3, 0x80}, {0xFF, 3, 5, 0x10}},
+    {"32-bit byte 3 wraps when subtracting",
+     Sub, 255, 8, {9, 9, 9, 0x10}, 8, {1, 2, 3, 0x20}, {8, 7, 6, 0xF0}},
+    {"32-bit ratio keeps byte 3",
+     AddRatio, 128, 7, {0, 0, 0, 0x90}, 7, {255, 255, 255, 0x80}, {128, 128, 128, 0x90}},
     {"ratio 200 then alpha 200: a byte of 200 adds 122", AddRatio, 200, 7, {0, 0, 0, 0x55}, 12,
      {200, 200, 200, 200}, {122, 122, 122, 0x55}},
     {"ratio 0 adds nothing", AddRatio, 0, 7, {1, 2, 3, 4}, 12, {200, 200, 200, 200}, {1, 2, 3, 4}},
-    {"alpha 0 onto layout 7 changes nothing", Add, 255, 7, {1, 2, 3, 4}, 12, {200, 200, 200, 0}, {1, 2, 3, 4}},
-    {"alpha 0 onto layout 12 adds the full colour, alpha 255", Add, 255, 12, {1, 2, 3, 4}, 12, {200, 200, 200, 0},
+    {"alpha 0 onto layout 7 changes nothing",
+     Add, 255, 7, {1, 2, 3, 4}, 12, {200, 200, 200, 0}, {1, 2, 3, 4}},
+    {"alpha 0 onto layout 12 adds the full colour, alpha 255",
+     Add, 255, 12, {1, 2, 3, 4}, 12, {200, 200, 200, 0},
      {201, 202, 203, 255}},
     {"black alpha 0 onto layout 13 sets alpha 255", Add, 255, 13, {10, 20, 30, 40}, 13, {0, 0, 0, 0},
      {10, 20, 30, 255}},
     {"ratio 0 onto layout 12 still sets alpha 255", AddKeyRatio, 0, 12, {10, 20, 30, 40}, 12, {9, 9, 9, 9},
      {10, 20, 30, 255}},
-    {"ratio 128 and alpha 128 onto layout 6: 255 adds 64", AddRatio, 128, 6, {0, 0, 0}, 13, {255, 255, 255, 128},
+    {"ratio 128 and alpha 128 onto layout 6: 255 adds 64",
+     AddRatio, 128, 6, {0, 0, 0}, 13, {255, 255, 255, 128},
      {64, 64, 64}},
     {"pure red subtracted from layout 8 lowers only byte 0", Sub, 255, 8, {200, 200, 200, 7}, 13,
      {255, 0, 0, 255}, {0, 200, 200, 0}},
@@ -102,24 +102,29 @@ const PixelExample kPixelExamples[] = {
     {"7 <- 12 subtracting keeps byte 3", Sub, 255, 7, {255, 255, 255, 255}, 12, {255, 0, 0, 255},
      {0, 255, 255, 255}},
     {"8 <- 13 adding keeps byte 3", Add, 255, 8, {1, 1, 1, 9}, 13, {255, 0, 0, 255}, {255, 1, 1, 9}},
-    {"alpha 255, ratio 128 onto 6: BlendMulTable[128][c]", AddKeyRatio, 128, 6, {0, 0, 0}, 13, {255, 100, 2, 255},
+    {"alpha 255, ratio 128 onto 6: BlendMulTable[128][c]",
+     AddKeyRatio, 128, 6, {0, 0, 0}, 13, {255, 100, 2, 255},
      {128, 50, 1}},
     {"alpha 0 with a ratio onto 8 changes nothing", SubKeyRatio, 200, 8, {9, 9, 9, 9}, 13, {255, 255, 255, 0},
      {9, 9, 9, 0}},
     {"565 keyed ratio 31 adds nothing", AddKeyRatio, 31, 3, {0, 0}, 3, {0xFF, 0xFF}, {0, 0}},
     {"565 keyed ratio 32 adds level 2", AddKeyRatio, 32, 3, {0, 0}, 3, {0xFF, 0xFF}, {0x04, 0x21}},
     {"565 keyed ratio 254 adds level 14", AddKeyRatio, 254, 3, {0, 0}, 3, {0xFF, 0xFF}, {0x5C, 0xE7}},
-    {"555 keyed ratio 240 adds the full source", AddKeyRatio, 240, 4, {0, 0x80}, 4, {0xFF, 0x7F}, {0xFF, 0xFF}},
+    {"555 keyed ratio 240 adds the full source",
+     AddKeyRatio, 240, 4, {0, 0x80}, 4, {0xFF, 0x7F}, {0xFF, 0xFF}},
     {"565 ratio 128 adds level 8 to a pixel alone", AddRatio, 128, 3, {0, 0}, 3, {0xFF, 0xFF}, {0x30, 0x84}},
-    {"alpha-16 same layout: the alpha byte stays", Add, 255, 10, {0x00, 0xF8, 3, 0x77}, 10, {0x21, 0x08, 9, 0x55},
+    {"alpha-16 same layout: the alpha byte stays",
+     Add, 255, 10, {0x00, 0xF8, 3, 0x77}, 10, {0x21, 0x08, 9, 0x55},
      {0x21, 0xF8, 3, 0x77}},
-    {"alpha-16 same layout: the source alpha does not count", Add, 255, 11, {0, 0, 3, 0}, 11, {0x1F, 0x00, 0, 0},
+    {"alpha-16 same layout: the source alpha does not count",
+     Add, 255, 11, {0, 0, 3, 0}, 11, {0x1F, 0x00, 0, 0},
      {0x1F, 0x00, 3, 0}},
     {"555 alpha-16 bit 15 becomes 0", Sub, 255, 11, {0x1F, 0x80, 3, 0}, 11, {0x01, 0x00, 15, 0},
      {0x1E, 0x00, 3, 0}},
     {"alpha-16 ratio: widened, scaled, narrowed", AddRatio, 128, 10, {0, 0, 0, 0}, 10, {0xFF, 0xFF, 15, 0},
      {0xEF, 0x7B, 0, 0}},
-    {"keyed: a key pixel leaves the destination", AddKey, 255, 5, {1, 2, 3}, 5, {50, 60, 70}, {1, 2, 3}, PixelIsKey},
+    {"keyed: a key pixel leaves the destination",
+     AddKey, 255, 5, {1, 2, 3}, 5, {50, 60, 70}, {1, 2, 3}, PixelIsKey},
     {"keyed alpha-16: the colour word decides, not the alpha", SubKey, 255, 10, {0xFF, 0xFF, 5, 5}, 10,
      {0x21, 0x08, 3, 0}, {0xFF, 0xFF, 5, 5}, PixelIsKey},
     {"keyed alpha-32: the alpha is not compared", AddKeyRatio, 100, 7, {1, 2, 3, 4}, 12, {50, 60, 70, 255},
@@ -129,6 +134,7 @@ const PixelExample kPixelExamples[] = {
      {0, 127, 248, 255}},
     {"ratio 256 is ratio 0", AddRatio, 256, 7, {1, 2, 3, 4}, 7, {255, 128, 7, 2}, {1, 2, 3, 4}},
 };
+// clang-format on
 
 TEST_F(ScreenTest, PixelExamples)
 {
@@ -227,9 +233,9 @@ TEST_F(ScreenTest, StretchedBlitsReadTheseColumnsAndRows)
                         want = op == Sub ? std::vector<BYTE>{BYTE(255 - b0), BYTE(255 - b1), 254, 0}
                                          : std::vector<BYTE>{BYTE(b0), BYTE(b1), 1, 0};
                     }
-                    EXPECT_EQ(GetPixel(*dst, x, y), want) << kOpNames[op] << " " << c.srcW << "x" << c.srcH
-                                                          << " onto " << c.dstW << "x" << c.dstH << " at " << x
-                                                          << "," << y;
+                    EXPECT_EQ(GetPixel(*dst, x, y), want)
+                        << kOpNames[op] << " " << c.srcW << "x" << c.srcH << " onto " << c.dstW << "x"
+                        << c.dstH << " at " << x << "," << y;
                 }
         }
     }
@@ -277,7 +283,8 @@ TEST_F(ScreenTest, SixteenBitRowsGoInPairsFromEvenColumns)
                     const int i = x - c.x;
                     const bool inRow = i >= 0 && i < c.width;
                     const bool pair = inRow && op == AddRatio && !stretched && c.pattern[i] == 'P';
-                    const std::vector<BYTE> want = pair ? std::vector<BYTE>{0x82, 0x10} : std::vector<BYTE>{0, 0};
+                    const std::vector<BYTE> want =
+                        pair ? std::vector<BYTE>{0x82, 0x10} : std::vector<BYTE>{0, 0};
                     EXPECT_EQ(GetPixel(*dst, x, 0), want)
                         << kOpNames[op] << " row at " << c.x << " width " << c.width << " column " << x
                         << (stretched ? " stretched" : "");
@@ -304,7 +311,8 @@ TEST_F(ScreenTest, TwentyFourBitBlitsLeaveTheNextByteAlone)
             ASSERT_EQ(CallOp(*dst, op, src.get(), 0, 0, 128), 0);
             const std::vector<BYTE> after = PlaneBytes(*dst);
             EXPECT_NE(std::vector<BYTE>(after.begin(), after.begin() + 3), std::vector<BYTE>(3, 0x77));
-            EXPECT_EQ(std::vector<BYTE>(after.begin() + 3, after.end()), std::vector<BYTE>(bytes.size() - 3, 0x77))
+            EXPECT_EQ(std::vector<BYTE>(after.begin() + 3, after.end()),
+                      std::vector<BYTE>(bytes.size() - 3, 0x77))
                 << kOpNames[op] << " type " << type;
         }
     }
@@ -317,8 +325,14 @@ TEST_F(ScreenTest, TwentyFourBitBlitsLeaveTheNextByteAlone)
 class RecordingPlane : public CFastPlane
 {
   public:
-    int AddBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*) override { return Record("AddBlt"); }
-    int SubBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*) override { return Record("SubBlt"); }
+    int AddBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*) override
+    {
+        return Record("AddBlt");
+    }
+    int SubBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*) override
+    {
+        return Record("SubBlt");
+    }
     int AddKeyBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*) override
     {
         return Record("AddKeyBlt");
@@ -346,9 +360,9 @@ TEST_F(ScreenTest, FullRatioRunsTheUnscaledOperationOfTheDerivedPlane)
         const char* called;
     };
     const Case cases[] = {
-        {AddRatio, 255, "AddBlt"},       {AddRatio, 511, "AddBlt"},       {AddRatio, -1, "AddBlt"},
-        {SubRatio, 255, "SubBlt"},       {AddKeyRatio, 255, "AddKeyBlt"}, {SubKeyRatio, 767, "SubKeyBlt"},
-        {AddRatio, 254, ""},             {AddKeyRatio, 256, ""},
+        {AddRatio, 255, "AddBlt"}, {AddRatio, 511, "AddBlt"},       {AddRatio, -1, "AddBlt"},
+        {SubRatio, 255, "SubBlt"}, {AddKeyRatio, 255, "AddKeyBlt"}, {SubKeyRatio, 767, "SubKeyBlt"},
+        {AddRatio, 254, ""},       {AddKeyRatio, 256, ""},
     };
     for (const Case& c : cases) {
         RecordingPlane dst;

@@ -107,9 +107,9 @@ TEST(SaturatingPixel, RatioLevels)
     {
         int ratio, level, single565;
     };
-    const Case cases[] = {{0, 0, 0},     {15, 0, 0},     {16, 1, 0},     {31, 1, 0},    {32, 2, 2},
-                          {128, 8, 8},   {239, 14, 14},  {240, 15, 14},  {254, 15, 14}, {255, 15, 14},
-                          {256, 0, 0},   {511, 15, 14},  {-1, 15, 14}};
+    const Case cases[] = {{0, 0, 0},   {15, 0, 0},    {16, 1, 0},    {31, 1, 0},    {32, 2, 2},
+                          {128, 8, 8}, {239, 14, 14}, {240, 15, 14}, {254, 15, 14}, {255, 15, 14},
+                          {256, 0, 0}, {511, 15, 14}, {-1, 15, 14}};
     for (const Case& c : cases) {
         EXPECT_EQ(RatioLevel(c.ratio), c.level) << c.ratio;
         EXPECT_EQ(RatioLevel565Single(c.ratio), c.single565) << c.ratio;
@@ -185,10 +185,14 @@ TEST(SaturatingPixel, PairFormsWithIndependentHalves)
     for (int i = 0; i < 2000000; ++i) {
         const DWORD d = rng(), s = rng();
         const DWORD dl = d & 0xFFFF, dh = d >> 16, sl = s & 0xFFFF, sh = s >> 16;
-        ASSERT_EQ(Add565Pair(d, s), Ref565(dl, sl, false) | Ref565(dh, sh, false) << 16) << std::hex << d << " " << s;
-        ASSERT_EQ(Sub565Pair(d, s), Ref565(dl, sl, true) | Ref565(dh, sh, true) << 16) << std::hex << d << " " << s;
-        ASSERT_EQ(Add555Pair(d, s), Ref555(dl, sl, false) | Ref555(dh, sh, false) << 16) << std::hex << d << " " << s;
-        ASSERT_EQ(Sub555Pair(d, s), Ref555(dl, sl, true) | Ref555(dh, sh, true) << 16) << std::hex << d << " " << s;
+        ASSERT_EQ(Add565Pair(d, s), Ref565(dl, sl, false) | Ref565(dh, sh, false) << 16)
+            << std::hex << d << " " << s;
+        ASSERT_EQ(Sub565Pair(d, s), Ref565(dl, sl, true) | Ref565(dh, sh, true) << 16)
+            << std::hex << d << " " << s;
+        ASSERT_EQ(Add555Pair(d, s), Ref555(dl, sl, false) | Ref555(dh, sh, false) << 16)
+            << std::hex << d << " " << s;
+        ASSERT_EQ(Sub555Pair(d, s), Ref555(dl, sl, true) | Ref555(dh, sh, true) << 16)
+            << std::hex << d << " " << s;
     }
 }
 

@@ -10,8 +10,8 @@ constexpr BltWorkerTable<AddSubParams> kWorkers =
     WorkerTable<AddSubParams, AddSubFamily<Kind, Keyed, Ratio>::template Step, AddSubPairs>::Make();
 
 template <AddSubKind Kind, bool Keyed, bool Ratio>
-int Run(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, const AddSubParams& params,
-        int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int Run(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
+        const AddSubParams& params, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     const auto worker = FindWorker(kWorkers<Kind, Keyed, Ratio>, srcType, dstType);
     if (!worker) return -1;
@@ -63,14 +63,16 @@ int SubKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& sr
     return Run<kSub, true, false>(dst, dstType, src, srcType, {255, key}, x, y, srcRect, dstSize, clip);
 }
 
-int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                         DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
+                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                         const RECT* clip)
 {
     return Run<kAdd, true, true>(dst, dstType, src, srcType, {ratio, key}, x, y, srcRect, dstSize, clip);
 }
 
-int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                         DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
+                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                         const RECT* clip)
 {
     return Run<kSub, true, true>(dst, dstType, src, srcType, {ratio, key}, x, y, srcRect, dstSize, clip);
 }

@@ -32,7 +32,9 @@ int AddKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& sr
                     int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
 int SubKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
                     int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                         DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                         DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
+int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
+                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                         const RECT* clip);
+int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
+                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                         const RECT* clip);

@@ -42,11 +42,7 @@
 
 namespace pixel {
 
-enum class AddSubKind
-{
-    Add,
-    Sub
-};
+enum class AddSubKind { Add, Sub };
 
 struct AddSubParams
 {
@@ -58,11 +54,11 @@ struct AddSubParams
 // source onto the plain layout of its channel order.
 using AddSubPairs =
     PairList<Pair<Layout565, Layout565>, Pair<Layout555, Layout555>, Pair<LayoutBGR24, LayoutBGR24>,
-             Pair<LayoutRGB24, LayoutRGB24>, Pair<LayoutBGRX32, LayoutBGRX32>, Pair<LayoutRGBX32, LayoutRGBX32>,
-             Pair<LayoutA565, LayoutA565>, Pair<LayoutA555, LayoutA555>, Pair<LayoutARGB, LayoutARGB>,
-             Pair<LayoutABGR, LayoutABGR>, Pair<LayoutA565, Layout565>, Pair<LayoutA555, Layout555>,
-             Pair<LayoutARGB, LayoutBGR24>, Pair<LayoutABGR, LayoutRGB24>, Pair<LayoutARGB, LayoutBGRX32>,
-             Pair<LayoutABGR, LayoutRGBX32>>;
+             Pair<LayoutRGB24, LayoutRGB24>, Pair<LayoutBGRX32, LayoutBGRX32>,
+             Pair<LayoutRGBX32, LayoutRGBX32>, Pair<LayoutA565, LayoutA565>, Pair<LayoutA555, LayoutA555>,
+             Pair<LayoutARGB, LayoutARGB>, Pair<LayoutABGR, LayoutABGR>, Pair<LayoutA565, Layout565>,
+             Pair<LayoutA555, Layout555>, Pair<LayoutARGB, LayoutBGR24>, Pair<LayoutABGR, LayoutRGB24>,
+             Pair<LayoutARGB, LayoutBGRX32>, Pair<LayoutABGR, LayoutRGBX32>>;
 
 template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
 {
@@ -83,8 +79,7 @@ template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
         }
 
         // Two 16-bit pixels: the destination word at d, the source word at s.
-        void Pair(BYTE* d, const BYTE* s) const
-            requires kPairForm
+        void Pair(BYTE* d, const BYTE* s) const requires kPairForm
         {
             DWORD v = Load32(s);
             if constexpr (Ratio)
@@ -107,7 +102,8 @@ template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
             } else if constexpr (Src::kAlpha && Src::kCopyBytes == 3) {
                 // Alpha-16: the colour word, the ratio on its channels.
                 DWORD w = v & 0xFFFF;
-                if constexpr (Ratio) w = Src::kWord555 ? sat::ScaleWord555(w, ratio) : sat::ScaleWord565(w, ratio);
+                if constexpr (Ratio)
+                    w = Src::kWord555 ? sat::ScaleWord555(w, ratio) : sat::ScaleWord565(w, ratio);
                 if constexpr (kSame) return w;
                 const int alpha = static_cast<int>(v >> 16) & 0xF;
                 return Src::kWord555 ? sat::Level555(w, alpha) : sat::Level565(w, alpha & 0xE);
@@ -144,16 +140,15 @@ template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
                 Store16(d, Dst::kWord555 ? Pack555(c) : Pack565(c));
             } else {
                 // Alpha-32: bytes 0-2 one by one (like bytes meet), alpha 255.
-                const Channels c = sat::AddSubPixelA<kSub>(Channels{d[0], d[1], d[2], 255},
-                                                           Channels{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
-                                                                    static_cast<BYTE>(v >> 16), 255});
+                const Channels c = sat::AddSubPixelA<kSub>(
+                    Channels{d[0], d[1], d[2], 255}, Channels{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
+                                                              static_cast<BYTE>(v >> 16), 255});
                 Store32(d, c.r | static_cast<DWORD>(c.g) << 8 | static_cast<DWORD>(c.b) << 16 | 0xFF000000u);
             }
         }
 
         // Two 16-bit destination pixels at d and two weighted source pixels.
-        static void ApplyPair(BYTE* d, DWORD v)
-            requires(Dst::kBytes == 2)
+        static void ApplyPair(BYTE* d, DWORD v) requires(Dst::kBytes == 2)
         {
             const DWORD w = Load32(d);
             if constexpr (Dst::kWord555)

@@ -73,16 +73,12 @@ DWORD ColourOperand(int type, COLORREF colour)
 // The step of a colour rectangle: the colour is the source of every pixel.
 template <class Dst, bool Subtract> struct ColourStep
 {
-    using Ops = typename pixel::AddSubFamily<Subtract ? pixel::AddSubKind::Sub : pixel::AddSubKind::Add, false,
-                                             false>::template Step<Dst, Dst>;
+    using Ops = typename pixel::AddSubFamily<Subtract ? pixel::AddSubKind::Sub : pixel::AddSubKind::Add,
+                                             false, false>::template Step<Dst, Dst>;
     static constexpr bool kPairForm = Dst::kBytes == 2;
     DWORD colour;
     void operator()(BYTE* d, const BYTE* = nullptr) const { Ops::Apply(d, colour); }
-    void Pair(BYTE* d, const BYTE*) const
-        requires kPairForm
-    {
-        Ops::ApplyPair(d, colour | colour << 16);
-    }
+    void Pair(BYTE* d, const BYTE*) const requires kPairForm { Ops::ApplyPair(d, colour | colour << 16); }
 };
 
 template <bool Subtract> int ColourRect(CFastPlane* plane, COLORREF colour, const RECT* rect)
@@ -112,14 +108,16 @@ template <bool Subtract> int ColourRect(CFastPlane* plane, COLORREF colour, cons
 
 } // namespace
 
-int CFastPlane::AddBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CFastPlane::AddBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                       const RECT* clip)
 {
     return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
         AddBltWorker(d, dt, s, st, x, y, srcRect, dstSize, clip);
     });
 }
 
-int CFastPlane::SubBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CFastPlane::SubBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                       const RECT* clip)
 {
     return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
         SubBltWorker(d, dt, s, st, x, y, srcRect, dstSize, clip);
@@ -142,8 +140,8 @@ int CFastPlane::SubKeyBlt(CFastPlane* src, int x, int y, const RECT* srcRect, co
     });
 }
 
-int CFastPlane::AddRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect, const SIZE* dstSize,
-                            const RECT* clip)
+int CFastPlane::AddRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                            const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return AddBlt(src, x, y, srcRect, dstSize, clip);
     return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
@@ -151,8 +149,8 @@ int CFastPlane::AddRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT
     });
 }
 
-int CFastPlane::SubRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect, const SIZE* dstSize,
-                            const RECT* clip)
+int CFastPlane::SubRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                            const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return SubBlt(src, x, y, srcRect, dstSize, clip);
     return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
