@@ -13,6 +13,12 @@
 // its work is a plain byte copy (same-layout copies); the unstretched walk then
 // moves whole rows with memmove.
 //
+// A step between two 16-bit layouts may say `static constexpr bool kPairForm =
+// true;` and offer `void Pair(BYTE* d, const BYTE* s) const` for two pixels at
+// once (the 32-bit words at d and s, the left pixel in the low half); the
+// unstretched walk then goes through each row in pairs (WalkPairRow). The
+// stretched walk always takes one pixel at a time.
+//
 // WalkBlt follows the record of BltClipSetup: unstretched rows in groups of 8
 // pixels and then the remaining 0 to 7; stretched rows and columns with the
 // integer error terms only. WalkRect visits a rectangle of one plane with a
@@ -31,6 +37,12 @@ template <class Step>
 concept RowCopyStep = requires
 {
     requires Step::kRowCopy;
+};
+
+template <class Step>
+concept PairFormStep = requires
+{
+    requires Step::kPairForm;
 };
 
 namespace detail {
@@ -62,6 +74,37 @@ inline void WalkRow(BYTE* d, const BYTE* s, int w, const Step& step)
     }
 }
 
+// One unstretched 16-bit row of w pixels in the pair form, starting at
+// destination column left: the destination goes in aligned 32-bit words of
+// two pixels wherever it can. When left is odd the first pixel goes alone;
+// of the remaining m pixels, m >> 3 groups of four pairs, then (m & 7) >> 1
+// pairs, then, when m is odd, the last pixel alone. SB is the source's bytes
+// per pixel (0 for operations without a source, which pass s = null).
+template <int SB, class Step>
+inline void WalkPairRow(BYTE* d, const BYTE* s, long long left, int w, const Step& step)
+{
+    if (w > 0 && (left & 1) != 0) {
+        step(d, s);
+        d += 2;
+        s += SB;
+        --w;
+    }
+    for (int n = w >> 3; n > 0; --n) {
+        step.Pair(d, s);
+        step.Pair(d + 4, s + 2 * SB);
+        step.Pair(d + 8, s + 4 * SB);
+        step.Pair(d + 12, s + 6 * SB);
+        d += 16;
+        s += 8 * SB;
+    }
+    for (int n = (w & 7) >> 1; n > 0; --n) {
+        step.Pair(d, s);
+        d += 4;
+        s += 2 * SB;
+    }
+    if ((w & 1) != 0) step(d, s);
+}
+
 template <class Src, class Dst, class Step>
 void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceInfo& src, const Step& step)
 {
@@ -72,9 +115,12 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
         for (int r = 0; r < h; ++r) {
             BYTE* d = detail::PixelAt(dst, T.left, T.top + r, Dst::kBytes);
             const BYTE* s = detail::PixelAt(src, info.rcSrc.left, info.rcSrc.top + r, Src::kBytes);
-            if constexpr (RowCopyStep<Step>)
+            if constexpr (RowCopyStep<Step>) {
                 std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
-            else
+            } else if constexpr (PairFormStep<Step>) {
+                static_assert(Src::kBytes == 2 && Dst::kBytes == 2, "the pair form joins 16-bit pixels");
+                WalkPairRow<Src::kBytes>(d, s, T.left, w, step);
+            } else
                 WalkRow<Src, Dst>(d, s, w, step);
         }
         return;
@@ -124,6 +170,15 @@ template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RE
             d += Dst::kBytes;
         }
     }
+}
+
+// As WalkRect for a step with a pair form on a 16-bit layout: each row as
+// WalkPairRow, with no source (the step's operator() and Pair get s = null).
+template <class Step> void WalkRectPairs(const SSurfaceInfo& dst, const RECT& rc, const Step& step)
+{
+    const int w = rc.right - rc.left;
+    for (long long y = rc.top; y < rc.bottom; ++y)
+        WalkPairRow<0>(detail::PixelAt(dst, rc.left, y, 2), nullptr, rc.left, w, step);
 }
 
 } // namespace pixel
