@@ -4,6 +4,7 @@
 // the result code of every pair, the pixels of every served pair, and that
 // nothing else changes.
 #include "BlendModel.h"
+#include "BlendOps.h"
 
 #include <array>
 #include <map>
@@ -11,45 +12,9 @@
 
 using namespace drawtest;
 using namespace blendmodel;
+using namespace blendops;
 
 namespace {
-
-enum class Op {
-    RatioBlend,
-    KeyBlend,
-    RatioBlend2,
-    KeyBlend2,
-    Alpha,
-    AlphaRatio,
-    Pattern,
-    Grey,
-    CopyColor,
-};
-
-const char* OpName(Op op)
-{
-    switch (op) {
-    case Op::RatioBlend:
-        return "RatioBlendBlt";
-    case Op::KeyBlend:
-        return "KeyBlendBlt";
-    case Op::RatioBlend2:
-        return "RatioBlendBlt2";
-    case Op::KeyBlend2:
-        return "KeyBlendBlt2";
-    case Op::Alpha:
-        return "InnerAlphaBlt";
-    case Op::AlphaRatio:
-        return "InnerAlphaBlendBlt";
-    case Op::Pattern:
-        return "PatternAlphaBlt";
-    case Op::Grey:
-        return "MakeAlphaFromGrey";
-    case Op::CopyColor:
-        return "CopyColorKeepAlpha";
-    }
-    return "?";
-}
 
 // The pairs each operation serves, destination <- sources, as the rules list
 // them.
@@ -104,38 +69,6 @@ int ExpectedResult(Op op, int st, int dt)
     default:
         return st == dt ? 0 : 2;
     }
-}
-
-struct Params
-{
-    int ratio = 0, ratio2 = 0;
-    std::array<BYTE, 256> pattern{};
-    int t1 = 0, t2 = 0, a = 0, b = 0;
-};
-
-int Call(Op op, CFastPlane& dst, CFastPlane* src, const Geometry& g, const Params& p)
-{
-    switch (op) {
-    case Op::RatioBlend:
-        return dst.RatioBlendBlt(src, g.x, g.y, p.ratio, g.SrcRect(), g.Size(), g.Clip());
-    case Op::KeyBlend:
-        return dst.KeyBlendBlt(src, g.x, g.y, p.ratio, g.SrcRect(), g.Size(), g.Clip());
-    case Op::RatioBlend2:
-        return dst.RatioBlendBlt2(src, g.x, g.y, p.ratio, p.ratio2, g.SrcRect(), g.Size(), g.Clip());
-    case Op::KeyBlend2:
-        return dst.KeyBlendBlt2(src, g.x, g.y, p.ratio, p.ratio2, g.SrcRect(), g.Size(), g.Clip());
-    case Op::Alpha:
-        return dst.InnerAlphaBlt(src, g.x, g.y, g.SrcRect(), g.Size(), g.Clip());
-    case Op::AlphaRatio:
-        return dst.InnerAlphaBlendBlt(src, g.x, g.y, p.ratio, g.SrcRect(), g.Size(), g.Clip());
-    case Op::Pattern:
-        return dst.PatternAlphaBlt(src, g.x, g.y, p.pattern.data(), g.SrcRect(), g.Size(), g.Clip());
-    case Op::Grey:
-        return dst.MakeAlphaFromGrey(src, p.t1, p.t2, p.a, p.b, g.x, g.y, g.SrcRect(), g.Size(), g.Clip());
-    case Op::CopyColor:
-        return dst.CopyColorKeepAlpha(src, g.x, g.y, g.SrcRect(), g.Size(), g.Clip());
-    }
-    return -1;
 }
 
 // What the operation does to destination pixel d under source pixel s at
