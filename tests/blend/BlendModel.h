@@ -133,8 +133,9 @@ inline void TwoRatios(int dt, int st, std::vector<BYTE>& d, const BYTE* s, int r
     } else if (IsAlpha16(dt)) {
         const int ws = Mul(16 * (s[2] & 15), rs), wd = Mul(16 * (d[2] & 15), rd);
         const Rgb cs = Widen(Is555(dt), Word(s)), cd = Widen(Is555(dt), Word(d.data()));
-        PutWord(d, Pack(Is555(dt), Rgb{(Mul(ws, cs.r) + Mul(wd, cd.r)) & 255, (Mul(ws, cs.g) + Mul(wd, cd.g)) & 255,
-                                       (Mul(ws, cs.b) + Mul(wd, cd.b)) & 255}));
+        PutWord(d, Pack(Is555(dt),
+                        Rgb{(Mul(ws, cs.r) + Mul(wd, cd.r)) & 255, (Mul(ws, cs.g) + Mul(wd, cd.g)) & 255,
+                            (Mul(ws, cs.b) + Mul(wd, cd.b)) & 255}));
     } else {
         const int a = IsAlpha32(st) ? Mul(s[3], rs) : rs;
         const int b = IsAlpha32(dt) ? Mul(d[3], rd) : rd;
@@ -242,10 +243,11 @@ struct Geometry
         std::ostringstream o;
         o << "x=" << x << " y=" << y;
         if (hasSrcRect)
-            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << "," << srcRect.bottom
-              << ")";
+            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << ","
+              << srcRect.bottom << ")";
         if (hasSize) o << " size=" << size.cx << "x" << size.cy;
-        if (hasClip) o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
+        if (hasClip)
+            o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
         return o.str();
     }
 };
@@ -256,7 +258,9 @@ struct Geometry
 // and then to a zero or negative size), clips inside, across or outside.
 inline Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
 {
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     Geometry g;
     g.x = in(-6, dw + 2);
     g.y = in(-6, dh + 2);

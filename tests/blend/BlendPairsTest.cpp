@@ -124,8 +124,8 @@ Palette RandomPalette(std::mt19937& rng)
 // Pixels from the palette (one in `own` left as they are); alpha-16 pixels
 // get alpha bytes 0-15 (now and then another byte), alpha-32 pixels often
 // alpha 0 or 255.
-void FillPixels(std::mt19937& rng, const Palette& palette, int own, std::vector<BYTE>& bytes, int pitch, int width,
-                int height, int type)
+void FillPixels(std::mt19937& rng, const Palette& palette, int own, std::vector<BYTE>& bytes, int pitch,
+                int width, int height, int type)
 {
     const int bpp = BytesOfType(type);
     for (int y = 0; y < height; ++y) {
@@ -168,7 +168,9 @@ class BlendPairs : public ScreenTest, public ::testing::WithParamInterface<Case>
 
 Params RandomParams(std::mt19937& rng)
 {
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     Params p;
     // Ratios beyond 0-255 count by their low byte.
     p.ratio = in(0, 5) == 0 ? in(-300, 600) : in(0, 255);
@@ -218,10 +220,11 @@ TEST_P(BlendPairs, MatchTheModel)
         const Geometry g = RandomGeometry(rng, sw, sh, dw, dh);
 
         const int r = Call(op, *dst, src.get(), g, p);
-        const std::string what = std::string(OpName(op)) + " " + std::to_string(dt) + " <- " + std::to_string(st) +
-                                 " src " + std::to_string(sw) + "x" + std::to_string(sh) + " dst " +
-                                 std::to_string(dw) + "x" + std::to_string(dh) + " " + g.Describe() +
-                                 " ratios " + std::to_string(p.ratio) + "/" + std::to_string(p.ratio2);
+        const std::string what = std::string(OpName(op)) + " " + std::to_string(dt) + " <- " +
+                                 std::to_string(st) + " src " + std::to_string(sw) + "x" +
+                                 std::to_string(sh) + " dst " + std::to_string(dw) + "x" +
+                                 std::to_string(dh) + " " + g.Describe() + " ratios " +
+                                 std::to_string(p.ratio) + "/" + std::to_string(p.ratio2);
         // A plane without pixels cannot be locked.
         const int expectedResult = (st == 0 || dt == 0) ? 1 : ExpectedResult(op, st, dt);
         ASSERT_EQ(r, expectedResult) << what;
@@ -241,14 +244,14 @@ TEST_P(BlendPairs, MatchTheModel)
         const std::vector<BYTE> actual = PlaneBytes(*dst);
         ASSERT_EQ(actual.size(), expected.size()) << what;
         for (std::size_t i = 0; i < actual.size(); ++i)
-            ASSERT_EQ(actual[i], expected[i]) << what << " byte " << i << " (row " << i / dpitch << ", column byte "
-                                              << i % dpitch << ")";
+            ASSERT_EQ(actual[i], expected[i])
+                << what << " byte " << i << " (row " << i / dpitch << ", column byte " << i % dpitch << ")";
         ASSERT_EQ(PlaneBytes(*src), srcBytes) << what << ": the source changed";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPairs, BlendPairs, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(OpName(info.param.op)) + "_dst" + std::to_string(info.param.dst) +
-                                    "_src" + std::to_string(info.param.src);
+                             return std::string(OpName(info.param.op)) + "_dst" +
+                                    std::to_string(info.param.dst) + "_src" + std::to_string(info.param.src);
                          });

@@ -18,9 +18,9 @@ struct LockCase
 
 // One served pair per operation.
 const LockCase kCases[] = {
-    {Op::RatioBlend, 3, 3}, {Op::KeyBlend, 3, 3},   {Op::RatioBlend2, 7, 7}, {Op::KeyBlend2, 7, 7},
-    {Op::Alpha, 3, 10},     {Op::AlphaRatio, 3, 10}, {Op::Pattern, 3, 3},     {Op::Grey, 10, 3},
-    {Op::CopyColor, 10, 10},
+    {Op::RatioBlend, 3, 3}, {Op::KeyBlend, 3, 3}, {Op::RatioBlend2, 7, 7},
+    {Op::KeyBlend2, 7, 7},  {Op::Alpha, 3, 10},   {Op::AlphaRatio, 3, 10},
+    {Op::Pattern, 3, 3},    {Op::Grey, 10, 3},    {Op::CopyColor, 10, 10},
 };
 
 enum class Fail { None, Dest, Source };
@@ -54,7 +54,8 @@ TEST_F(BlendLocks, LockFailuresOnEitherPlane)
     for (const LockCase& c : kCases) {
         for (Fail fail : {Fail::None, Fail::Dest, Fail::Source}) {
             const std::string what = std::string(OpName(c.op)) + " " + std::to_string(c.dt) + " <- " +
-                                     std::to_string(c.st) + " failing " + std::to_string(static_cast<int>(fail));
+                                     std::to_string(c.st) + " failing " +
+                                     std::to_string(static_cast<int>(fail));
             auto dst = Plane(c.dt, 1, fail == Fail::Dest);
             auto src = Plane(c.st, 100, fail == Fail::Source);
             const std::vector<BYTE> before = fail == Fail::Dest ? std::vector<BYTE>{} : PlaneBytes(*dst);
@@ -69,7 +70,8 @@ TEST_F(BlendLocks, LockFailuresOnEitherPlane)
             EXPECT_FALSE(Locked(*dst)) << what;
             EXPECT_FALSE(Locked(*src)) << what;
             if (fail == Fail::Dest && src->GetSurface()) {
-                EXPECT_EQ(src->GetSurface()->StillDrawingAnswersLeft(), 2) << what << ": the source was asked";
+                EXPECT_EQ(src->GetSurface()->StillDrawingAnswersLeft(), 2)
+                    << what << ": the source was asked";
             }
             if (fail == Fail::Source) {
                 EXPECT_EQ(PlaneBytes(*dst), before) << what << ": drawn";

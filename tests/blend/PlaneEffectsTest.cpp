@@ -55,7 +55,9 @@ TEST_P(PlaneEffects, MosaicAndInversionMatchTheModel)
 {
     const int type = GetParam();
     std::mt19937 rng(static_cast<unsigned>(type));
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     for (int trial = 0; trial < 80; ++trial) {
         const int w = in(1, 13), h = in(1, 13);
         auto plane = MakePlane(type, w, h, in(0, 3) * 3);

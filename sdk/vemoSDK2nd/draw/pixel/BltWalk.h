@@ -13,6 +13,11 @@
 // its work is a plain byte copy (same-layout copies); the unstretched walk then
 // moves whole rows with memmove.
 //
+// A step may also offer `void Row(BYTE* d, const BYTE* s, int w) const` that
+// does w pixels of an unstretched row at once (several pixels per machine
+// step); the unstretched walk then hands it whole rows, and the stretched
+// walk still calls it pixel by pixel.
+//
 // A step whose work depends on where the source pixel lies in the source plane
 // offers, instead of the call operator,
 //
@@ -41,6 +46,12 @@ template <class Step>
 concept RowCopyStep = requires
 {
     requires Step::kRowCopy;
+};
+
+template <class Step>
+concept WholeRowStep = requires(const Step& step, BYTE* d, const BYTE* s, int w)
+{
+    step.Row(d, s, w);
 };
 
 template <class Step>
@@ -136,6 +147,8 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
             const BYTE* s = detail::PixelAt(src, info.rcSrc.left, info.rcSrc.top + r, Src::kBytes);
             if constexpr (RowCopyStep<Step>)
                 std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
+            else if constexpr (WholeRowStep<Step>)
+                step.Row(d, s, w);
             else if constexpr (SourcePositionStep<Step>)
                 WalkRowAt<Src, Dst>(d, s, info.rcSrc.left, w, step.ForRow(info.rcSrc.top + r));
             else

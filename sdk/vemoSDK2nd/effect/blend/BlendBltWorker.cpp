@@ -20,11 +20,11 @@ using AlphaOntoPlain =
 using BlendPairs = JoinPairLists<PlainSame, AlphaSame, AlphaOntoPlain>::type;
 using AlphaPairs = JoinPairLists<AlphaSame, AlphaOntoPlain>::type;
 using PatternPairs = JoinPairLists<PlainSame, AlphaOntoPlain>::type;
-using GreyPairs = PairList<Pair<Layout565, LayoutA565>, Pair<LayoutA565, LayoutA565>, Pair<Layout555, LayoutA555>,
-                           Pair<LayoutA555, LayoutA555>, Pair<LayoutBGR24, LayoutARGB>,
-                           Pair<LayoutBGRX32, LayoutARGB>, Pair<LayoutARGB, LayoutARGB>,
-                           Pair<LayoutRGB24, LayoutABGR>, Pair<LayoutRGBX32, LayoutABGR>,
-                           Pair<LayoutABGR, LayoutABGR>>;
+using GreyPairs =
+    PairList<Pair<Layout565, LayoutA565>, Pair<LayoutA565, LayoutA565>, Pair<Layout555, LayoutA555>,
+             Pair<LayoutA555, LayoutA555>, Pair<LayoutBGR24, LayoutARGB>, Pair<LayoutBGRX32, LayoutARGB>,
+             Pair<LayoutARGB, LayoutARGB>, Pair<LayoutRGB24, LayoutABGR>, Pair<LayoutRGBX32, LayoutABGR>,
+             Pair<LayoutABGR, LayoutABGR>>;
 
 constexpr auto kRatioBlend = WorkerTable<RatioParams, RatioBlendStep, BlendPairs>::Make();
 constexpr auto kKeyBlend = WorkerTable<Keyed<RatioParams>, KeyRatioBlendStep, BlendPairs>::Make();
@@ -34,8 +34,8 @@ constexpr auto kAlpha = WorkerTable<AlphaParams, AlphaStep, AlphaPairs>::Make();
 constexpr auto kAlphaRatio = WorkerTable<RatioParams, RatioBlendStep, AlphaOntoPlain>::Make();
 constexpr auto kPattern = WorkerTable<PatternParams, PatternStep, PatternPairs>::Make();
 constexpr auto kGrey = WorkerTable<RampParams, GreyAlphaStep, GreyPairs>::Make();
-constexpr auto kCopyColor = WorkerTable<AlphaParams, CopyColorStep, SameLayouts<LayoutA565, LayoutA555, LayoutARGB,
-                                                                                LayoutABGR>>::Make();
+constexpr auto kCopyColor = WorkerTable<AlphaParams, CopyColorStep,
+                                        SameLayouts<LayoutA565, LayoutA555, LayoutARGB, LayoutABGR>>::Make();
 
 template <class Params> int Run(const BltWorkerTable<Params>& table, const SBlendBlt& b, const Params& params)
 {

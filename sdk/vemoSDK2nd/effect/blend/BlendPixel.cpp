@@ -15,8 +15,10 @@ BYTE* BuildAlphaRamp(BYTE* ramp, int t1, int t2, int a, int b)
     // The rising part. Any int may come in, so the product is taken in 128
     // bits; the quotient lies between a and b and the clamp keeps it a byte.
     for (int i = t1 < 0 ? 0 : t1 + 1; i < 256 && i < t2; ++i) {
-        const __int128 num = static_cast<__int128>(static_cast<long long>(b) - a) * (static_cast<long long>(i) - t1);
-        const long long v = static_cast<long long>(a) + static_cast<long long>(num / (static_cast<long long>(t2) - t1));
+        const __int128 num =
+            static_cast<__int128>(static_cast<long long>(b) - a) * (static_cast<long long>(i) - t1);
+        const long long v =
+            static_cast<long long>(a) + static_cast<long long>(num / (static_cast<long long>(t2) - t1));
         ramp[i] = static_cast<BYTE>(v < 0 ? 0 : v > 255 ? 255 : v);
     }
     for (int i = t2 < 0 ? 0 : t2; i < 256; ++i)

@@ -13,7 +13,11 @@
 // meets an 8-bit ratio or weight as 16 x alpha; an 8-bit weight meets the level
 // tables as weight >> 4.
 #include "draw/blit/BlendTables.h"
+#include "draw/pixel/BltWalk.h"
+#include "effect/blend/BlendRows.h"
 #include "draw/pixel/PixelLayout.h"
+
+#include <type_traits>
 
 namespace blend {
 
@@ -21,10 +25,10 @@ using namespace pixel;
 
 // ---------------------------------------------------------------- layout kinds
 
-template <class L> constexpr bool kWord16 = L::kBytes == 2;                               // 3, 4
-template <class L> constexpr bool kAlpha16 = L::kAlpha && L::kCopyBytes == 3;               // 10, 11
-template <class L> constexpr bool kAlpha32 = L::kAlpha && L::kBytes == 4 && L::kCopyBytes == 4; // 12, 13
-template <class L> constexpr bool kPlain32 = !L::kAlpha && L::kBytes == 4;                  // 7, 8
+template <class L> constexpr bool kWord16 = L::kBytes == 2;                                    // 3, 4
+template <class L> constexpr bool kAlpha16 = L::kAlpha&& L::kCopyBytes == 3;                   // 10, 11
+template <class L> constexpr bool kAlpha32 = L::kAlpha&& L::kBytes == 4 && L::kCopyBytes == 4; // 12, 13
+template <class L> constexpr bool kPlain32 = !L::kAlpha && L::kBytes == 4;                     // 7, 8
 
 // The level table rows of a layout with a 16-bit colour word.
 template <class L> inline const WORD (*LevelRows())[65536]
@@ -117,7 +121,7 @@ template <class Src, class Dst, bool Full = false> struct WeightBlend
         } else if constexpr (kWord16<Dst>) {
             unsigned l = Alpha4(s);
             if constexpr (!Full) l = BlendMulTable[w][l << 4] >> 4;
-            const WORD (*L)[65536] = LevelRows<Dst>();
+            const WORD(*L)[65536] = LevelRows<Dst>();
             Store16(d, L[15 - l][Load16(d)] + L[l][Load16(s)]);
         } else if constexpr (kAlpha16<Dst>) {
             const unsigned k = BlendMulTable[Alpha4(s) << 4][w];
@@ -125,7 +129,8 @@ template <class Src, class Dst, bool Full = false> struct WeightBlend
             const Channels cd = WidenWord<Dst>(Load16(d));
             const BYTE* mul = BlendMulTable[k];
             const BYTE* inv = BlendInvMulTable[k];
-            const Channels c{static_cast<BYTE>(mul[cs.r] + inv[cd.r]), static_cast<BYTE>(mul[cs.g] + inv[cd.g]),
+            const Channels c{static_cast<BYTE>(mul[cs.r] + inv[cd.r]),
+                             static_cast<BYTE>(mul[cs.g] + inv[cd.g]),
                              static_cast<BYTE>(mul[cs.b] + inv[cd.b]), 0};
             Store16(d, PackWord<Dst>(c));
         } else if constexpr (!Src::kAlpha) {
@@ -209,7 +214,7 @@ template <class L> inline void AlphaOver16(BYTE* d, const BYTE* s)
     const unsigned sum = as + t;
     d[2] = static_cast<BYTE>(sum >> 4);
     if (sum == 0) return;
-    const WORD (*rows)[65536] = LevelRows<L>();
+    const WORD(*rows)[65536] = LevelRows<L>();
     Store16(d, rows[as * 15 / sum][Load16(s)] + rows[t * 15 / sum][Load16(d)]);
 }
 
@@ -263,10 +268,41 @@ template <class Src, class Inner> struct KeySkip
     Inner inner;
 };
 
+// Same-layout 24- and 32-bit pairs, whose rows are moved byte by byte at one
+// weight.
+template <class Src, class Dst>
+constexpr bool kPlainByteRows = std::is_same_v<Src, Dst> && !Dst::kAlpha && Dst::kBytes >= 3;
+// Alpha-32 sources onto plain 32-bit layouts.
+template <class Src, class Dst> constexpr bool kAlphaOntoPlain32 = kAlpha32<Src>&& kPlain32<Dst>;
+// Alpha-16 sources onto plain 16-bit layouts.
+template <class Src, class Dst> constexpr bool kAlphaOntoWord16 = kAlpha16<Src>&& kWord16<Dst>;
+
 template <class Src, class Dst> struct RatioBlendStep
 {
     explicit RatioBlendStep(const RatioParams& p) : rule(static_cast<unsigned>(p.ratio)) {}
     void operator()(BYTE* d, const BYTE* s) const { rule(d, s); }
+
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kPlainByteRows<Src, Dst>)
+    {
+        const int n = w * Dst::kBytes;
+        int i = rows::MoveBytesRow(d, s, n, rule.w, kPlain32<Dst>);
+        if constexpr (kPlain32<Dst>) {
+            for (; i < n; i += 4)
+                rule(d + i, s + i);
+        } else {
+            // 24-bit rows may stop inside a pixel: finish byte by byte.
+            const BYTE* row = BlendDiffTable[rule.w] + 255;
+            for (; i < n; ++i)
+                d[i] = static_cast<BYTE>(d[i] + row[s[i] - d[i]]);
+        }
+    }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoPlain32<Src, Dst>)
+    {
+        int i = rows::MoveByAlphaRow(d, s, w, rule.w, false);
+        for (; i < w; ++i)
+            rule(d + 4 * i, s + 4 * i);
+    }
+
     WeightBlend<Src, Dst> rule;
 };
 
@@ -300,6 +336,18 @@ template <class Src, class Dst> struct AlphaStep
             AlphaOver32(d, s);
         else
             rule(d, s);
+    }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoPlain32<Src, Dst>)
+    {
+        int i = rows::MoveByAlphaRow(d, s, w, 255, true);
+        for (; i < w; ++i)
+            rule(d + 4 * i, s + 4 * i);
+    }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoWord16<Src, Dst>)
+    {
+        int i = rows::AlphaLevelsRow<Dst::kWord555>(d, s, w);
+        for (; i < w; ++i)
+            rule(d + 2 * i, s + 4 * i);
     }
     WeightBlend<Src, Dst, true> rule;
 };

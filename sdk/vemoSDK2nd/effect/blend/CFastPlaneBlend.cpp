@@ -31,8 +31,15 @@ int WithPlanesLocked(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT*
         dst->Unlock();
         return 1;
     }
-    const SBlendBlt blt{dst->GetSurfaceInfo(), dst->GetSurfaceType(), src->GetSurfaceInfo(),
-                        src->GetSurfaceType(), x, y, srcRect, dstSize, clip};
+    const SBlendBlt blt{dst->GetSurfaceInfo(),
+                        dst->GetSurfaceType(),
+                        src->GetSurfaceInfo(),
+                        src->GetSurfaceType(),
+                        x,
+                        y,
+                        srcRect,
+                        dstSize,
+                        clip};
     const int result = work(src, blt);
     if (!itself) src->Unlock();
     dst->Unlock();
@@ -57,8 +64,8 @@ int CFastPlane::RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RE
     });
 }
 
-int CFastPlane::KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect, const SIZE* dstSize,
-                            const RECT* clip)
+int CFastPlane::KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                            const SIZE* dstSize, const RECT* clip)
 {
     return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip,
                             [&](CFastPlane* source, const SBlendBlt& blt) {
@@ -112,8 +119,8 @@ int CFastPlane::PatternAlphaBlt(CFastPlane* src, int x, int y, const BYTE* patte
     });
 }
 
-int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b, int x, int y, const RECT* srcRect,
-                                  const SIZE* dstSize, const RECT* clip)
+int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b, int x, int y,
+                                  const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     // An unserved pair changes nothing and still answers 0.
     return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {

@@ -53,7 +53,8 @@ template <class L> void Mosaic(const SSurfaceInfo& info, const RECT& rc, long lo
 int MosaicBltWorker(const SSurfaceInfo& info, int type, const RECT& rect, int step)
 {
     if (step <= 0) return -1;
-    const bool served = VisitColourLayout(type, [&](auto layout) { Mosaic<decltype(layout)>(info, rect, step); });
+    const bool served =
+        VisitColourLayout(type, [&](auto layout) { Mosaic<decltype(layout)>(info, rect, step); });
     return served ? 0 : -1;
 }
 
