@@ -102,12 +102,13 @@ template <class Src, class Dst, bool Full = false> struct WeightBlend
             const unsigned l = this->w >> 4;
             lo = LevelRows<Dst>()[15 - l];
             hi = LevelRows<Dst>()[l];
-        } else if constexpr (!kWord16<Dst> && !kAlpha16<Dst> && !Src::kAlpha) {
-            diff = BlendDiffTable[this->w];
-        } else if constexpr (kWord16<Dst> || kAlpha16<Dst> || Full) {
-            // per-pixel alpha: nothing to prepare beyond w
-        } else {
-            mulRow = BlendMulTable[this->w];
+        } else if constexpr (!kWord16<Dst> && !kAlpha16<Dst>) {
+            // Byte layouts: the row of the weight, or of the ratio that scales
+            // each source alpha. The other rules read their rows per pixel.
+            if constexpr (!Src::kAlpha)
+                diff = BlendDiffTable[this->w];
+            else if constexpr (!Full)
+                mulRow = BlendMulTable[this->w];
         }
     }
 
