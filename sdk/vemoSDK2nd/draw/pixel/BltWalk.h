@@ -229,6 +229,7 @@ template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RE
     // change it, so its tables stay in registers.
     const Step s = step;
     const int w = rc.right - rc.left;
+    if (w <= 0) return; // an empty rectangle (clipping may leave right < left)
     for (long long y = rc.top; y < rc.bottom; ++y) {
         BYTE* d = detail::PixelAt(dst, rc.left, y, Dst::kBytes);
         for (int n = w >> 3; n > 0; --n) {
@@ -248,6 +249,7 @@ template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RE
 template <class Step> void WalkRectPairs(const SSurfaceInfo& dst, const RECT& rc, const Step& step)
 {
     const int w = rc.right - rc.left;
+    if (w <= 0) return;
     for (long long y = rc.top; y < rc.bottom; ++y)
         WalkPairRow<0>(detail::PixelAt(dst, rc.left, y, 2), nullptr, rc.left, w, step);
 }
