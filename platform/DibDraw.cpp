@@ -176,36 +176,36 @@ class RowDecoder
     // Decodes pixels [from, to) of a stored row into out[0 .. to - from).
     void Decode(const BYTE* row, int from, int to, DWORD* out) const
     {
-        const int bits = m_h.bitCount;
-        for (int c = from; c < to; ++c) {
-            DWORD v;
-            switch (bits) {
-            case 1:
-                v = m_palette[(row[c >> 3] >> (7 - (c & 7))) & 1];
-                break;
-            case 4:
-                v = m_palette[(row[c >> 1] >> ((c & 1) ? 0 : 4)) & 0xF];
-                break;
-            case 8:
-                v = m_palette[row[c]];
-                break;
-            case 16: {
-                const DWORD p = Read16(row + 2 * static_cast<std::size_t>(c));
-                v = Masked(p);
-                break;
+        switch (m_h.bitCount) {
+        case 1:
+            for (int c = from; c < to; ++c)
+                *out++ = m_palette[(row[c >> 3] >> (7 - (c & 7))) & 1];
+            break;
+        case 4:
+            for (int c = from; c < to; ++c)
+                *out++ = m_palette[(row[c >> 1] >> ((c & 1) ? 0 : 4)) & 0xF];
+            break;
+        case 8:
+            for (int c = from; c < to; ++c)
+                *out++ = m_palette[row[c]];
+            break;
+        case 16:
+            for (const BYTE* p = row + 2 * static_cast<std::size_t>(from); from < to; ++from, p += 2)
+                *out++ = Masked(Read16(p));
+            break;
+        case 24:
+            for (const BYTE* p = row + 3 * static_cast<std::size_t>(from); from < to; ++from, p += 3)
+                *out++ = static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[0];
+            break;
+        default:
+            if (m_h.compression == kBiRgb) {
+                std::memcpy(out, row + 4 * static_cast<std::size_t>(from),
+                            static_cast<std::size_t>(to - from) * 4);
+            } else {
+                for (const BYTE* p = row + 4 * static_cast<std::size_t>(from); from < to; ++from, p += 4)
+                    *out++ = Masked(Read32(p));
             }
-            case 24: {
-                const BYTE* p = row + 3 * static_cast<std::size_t>(c);
-                v = static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[0];
-                break;
-            }
-            default: {
-                const DWORD p = Read32(row + 4 * static_cast<std::size_t>(c));
-                v = m_h.compression == kBiRgb ? p : Masked(p);
-                break;
-            }
-            }
-            out[c - from] = v;
+            break;
         }
     }
 

@@ -26,7 +26,8 @@ extern "C" {
 #endif
 
 #pragma pack(push, 1)
-typedef struct VmoPictureInfo {
+typedef struct VmoPictureInfo
+{
     int32_t left;
     int32_t top;
     int32_t width;

@@ -96,7 +96,8 @@ bool DecodeJpegInto(const BYTE* data, std::size_t size, Picture** out)
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SizeAllowed(info.image_width, info.image_height)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !SizeAllowed(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -113,7 +114,8 @@ bool DecodeJpegInto(const BYTE* data, std::size_t size, Picture** out)
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture->pixels.data() + static_cast<std::size_t>(info.output_scanline) * picture->width * 4;
+        JSAMPROW row =
+            picture->pixels.data() + static_cast<std::size_t>(info.output_scanline) * picture->width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

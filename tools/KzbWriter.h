@@ -16,6 +16,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -26,11 +27,12 @@ namespace vmo_tools {
 inline std::vector<BYTE> BuildKzb(int width, int height, const std::vector<BYTE>& pixels, bool packed)
 {
     if (width <= 0 || height <= 0) throw std::invalid_argument("kzb: the size must be positive");
-    const unsigned long long count = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4;
+    const unsigned long long count =
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4;
     if (count > 0xFFFFFFFFu || count != pixels.size())
         throw std::invalid_argument("kzb: the pixels do not match the size");
     const std::vector<BYTE> stored = packed ? LzssEncode(pixels) : pixels;
-    std::vector<BYTE> out(24, 0);
+    std::vector<BYTE> out(24 + stored.size(), 0);
     auto put32 = [&](std::size_t at, unsigned long long v) {
         for (int k = 0; k < 4; ++k)
             out[at + k] = static_cast<BYTE>(v >> (8 * k));
@@ -41,7 +43,7 @@ inline std::vector<BYTE> BuildKzb(int width, int height, const std::vector<BYTE>
     put32(12, packed ? 1 : 0);
     put32(16, count);
     put32(20, stored.size());
-    out.insert(out.end(), stored.begin(), stored.end());
+    if (!stored.empty()) std::memcpy(out.data() + 24, stored.data(), stored.size());
     return out;
 }
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "kzbwrite: cannot read %s\n", argv[a]);
                 return 1;
             }
-            const std::unique_ptr<platform::Picture> picture = platform::DecodePicture(file.data(), file.size());
+            const std::unique_ptr<platform::Picture> picture =
+                platform::DecodePicture(file.data(), file.size());
             if (!picture) {
                 std::fprintf(stderr, "kzbwrite: %s is not a PNG, JPEG or GIF picture\n", argv[a]);
                 return 1;

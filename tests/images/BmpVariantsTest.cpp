@@ -19,8 +19,8 @@ namespace {
 
 struct Variant
 {
-    std::string file;                // a fixture, or a file made below
-    std::vector<Rgb> colours;        // what the plane must show, top row first
+    std::string file;         // a fixture, or a file made below
+    std::vector<Rgb> colours; // what the plane must show, top row first
 };
 
 // The pixel indexes of the 4-bit fixture, top row first.

@@ -17,13 +17,12 @@ TEST(CpuClass, FromTheProcessorsAnswers)
         int expected;
     };
     const Case cases[] = {
-        {false, 0xFFFFFFFF, 1},          // no CPUID: the feature bits are never looked at
-        {true, 0x00000000, 2},           // CPUID without MMX
-        {true, 0x00008000, 2},           // conditional moves alone do not count
-        {true, 0x00800000, 3},           // MMX without conditional moves
-        {true, 0x00808000, 4},           // MMX and conditional moves
-        {true, 0xFFFFFFFF, 4},
-        {true, 0xFF7FFFFF, 2},           // everything but MMX
+        {false, 0xFFFFFFFF, 1},                        // no CPUID: the feature bits are never looked at
+        {true, 0x00000000, 2},                         // CPUID without MMX
+        {true, 0x00008000, 2},                         // conditional moves alone do not count
+        {true, 0x00800000, 3},                         // MMX without conditional moves
+        {true, 0x00808000, 4},                         // MMX and conditional moves
+        {true, 0xFFFFFFFF, 4},  {true, 0xFF7FFFFF, 2}, // everything but MMX
     };
     for (const Case& c : cases)
         EXPECT_EQ(CpuClassOf(c.idToggles, c.edx), c.expected) << std::hex << c.edx;

@@ -141,7 +141,8 @@ class RecordingDIB : public CDIB32
     int AlphaBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
                          const SIZE* dstSize, const RECT* clip) override
     {
-        calls.push_back({src, x, y, dstRGB, srcRGB, srcRect == nullptr && dstSize == nullptr && clip == nullptr});
+        calls.push_back(
+            {src, x, y, dstRGB, srcRGB, srcRect == nullptr && dstSize == nullptr && clip == nullptr});
         return 7;
     }
     struct Call
@@ -254,7 +255,8 @@ TEST_F(DIB32Files, KzbGivesItsExactPixelsAlphaAndKey)
         ASSERT_EQ(w, k.w);
         ASSERT_EQ(h, k.h);
         ASSERT_EQ(std::memcmp(dib.GetDIB32BasePtr()->GetBits(), pixels.data(), pixels.size()), 0) << k.name;
-        EXPECT_EQ(dib.GetDIB32BasePtr()->GetColorKey(), static_cast<DWORD>(pixels[2] << 16 | pixels[1] << 8 | pixels[0]));
+        EXPECT_EQ(dib.GetDIB32BasePtr()->GetColorKey(),
+                  static_cast<DWORD>(pixels[2] << 16 | pixels[1] << 8 | pixels[0]));
         for (int y = 0; y < k.h; ++y)
             for (int x = 0; x < k.w; ++x)
                 ASSERT_EQ(dib.GetAlphaAt(x, y), pixels[(y * k.w + x) * 4 + 3]) << x << "," << y;
@@ -323,7 +325,8 @@ TEST_F(DIB32Files, OnlyTheLastExtensionCounts)
 // Images other than kzb: the loader's colours with alpha 0, keyed on (0, 0).
 TEST_F(DIB32Files, OtherImagesHaveAlphaZeroInBothModes)
 {
-    for (const char* fixture : {"bgr24.bmp", "bgra32.bmp", "pal8.bmp", "rle8.bmp", "mask565.bmp", "picture.png"}) {
+    for (const char* fixture :
+         {"bgr24.bmp", "bgra32.bmp", "pal8.bmp", "rle8.bmp", "mask565.bmp", "picture.png"}) {
         for (bool section : {false, true}) {
             CDIB32 dib;
             dib.GetDIB32BasePtr()->UseDIBSection(section);

@@ -109,8 +109,8 @@ TEST(DrawDIBits, RunLengthDataEndingEarlyDrawsWhatItHas)
     const std::vector<BYTE> bits = {0x02, 0x01, 0x00, 0x09, 0x01}; // a stored run cut short
     Canvas c(4, 2);
     EXPECT_EQ(c.Draw(info, bits), 2);
-    ExpectRows(c, {{kUntouched, kUntouched, kUntouched, kUntouched},
-                   {0x123456, 0x123456, kUntouched, kUntouched}});
+    ExpectRows(
+        c, {{kUntouched, kUntouched, kUntouched, kUntouched}, {0x123456, 0x123456, kUntouched, kUntouched}});
 }
 
 TEST(DrawDIBits, RowsBottomUpAndTopDown)

@@ -95,12 +95,9 @@ TEST_F(DibExchange, WorkedExamples)
         std::vector<BYTE> expected;
     };
     const Case cases[] = {
-        {10, 0x80FFFFFF, true, {0xFF, 0xFF, 8}},
-        {10, 0x80FFFFFF, false, {0xFF, 0xFF, 15}},
-        {11, 0x80FFFFFF, true, {0xFF, 0x7F, 8}},
-        {12, 0x80102030, true, {0x30, 0x20, 0x10, 128}},
-        {12, 0x80102030, false, {0x30, 0x20, 0x10, 255}},
-        {13, 0x80102030, true, {0x10, 0x20, 0x30, 128}},
+        {10, 0x80FFFFFF, true, {0xFF, 0xFF, 8}},          {10, 0x80FFFFFF, false, {0xFF, 0xFF, 15}},
+        {11, 0x80FFFFFF, true, {0xFF, 0x7F, 8}},          {12, 0x80102030, true, {0x30, 0x20, 0x10, 128}},
+        {12, 0x80102030, false, {0x30, 0x20, 0x10, 255}}, {13, 0x80102030, true, {0x10, 0x20, 0x30, 128}},
         {7, 0x80102030, false, {0x30, 0x20, 0x10, 0x80}}, // byte 3 as the DIB has it
         {8, 0x80102030, false, {0x10, 0x20, 0x30, 0}},
     };
@@ -154,7 +151,8 @@ TEST_P(DibExchangeLayouts, FromADIBPerLayoutWithAndWithoutAlpha)
                     EXPECT_EQ(px[3], before[y * plane->GetSurfaceInfo()->lPitch + x * 4 + 3]);
                 }
                 px.resize(expected.size());
-                ASSERT_EQ(px, expected) << "type " << type << " alpha " << alphaFlag << " at " << x << "," << y;
+                ASSERT_EQ(px, expected)
+                    << "type " << type << " alpha " << alphaFlag << " at " << x << "," << y;
             }
         }
     }

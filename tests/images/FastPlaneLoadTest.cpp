@@ -29,8 +29,8 @@ class FastPlaneLoad : public drawtest::ScreenTest
 
 // 3 x 2 pixels (blue, green, red, alpha), alpha 0, 128, 255, 15, 16, 240.
 const std::vector<BYTE> kKzbPixels = {
-    0x10, 0x20, 0x30, 0,   0xF8, 0xFC, 0xF8, 128, 0x07, 0x03, 0x07, 255,
-    0x88, 0x44, 0x22, 15,  0x01, 0x02, 0x03, 16,  0xFF, 0x00, 0x80, 240,
+    0x10, 0x20, 0x30, 0,  0xF8, 0xFC, 0xF8, 128, 0x07, 0x03, 0x07, 255,
+    0x88, 0x44, 0x22, 15, 0x01, 0x02, 0x03, 16,  0xFF, 0x00, 0x80, 240,
 };
 
 TEST_F(FastPlaneLoad, KzbTakesTheAlphaLayoutOfEachDisplay)
@@ -131,7 +131,8 @@ TEST_F(FastPlaneLoad, PicturesLoadLikeBitmaps)
         EXPECT_FALSE(plane.IsAlpha());
         const std::vector<Rgb> colours = ExpectedColours(name);
         for (int i = 0; i < kW * kH; ++i)
-            ASSERT_EQ(drawtest::GetPixel(plane, i % kW, i / kW), PixelBytes(7, colours[i])) << name << " " << i;
+            ASSERT_EQ(drawtest::GetPixel(plane, i % kW, i / kW), PixelBytes(7, colours[i]))
+                << name << " " << i;
     }
 }
 

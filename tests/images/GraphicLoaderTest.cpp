@@ -54,7 +54,8 @@ std::vector<BYTE> Small24(long height = 2)
     std::vector<BYTE> bits;
     for (int r = 0; r < 2; ++r) {
         for (int x = 0; x < 3; ++x)
-            Append(bits, {static_cast<BYTE>(0x10 * r + x), static_cast<BYTE>(0x80 + x), static_cast<BYTE>(0xC0 + r)});
+            Append(bits, {static_cast<BYTE>(0x10 * r + x), static_cast<BYTE>(0x80 + x),
+                          static_cast<BYTE>(0xC0 + r)});
         Append(bits, {0xAA, 0xAA, 0xAA});
     }
     return BmpFile(InfoHeader(3, height, 24), bits);
@@ -173,8 +174,8 @@ TEST(GraphicLoaderBitmap, CopyTo32TakesOnlyUncompressed24BitBitmaps)
         int expected;
     };
     const Case cases[] = {
-        {"bgr24.bmp", 0},   {"bgra32.bmp", 3},  {"pal8.bmp", 3},     {"rle8.bmp", 2},
-        {"mask565.bmp", 2}, {"core24.bmp", 0},  {"picture.png", 1},
+        {"bgr24.bmp", 0},   {"bgra32.bmp", 3}, {"pal8.bmp", 3},    {"rle8.bmp", 2},
+        {"mask565.bmp", 2}, {"core24.bmp", 0}, {"picture.png", 1},
     };
     for (const Case& k : cases) {
         MemoryFile f(ReadBytes(ImageFixture(k.fixture)));
@@ -264,7 +265,8 @@ TEST(GraphicLoaderPicture, DecodesPngGifAndJpeg)
         EXPECT_EQ(w, kW) << name;
         EXPECT_EQ(h, kH) << name;
         std::vector<DWORD> pixels(kW * kH, 0xEEEEEEEE);
-        platform::DrawContext dc(reinterpret_cast<BYTE*>(pixels.data()), kW * 4, kW, kH, platform::kFormatBgrx32);
+        platform::DrawContext dc(reinterpret_cast<BYTE*>(pixels.data()), kW * 4, kW, kH,
+                                 platform::kFormatBgrx32);
         ASSERT_EQ(loader.Draw(&dc), 0) << name;
         const std::vector<Rgb> colours = ExpectedColours(name);
         for (int i = 0; i < kW * kH; ++i)
@@ -327,7 +329,8 @@ class GraphicLoaderPlugin : public ::testing::Test
         std::filesystem::copy_file(BuildPath("test-plugins/ifvtx.spi"), m_tree.Path(u8"spi/" + name),
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    int LoadFile(const std::u8string& name, const std::vector<BYTE>& bytes, CGraphicLoader& loader, CFile& file)
+    int LoadFile(const std::u8string& name, const std::vector<BYTE>& bytes, CGraphicLoader& loader,
+                 CFile& file)
     {
         m_tree.Put(name, bytes);
         EXPECT_EQ(file.Read(std::string(name.begin(), name.end())), 0);

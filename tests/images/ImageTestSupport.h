@@ -110,7 +110,8 @@ inline std::vector<BYTE> PixelBytes(int type, Rgb c, int alpha = 255)
 // A bitmap file: the 14-byte file header, then info (header, masks, colour
 // table), then the pixel rows. The bits offset is 14 + info's size unless
 // given.
-inline std::vector<BYTE> BmpFile(const std::vector<BYTE>& info, const std::vector<BYTE>& bits, long offset = -1)
+inline std::vector<BYTE> BmpFile(const std::vector<BYTE>& info, const std::vector<BYTE>& bits,
+                                 long offset = -1)
 {
     std::vector<BYTE> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::size_t size = 14 + info.size() + bits.size();

@@ -45,13 +45,14 @@ int CDIB32::GetPlaneKind()
     return 2;
 }
 
-#define CDIB32_FORWARD(call)                                                                                   \
-    do {                                                                                                       \
-        CDIB32Base* impl = m_lpDIB32Base.get();                                                                \
-        return impl ? impl->call : kNoImplementation;                                                          \
+#define CDIB32_FORWARD(call)                                                                                 \
+    do {                                                                                                     \
+        CDIB32Base* impl = m_lpDIB32Base.get();                                                              \
+        return impl ? impl->call : kNoImplementation;                                                        \
     } while (0)
 
-int CDIB32::ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CDIB32::ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                        const RECT* clip)
 {
     CDIB32_FORWARD(ColorKeyBlt(SourceOf(src), x, y, srcRect, dstSize, clip));
 }
@@ -61,8 +62,8 @@ int CDIB32::CopyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SI
     CDIB32_FORWARD(CopyBlt(SourceOf(src), x, y, srcRect, dstSize, clip));
 }
 
-int CDIB32::ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
-                                const SIZE* dstSize, const RECT* clip)
+int CDIB32::ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB,
+                                const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     CDIB32_FORWARD(ColorKeyBlendBltRGB(SourceOf(src), x, y, dstRGB, srcRGB, srcRect, dstSize, clip));
 }
@@ -79,7 +80,8 @@ int CDIB32::AlphaBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD 
     CDIB32_FORWARD(AlphaBlendBltRGB(SourceOf(src), x, y, dstRGB, srcRGB, srcRect, dstSize, clip));
 }
 
-int CDIB32::AlphaBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CDIB32::AlphaBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                     const RECT* clip)
 {
     CDIB32_FORWARD(AlphaBlt(SourceOf(src), x, y, srcRect, dstSize, clip));
 }

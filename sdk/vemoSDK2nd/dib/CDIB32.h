@@ -24,8 +24,8 @@ class CDIB32 : public CPlaneBase
 
     // 2.
     int GetPlaneKind() override;
-    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
-                    const RECT* clip = nullptr) override;
+    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr,
+                    const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
     int CopyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
                 const RECT* clip = nullptr) override;
     int ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB,
@@ -33,8 +33,9 @@ class CDIB32 : public CPlaneBase
                             const RECT* clip = nullptr) override;
     int BlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect = nullptr,
                     const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
-    int AlphaBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect = nullptr,
-                         const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
+    int AlphaBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB,
+                         const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
+                         const RECT* clip = nullptr) override;
     int AlphaBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
                  const RECT* clip = nullptr) override;
     // This plane's AlphaBlendBltRGB of the whole source with the destination
@@ -50,8 +51,8 @@ class CDIB32 : public CPlaneBase
     int Clear(const RECT* rect = nullptr) override;
     int TransparentBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* srcRect = nullptr,
                             const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
-    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
-                       const RECT* clip = nullptr) override;
+    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr,
+                       const SIZE* dstSize = nullptr, const RECT* clip = nullptr) override;
     int Load(std::string fileName, bool flag) override;
     // Not supported: 1, nothing changes.
     int LoadByDepth(std::string fileFor8Bit, std::string fileForOthers, bool flag) override;

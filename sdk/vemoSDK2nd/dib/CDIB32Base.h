@@ -20,47 +20,47 @@ class CMorphTable;
 // with SPEC "= 0" here and "override" in the variants. Blit arguments:
 // (source, x, y, [destination ratios, source ratios,] source rectangle,
 // destination size, clip), as in the plane interface; ratios are 0x00RRGGBB.
-#define CDIB32_BLT(name, SPEC)                                                                                 \
-    virtual int name(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip) \
-        SPEC;
-#define CDIB32_BLT_RGB(name, SPEC)                                                                             \
-    virtual int name(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,          \
+#define CDIB32_BLT(name, SPEC)                                                                               \
+    virtual int name(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,                \
+                     const RECT* clip) SPEC;
+#define CDIB32_BLT_RGB(name, SPEC)                                                                           \
+    virtual int name(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,         \
                      const SIZE* dstSize, const RECT* clip) SPEC;
-#define CDIB32_BLIT_VARIANTS(SPEC)                                                                             \
-    CDIB32_BLT(ColorKeyBlt, SPEC)                                                                              \
-    CDIB32_BLT(CopyBlt, SPEC)                                                                                  \
-    CDIB32_BLT(ColorKeyHalfBlendBlt, SPEC)                                                                     \
-    CDIB32_BLT(HalfBlendBlt, SPEC)                                                                             \
-    CDIB32_BLT_RGB(ColorKeyBlendBltRGB, SPEC)                                                                  \
-    CDIB32_BLT_RGB(BlendBltRGB, SPEC)                                                                          \
-    CDIB32_BLT(AddKeyBlt, SPEC)                                                                                \
-    CDIB32_BLT(AddBlt, SPEC)                                                                                   \
-    CDIB32_BLT(SubKeyBlt, SPEC)                                                                                \
-    CDIB32_BLT(SubBlt, SPEC)                                                                                   \
-    CDIB32_BLT(ColorKeyBltNoAlpha, SPEC)                                                                       \
-    CDIB32_BLT(CopyBltNoAlpha, SPEC)                                                                           \
-    CDIB32_BLT_RGB(AlphaBlendBltRGB, SPEC)                                                                     \
-    CDIB32_BLT(AlphaBlt, SPEC)                                                                                 \
-    CDIB32_BLT(ColorKeyBltKeepAlpha, SPEC)                                                                     \
-    CDIB32_BLT(CopyBltKeepAlpha, SPEC)                                                                         \
-    CDIB32_BLT(ColorKeyBltMirror, SPEC)                                                                        \
-    CDIB32_BLT(CopyBltMirror, SPEC)                                                                            \
-    CDIB32_BLT(ColorKeyHalfBlendBltMirror, SPEC)                                                               \
-    CDIB32_BLT(HalfBlendBltMirror, SPEC)                                                                       \
-    CDIB32_BLT_RGB(ColorKeyBlendBltRGBMirror, SPEC)                                                            \
-    CDIB32_BLT_RGB(BlendBltRGBMirror, SPEC)                                                                    \
-    CDIB32_BLT(AddKeyBltMirror, SPEC)                                                                          \
-    CDIB32_BLT(AddBltMirror, SPEC)                                                                             \
-    CDIB32_BLT(SubKeyBltMirror, SPEC)                                                                          \
-    CDIB32_BLT(SubBltMirror, SPEC)                                                                             \
-    CDIB32_BLT(ColorKeyBltNoAlphaMirror, SPEC)                                                                 \
-    CDIB32_BLT(CopyBltNoAlphaMirror, SPEC)                                                                     \
-    CDIB32_BLT_RGB(AlphaBlendBltRGBMirror, SPEC)                                                               \
-    CDIB32_BLT(AlphaBltMirror, SPEC)                                                                           \
-    CDIB32_BLT(ColorKeyBltKeepAlphaMirror, SPEC)                                                               \
+#define CDIB32_BLIT_VARIANTS(SPEC)                                                                           \
+    CDIB32_BLT(ColorKeyBlt, SPEC)                                                                            \
+    CDIB32_BLT(CopyBlt, SPEC)                                                                                \
+    CDIB32_BLT(ColorKeyHalfBlendBlt, SPEC)                                                                   \
+    CDIB32_BLT(HalfBlendBlt, SPEC)                                                                           \
+    CDIB32_BLT_RGB(ColorKeyBlendBltRGB, SPEC)                                                                \
+    CDIB32_BLT_RGB(BlendBltRGB, SPEC)                                                                        \
+    CDIB32_BLT(AddKeyBlt, SPEC)                                                                              \
+    CDIB32_BLT(AddBlt, SPEC)                                                                                 \
+    CDIB32_BLT(SubKeyBlt, SPEC)                                                                              \
+    CDIB32_BLT(SubBlt, SPEC)                                                                                 \
+    CDIB32_BLT(ColorKeyBltNoAlpha, SPEC)                                                                     \
+    CDIB32_BLT(CopyBltNoAlpha, SPEC)                                                                         \
+    CDIB32_BLT_RGB(AlphaBlendBltRGB, SPEC)                                                                   \
+    CDIB32_BLT(AlphaBlt, SPEC)                                                                               \
+    CDIB32_BLT(ColorKeyBltKeepAlpha, SPEC)                                                                   \
+    CDIB32_BLT(CopyBltKeepAlpha, SPEC)                                                                       \
+    CDIB32_BLT(ColorKeyBltMirror, SPEC)                                                                      \
+    CDIB32_BLT(CopyBltMirror, SPEC)                                                                          \
+    CDIB32_BLT(ColorKeyHalfBlendBltMirror, SPEC)                                                             \
+    CDIB32_BLT(HalfBlendBltMirror, SPEC)                                                                     \
+    CDIB32_BLT_RGB(ColorKeyBlendBltRGBMirror, SPEC)                                                          \
+    CDIB32_BLT_RGB(BlendBltRGBMirror, SPEC)                                                                  \
+    CDIB32_BLT(AddKeyBltMirror, SPEC)                                                                        \
+    CDIB32_BLT(AddBltMirror, SPEC)                                                                           \
+    CDIB32_BLT(SubKeyBltMirror, SPEC)                                                                        \
+    CDIB32_BLT(SubBltMirror, SPEC)                                                                           \
+    CDIB32_BLT(ColorKeyBltNoAlphaMirror, SPEC)                                                               \
+    CDIB32_BLT(CopyBltNoAlphaMirror, SPEC)                                                                   \
+    CDIB32_BLT_RGB(AlphaBlendBltRGBMirror, SPEC)                                                             \
+    CDIB32_BLT(AlphaBltMirror, SPEC)                                                                         \
+    CDIB32_BLT(ColorKeyBltKeepAlphaMirror, SPEC)                                                             \
     CDIB32_BLT(CopyBltKeepAlphaMirror, SPEC)
-#define CDIB32_RECT_VARIANTS(SPEC)                                                                             \
-    virtual int AddColorToRect(DWORD colour, const RECT* rect) SPEC;                                           \
+#define CDIB32_RECT_VARIANTS(SPEC)                                                                           \
+    virtual int AddColorToRect(DWORD colour, const RECT* rect) SPEC;                                         \
     virtual int SubColorFromRect(DWORD colour, const RECT* rect) SPEC;
 
 // The storage behind every 32-bit DIB plane (CDIB32), and the operations that

@@ -48,7 +48,8 @@ int CFastPlane::BltFromDIB32(CDIB32* dib, int x, int y, const RECT* srcRect, con
     return 0;
 }
 
-int CFastPlane::BltToDIB32(CDIB32* dib, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CFastPlane::BltToDIB32(CDIB32* dib, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                           const RECT* clip)
 {
     if (Lock() != 0) return 1;
     const SSurfaceInfo* pixels = PixelsOf(dib);

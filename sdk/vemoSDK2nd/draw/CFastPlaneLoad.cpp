@@ -8,6 +8,7 @@
 #include "file/CFile.h"
 #include "file/FilePath.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -75,8 +76,12 @@ int CFastPlane::InnerLoad(std::string fileName, bool)
         if (Lock() == 0) {
             for (int y = 0; y < m_nHeight; ++y) {
                 BYTE* p = m_sSurfaceInfo.lpBits + static_cast<std::ptrdiff_t>(y) * m_sSurfaceInfo.lPitch;
-                for (int x = 0; x < m_nWidth; ++x)
-                    p[x * 4 + 3] = 0;
+                for (BYTE* end = p + static_cast<std::ptrdiff_t>(m_nWidth) * 4; p < end; p += 4) {
+                    DWORD v;
+                    std::memcpy(&v, p, 4);
+                    v &= 0x00FFFFFF;
+                    std::memcpy(p, &v, 4);
+                }
             }
             Unlock();
         }
@@ -105,7 +110,8 @@ int CFastPlane::LoadAlphaImage(std::string fileName)
         return 1;
     }
     if (m_nSurfaceType >= SurfaceType::A565 && m_nSurfaceType <= SurfaceType::ABGR)
-        CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, pixels, SurfaceType::ARGB, 0, 0, nullptr, nullptr, nullptr);
+        CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, pixels, SurfaceType::ARGB, 0, 0, nullptr, nullptr,
+                      nullptr);
     Unlock();
     return 0;
 }

@@ -74,8 +74,8 @@ int CGraphicLoader::LoadBMP(IFile* file)
     // A file that calls itself a bitmap is taken only when everything the
     // drawing reads lies inside it.
     platform::DibHeader h;
-    bool ok = size >= kMinBitmapFile &&
-              platform::ReadDibHeader(data + kFileHeaderSize, size - kFileHeaderSize, &h);
+    bool ok =
+        size >= kMinBitmapFile && platform::ReadDibHeader(data + kFileHeaderSize, size - kFileHeaderSize, &h);
     const DWORD offset = ok ? Read32(data + 10) : 0;
     if (ok) {
         if (h.compression == platform::kBiRle8 || h.compression == platform::kBiRle4)
@@ -126,7 +126,8 @@ int CGraphicLoader::LoadPlugin(IFile* file)
                 reason.c_str());
         return 1;
     }
-    m_lpIsSupported = reinterpret_cast<VmoIsSupportedProc>(platform::FindSharedSymbol(m_hModule, "IsSupported"));
+    m_lpIsSupported =
+        reinterpret_cast<VmoIsSupportedProc>(platform::FindSharedSymbol(m_hModule, "IsSupported"));
     m_lpGetPictureInfo =
         reinterpret_cast<VmoGetPictureInfoProc>(platform::FindSharedSymbol(m_hModule, "GetPictureInfo"));
     m_lpGetPicture = reinterpret_cast<VmoGetPictureProc>(platform::FindSharedSymbol(m_hModule, "GetPicture"));
@@ -169,8 +170,9 @@ int CGraphicLoader::GetSize(int* width, int* height)
 int CGraphicLoader::Draw(HDC dc)
 {
     if (m_lpData)
-        return platform::DrawDIBits(dc, 0, 0, m_lpBitmapInfo, m_nBitmapInfoSize, m_lpBits, m_nBitsSize) > 0 ? 0
-                                                                                                            : 1;
+        return platform::DrawDIBits(dc, 0, 0, m_lpBitmapInfo, m_nBitmapInfoSize, m_lpBits, m_nBitsSize) > 0
+                   ? 0
+                   : 1;
     if (m_lpPicture) {
         // The picture's rows as a top-down 32-bit bitmap whose masks leave the
         // fourth byte (the picture's alpha) out.
@@ -198,10 +200,9 @@ int CGraphicLoader::Draw(HDC dc)
             return 1;
         }
         // The blocks are read no further than their allocations reach.
-        const int drawn = platform::DrawDIBits(dc, 0, 0, static_cast<const BYTE*>(m_hPluginInfo),
-                                               platform::PluginBlockSize(m_hPluginInfo),
-                                               static_cast<const BYTE*>(m_hPluginBits),
-                                               platform::PluginBlockSize(m_hPluginBits));
+        const int drawn = platform::DrawDIBits(
+            dc, 0, 0, static_cast<const BYTE*>(m_hPluginInfo), platform::PluginBlockSize(m_hPluginInfo),
+            static_cast<const BYTE*>(m_hPluginBits), platform::PluginBlockSize(m_hPluginBits));
         if (drawn > 0) {
             FreePluginBuffers();
             return 0;

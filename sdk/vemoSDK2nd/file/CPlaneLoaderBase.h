@@ -23,7 +23,8 @@ template <class T> class CPlaneLoaderBase : public CPlaneLoaderBasePre
     {
         if (m_lpListener.get()) m_lpListener->OnLoad(&index);
         Load(index, -1);
-        if (index < 0 || index >= m_nSize || static_cast<std::size_t>(index) >= m_aPlanes.size()) return nullptr;
+        if (index < 0 || index >= m_nSize || static_cast<std::size_t>(index) >= m_aPlanes.size())
+            return nullptr;
         m_anAge[index] = 0;
         return m_aPlanes[index].get();
     }
