@@ -23,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kVideoQueueFrames = 6;
+constexpr std::int64_t kSeekPrerollUs = 1500000;
 
 struct QueuedFrame {
     AVFrame* frame;
@@ -103,6 +104,7 @@ struct MoviePlayer::Impl : AudioSource {
     std::int64_t wallBaseUs = 0;
     DWORD wallStart = 0;
     std::int64_t pausedUs = 0;
+    std::int64_t clockSeenUs = 0; // the position a caller last looked at (for the wall clock)
     LONG volume = 0;
     float gain = 1.0f;
 
@@ -143,6 +145,25 @@ struct MoviePlayer::Impl : AudioSource {
             wallBaseUs = at;
             wallStart = TimeGetTime();
         }
+    }
+
+    // Where the decoder takes the clock to be: the sound clock is its own to
+    // read; the wall clock only its callers read (a test's clock belongs to
+    // the test's thread), so it uses the position they last saw.
+    std::int64_t DecoderClockLocked() const
+    {
+        if (running && audioClock) return PositionUsLocked();
+        return running ? clockSeenUs : pausedUs;
+    }
+
+    // The decoder has caught up: a picture not yet due is queued (or there
+    // are no more), and enough sound is queued (or there is no more).
+    bool ReadyLocked() const
+    {
+        const bool pictures = vIndex < 0 || videoDone ||
+                              (video.size() >= kVideoQueueFrames && video.back().ptsUs > DecoderClockLocked());
+        const bool sound = !audioOut || audioDone || AudioQueuedLocked() >= rate / 2;
+        return !seekPending && pictures && sound;
     }
 
     bool EndLocked(std::int64_t at) const
@@ -232,9 +253,10 @@ struct MoviePlayer::Impl : AudioSource {
 
     Work ChooseLocked()
     {
-        if (running && audioClock && video.size() >= kVideoQueueFrames) {
-            // Pictures nobody fetched in time: drop them so the sound goes on.
-            const std::int64_t at = PositionUsLocked();
+        if (video.size() >= kVideoQueueFrames) {
+            // Pictures nobody fetched in time: drop them, so that the sound
+            // goes on and the decoder catches up with the clock.
+            const std::int64_t at = DecoderClockLocked();
             while (video.size() >= 2 && video[1].ptsUs <= at) {
                 av_frame_free(&video.front().frame);
                 video.pop_front();
@@ -277,7 +299,11 @@ struct MoviePlayer::Impl : AudioSource {
         vFlushSent = aFlushSent = false;
         vDecEnd = vIndex < 0;
         aDecEnd = !audioOut;
-        const std::int64_t ts = at + originUs;
+        // Start well before the target: containers without an index of key
+        // frames (MPEG program streams) land on any packet, and the pictures
+        // before the next key frame cannot be decoded. What lies before the
+        // target is decoded and dropped.
+        const std::int64_t ts = std::max<std::int64_t>(0, at - kSeekPrerollUs) + originUs;
         if (avformat_seek_file(fmt, -1, INT64_MIN, ts, ts, 0) < 0 &&
             av_seek_frame(fmt, -1, ts, AVSEEK_FLAG_BACKWARD) < 0) {
             // Nowhere to go: nothing more plays.
@@ -566,6 +592,7 @@ MovieUpdate MoviePlayer::Update(const FrameTarget& target)
         std::lock_guard<std::mutex> guard(s.lock);
         if (!s.running) return MovieUpdate::NotRunning;
         const std::int64_t at = s.PositionUsLocked();
+        s.clockSeenUs = at;
         while (!s.video.empty() && s.video.front().ptsUs <= at) {
             av_frame_free(&take);
             take = s.video.front().frame;
@@ -608,11 +635,9 @@ bool MoviePlayer::WaitForDecoded(DWORD timeoutMs) const
 {
     Impl& s = *m_impl;
     std::unique_lock<std::mutex> lk(s.lock);
-    return s.ready.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] {
-        const bool videoFull = s.vIndex < 0 || s.videoDone || s.video.size() >= kVideoQueueFrames;
-        const bool audioFull = !s.audioOut || s.audioDone || s.AudioQueuedLocked() >= s.rate / 2;
-        return !s.seekPending && videoFull && audioFull;
-    });
+    s.clockSeenUs = s.PositionUsLocked();
+    s.wake.notify_all();
+    return s.ready.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return s.ReadyLocked(); });
 }
 
 } // namespace platform
