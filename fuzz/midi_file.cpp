@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.status == 0xF0 && (e.sysexOffset > file.SysexData().size() ||
                                  e.sysexLength > file.SysexData().size() - e.sysexOffset))
             std::abort();
+        for (std::uint32_t i = 0; e.status == 0xF0 && i < e.sysexLength; ++i)
+            if (file.SysexData()[e.sysexOffset + i] > 0x7F) std::abort();
         lastTick = e.tick;
         lastMicros = e.micros;
     }

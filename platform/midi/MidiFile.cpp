@@ -164,9 +164,11 @@ bool MidiFile::Parse(const BYTE* data, std::size_t size, std::string* error)
                 if (!in.VarLen(&n) || !in.Take(n, &payload))
                     return Fail(error, "system exclusive message runs past the track" + where);
                 running = 0;
-                if (kind == 0xF0) {
-                    std::uint32_t keep = n;
-                    if (keep > 0 && payload[keep - 1] == 0xF7) --keep;
+                std::uint32_t keep = n;
+                if (keep > 0 && payload[keep - 1] == 0xF7) --keep;
+                // A message with a status byte inside is malformed: dropped.
+                const bool clean = std::all_of(payload, payload + keep, [](BYTE b) { return b < 0x80; });
+                if (kind == 0xF0 && clean) {
                     Raw r;
                     r.event.tick = tick;
                     r.event.status = 0xF0;

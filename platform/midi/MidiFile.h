@@ -9,7 +9,8 @@
 //   longer than 6 bytes (the rest is skipped).
 // - Running status is followed; meta events and system exclusive cancel it.
 // - Kept: channel messages (0x80-0xEF), system exclusive messages (0xF0; the
-//   payload without the leading 0xF0 and the closing 0xF7), tempo changes (meta
+//   payload without the leading 0xF0 and the closing 0xF7; one with a byte of
+//   0x80 or more inside is dropped), tempo changes (meta
 //   0x51) and each track's end (meta 0x2F, or the last event when a track has
 //   none). Other meta events and 0xF7 escapes are skipped.
 // - Events of all tracks are merged by tick; at the same tick, lower tracks

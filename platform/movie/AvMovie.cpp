@@ -28,7 +28,10 @@ AVPixelFormat ToAv(const PixelFormat& f)
 
 } // namespace
 
-bool IsMovieFrameFormat(const PixelFormat& format) { return ToAv(format) != AV_PIX_FMT_NONE; }
+bool IsMovieFrameFormat(const PixelFormat& format)
+{
+    return ToAv(format) != AV_PIX_FMT_NONE;
+}
 
 namespace av {
 
@@ -76,6 +79,20 @@ AVCodecContext* OpenDecoder(AVFormatContext* format, int index)
     return ctx;
 }
 
+bool SeekBefore(AVFormatContext* format, std::int64_t ts)
+{
+    // A timestamp seek in an MPEG program stream lands on whatever packet
+    // comes first after it, usually not a key frame, so the pictures up to the
+    // next key frame are lost; its start is found by byte position instead.
+    // (Other containers, AVI among them, must not be entered by byte.)
+    const std::int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
+    const std::string name = format->iformat && format->iformat->name ? format->iformat->name : "";
+    const bool programStream = name == "mpeg" || name == "mpegts" || name == "mpegvideo";
+    if (ts <= start && programStream && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) return true;
+    if (avformat_seek_file(format, -1, INT64_MIN, ts, ts, 0) >= 0) return true;
+    return av_seek_frame(format, -1, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
 FrameConverter::~FrameConverter()
 {
     sws_freeContext(m_sws);
@@ -91,8 +108,8 @@ bool FrameConverter::Convert(const AVFrame* frame, const FrameTarget& target)
         target.pitch < target.width * bytes)
         return false;
     const int w = target.width, h = target.height;
-    m_sws = sws_getCachedContext(m_sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h, dstFormat, SWS_BILINEAR,
-                                 nullptr, nullptr, nullptr);
+    m_sws = sws_getCachedContext(m_sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h, dstFormat,
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws) return false;
     const int range = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     const int key[5] = {frame->format, static_cast<int>(dstFormat), w, h, range};

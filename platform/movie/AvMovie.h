@@ -23,10 +23,14 @@ AVFormatContext* OpenLocalInput(const std::string& path, std::string* error);
 // Opens the decoder of stream `index`. Null when there is none.
 AVCodecContext* OpenDecoder(AVFormatContext* format, int index);
 
+// Positions the demuxer at or before `ts` (libav microseconds on the file's
+// own scale, its start time included); false when it cannot seek.
+bool SeekBefore(AVFormatContext* format, std::int64_t ts);
+
 // Converts decoded pictures into targets, keeping its scaler between calls.
 class FrameConverter
 {
-public:
+  public:
     FrameConverter() = default;
     ~FrameConverter();
     FrameConverter(const FrameConverter&) = delete;
@@ -36,10 +40,10 @@ public:
     // frame's, its pitch is too small or the conversion fails.
     bool Convert(const AVFrame* frame, const FrameTarget& target);
 
-private:
+  private:
     SwsContext* m_sws = nullptr;
     int m_nKey[5] = {-1, -1, -1, -1, -1}; // what the scaler's colour details were set for
-    std::uint8_t* m_pBuffer = nullptr; // the converted picture, rows padded
+    std::uint8_t* m_pBuffer = nullptr;    // the converted picture, rows padded
     std::size_t m_nCapacity = 0;
 };
 

@@ -12,7 +12,8 @@ extern "C" {
 
 namespace platform {
 
-struct MovieFile::Impl {
+struct MovieFile::Impl
+{
     AVFormatContext* fmt = nullptr;
     int vIndex = -1;
     AVCodecContext* vctx = nullptr;
@@ -23,6 +24,7 @@ struct MovieFile::Impl {
     LONG curIndex = -1;
     LONG aheadIndex = -1;
     LONG lastSample = -1;
+    bool atStart = true; // nothing read since the file was opened
     bool demuxEof = false;
     bool flushSent = false;
     AVRational timeBase{1, 1};
@@ -30,8 +32,22 @@ struct MovieFile::Impl {
     MovieStreamInfo info;
     std::uint64_t decoded = 0;
     av::FrameConverter converter;
+    std::string path;
+    bool hasAudio = false;    // a decodable audio stream exists
+    bool audioOpened = false; // its decoder was asked for
     std::unique_ptr<AudioFileDecoder> audio;
     WaveFormat noAudio;
+
+    // The sound's decoder, opened on first use.
+    AudioFileDecoder* Audio()
+    {
+        if (!audioOpened && hasAudio) {
+            audioOpened = true;
+            std::string ignored;
+            audio = AudioFileDecoder::Open(path, &ignored);
+        }
+        return audio.get();
+    }
 
     ~Impl()
     {
@@ -49,8 +65,9 @@ struct MovieFile::Impl {
     }
     LONG IndexOf(std::int64_t pts) const
     {
-        const std::int64_t n = av_rescale_q_rnd(pts - startPts, timeBase, SampleBase(),
-                                                static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+        const std::int64_t n =
+            av_rescale_q_rnd(pts - startPts, timeBase, SampleBase(),
+                             static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
         return static_cast<LONG>(std::clamp<std::int64_t>(n, -1, 0x7FFFFFFF));
     }
     std::int64_t TimestampOf(LONG n) const { return startPts + av_rescale_q(n, SampleBase(), timeBase); }
@@ -71,6 +88,7 @@ struct MovieFile::Impl {
                 flushSent = true;
                 continue;
             }
+            atStart = false;
             if (av_read_frame(fmt, pkt) < 0) {
                 demuxEof = true;
                 continue;
@@ -80,12 +98,13 @@ struct MovieFile::Impl {
         }
     }
 
-    void SeekBefore(LONG n)
+    // Positions the demuxer `back` samples before sample n.
+    void SeekBefore(LONG n, LONG back)
     {
-        const std::int64_t ts = TimestampOf(n);
-        if (av_seek_frame(fmt, vIndex, ts, AVSEEK_FLAG_BACKWARD) < 0)
-            avformat_seek_file(fmt, vIndex, INT64_MIN, ts, ts, 0);
+        const std::int64_t ts = TimestampOf(std::max<LONG>(0, n - back));
+        av::SeekBefore(fmt, av_rescale_q(ts, timeBase, AV_TIME_BASE_Q));
         avcodec_flush_buffers(vctx);
+        atStart = false;
         demuxEof = false;
         flushSent = false;
         av_frame_unref(cur);
@@ -93,19 +112,44 @@ struct MovieFile::Impl {
         curIndex = aheadIndex = -1;
     }
 
-    // Whether reaching sample n from the current picture calls for a seek.
+    // Whether reaching sample n from the current picture calls for a seek:
+    // going back, or going more than a second ahead past a key frame.
+    // (Indexes of some containers list more than the key frames, so a key
+    // frame just ahead is not taken as a reason to seek.)
     bool NeedsSeek(LONG n) const
     {
+        if (curIndex < 0 && !atStart) return true;
         if (n < curIndex) return true;
         if (aheadIndex >= 0 && n >= aheadIndex) return false;
+        if (static_cast<std::int64_t>(n - curIndex) * info.scale <= info.rate) return false;
         const AVStream* st = fmt->streams[vIndex];
         if (avformat_index_get_entries_count(st) > 0) {
-            const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(const_cast<AVStream*>(st),
-                                                                              TimestampOf(n), AVSEEK_FLAG_BACKWARD);
+            const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(
+                const_cast<AVStream*>(st), TimestampOf(n), AVSEEK_FLAG_BACKWARD);
             return key && IndexOf(key->timestamp) > curIndex;
         }
-        // Without an index: decode up to two seconds forward.
-        return static_cast<std::int64_t>(n - curIndex) * info.scale > 2 * static_cast<std::int64_t>(info.rate);
+        return curIndex >= 0;
+    }
+
+    // Decodes forward until the picture for n (or the last before it) is current.
+    void DecodeUpTo(LONG n)
+    {
+        while (curIndex < n && aheadIndex < 0) {
+            if (!NextPicture()) break;
+            const std::int64_t pts = next->best_effort_timestamp;
+            const LONG index = pts != AV_NOPTS_VALUE ? IndexOf(pts) : curIndex + 1;
+            if (index > n) {
+                // Kept for a later sample (or, with nothing before n, for the
+                // caller to seek further back).
+                av_frame_unref(ahead);
+                av_frame_move_ref(ahead, next);
+                aheadIndex = index;
+                break;
+            }
+            av_frame_unref(cur);
+            av_frame_move_ref(cur, next);
+            curIndex = index;
+        }
     }
 
     bool Decode(LONG n)
@@ -117,20 +161,30 @@ struct MovieFile::Impl {
             av_frame_unref(ahead);
             aheadIndex = -1;
         }
-        if (n != curIndex && NeedsSeek(n)) SeekBefore(n);
-        while (curIndex < n && aheadIndex < 0) {
-            if (!NextPicture()) break;
-            const std::int64_t pts = next->best_effort_timestamp;
-            const LONG index = pts != AV_NOPTS_VALUE ? IndexOf(pts) : curIndex + 1;
-            if (index > n && curIndex >= 0) {
-                av_frame_unref(ahead);
-                av_frame_move_ref(ahead, next);
-                aheadIndex = index;
-                break;
+        if (n != curIndex && NeedsSeek(n)) {
+            // Containers without a key-frame index (MPEG program streams) may
+            // land after the key frame that sample n needs: the first picture
+            // is then later than n, and the seek starts further back.
+            const LONG second =
+                static_cast<LONG>(std::max<DWORD>(1, info.rate / std::max<DWORD>(1, info.scale)));
+            LONG tried = -1;
+            for (LONG back : {LONG{0}, second, 4 * second, LONG{0x7FFFFFFF}}) {
+                const LONG from = std::max<LONG>(0, n - back);
+                if (from == tried) continue;
+                tried = from;
+                SeekBefore(n, back);
+                DecodeUpTo(n);
+                if (curIndex >= 0 || aheadIndex < 0) break;
             }
-            av_frame_unref(cur);
-            av_frame_move_ref(cur, next);
-            curIndex = index;
+        } else {
+            DecodeUpTo(n);
+        }
+        if (curIndex < 0 && aheadIndex >= 0) {
+            // The stream has nothing before n: its first picture stands in.
+            std::swap(cur, ahead);
+            curIndex = aheadIndex;
+            av_frame_unref(ahead);
+            aheadIndex = -1;
         }
         if (curIndex < 0) return false;
         lastSample = n;
@@ -180,8 +234,9 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, std::string*
                 if (static_cast<int>(i) != s.vIndex) s.fmt->streams[i]->discard = AVDISCARD_ALL;
         }
     }
-    std::string ignored;
-    s.audio = AudioFileDecoder::Open(path, &ignored);
+    s.path = path;
+    const AVCodec* audioCodec = nullptr;
+    s.hasAudio = av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &audioCodec, 0) >= 0 && audioCodec;
     std::unique_ptr<MovieFile> file(new MovieFile());
     file->m_impl = std::move(impl);
     return file;
@@ -189,15 +244,25 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, std::string*
 
 MovieFile::~MovieFile() = default;
 
-bool MovieFile::HasVideo() const { return m_impl->vIndex >= 0; }
-bool MovieFile::HasAudio() const { return m_impl->audio != nullptr; }
-const MovieStreamInfo& MovieFile::VideoInfo() const { return m_impl->info; }
+bool MovieFile::HasVideo() const
+{
+    return m_impl->vIndex >= 0;
+}
+bool MovieFile::HasAudio() const
+{
+    return m_impl->hasAudio;
+}
+const MovieStreamInfo& MovieFile::VideoInfo() const
+{
+    return m_impl->info;
+}
 
 LONG MovieFile::TimeToSample(LONG ms) const
 {
     const MovieStreamInfo& i = m_impl->info;
     if (i.rate == 0 || i.length <= 0 || ms <= 0) return 0;
-    const std::int64_t n = static_cast<std::int64_t>(ms) * i.rate / (static_cast<std::int64_t>(i.scale) * 1000);
+    const std::int64_t n =
+        static_cast<std::int64_t>(ms) * i.rate / (static_cast<std::int64_t>(i.scale) * 1000);
     return static_cast<LONG>(std::min<std::int64_t>(n, i.length - 1));
 }
 
@@ -219,18 +284,26 @@ bool MovieFile::DecodeFrame(LONG sample, const FrameTarget& target)
     return s.converter.Convert(s.cur, target);
 }
 
-std::uint64_t MovieFile::FramesDecoded() const { return m_impl->decoded; }
-
-const WaveFormat& MovieFile::AudioFormat() const
+std::uint64_t MovieFile::FramesDecoded() const
 {
-    return m_impl->audio ? m_impl->audio->Format() : m_impl->noAudio;
+    return m_impl->decoded;
 }
 
-std::int64_t MovieFile::AudioLength() const { return m_impl->audio ? m_impl->audio->DurationFrames() : -1; }
+const WaveFormat& MovieFile::AudioFormat()
+{
+    AudioFileDecoder* a = m_impl->Audio();
+    return a ? a->Format() : m_impl->noAudio;
+}
+
+std::int64_t MovieFile::AudioLength()
+{
+    AudioFileDecoder* a = m_impl->Audio();
+    return a ? a->DurationFrames() : -1;
+}
 
 DWORD MovieFile::ReadAudio(std::int64_t firstFrame, BYTE* buffer, DWORD bytes)
 {
-    AudioFileDecoder* a = m_impl->audio.get();
+    AudioFileDecoder* a = m_impl->Audio();
     if (!a || firstFrame < 0 || !buffer) return 0;
     if (firstFrame != a->PositionFrames() && !a->Seek(firstFrame)) return 0;
     return a->Read(buffer, bytes);

@@ -16,14 +16,17 @@
 //   0 .. length - 1; SampleToTime(n) = floor(n x scale x 1000 / rate).
 // - DecodeFrame(n, target) writes sample n's picture into the target
 //   (MovieFrame.h). Asking again for the sample last written decodes nothing;
-//   asking for the next samples decodes each of them once; going back or far
-//   ahead starts again from the key frame before n. A sample the stream lacks
-//   shows the nearest decoded picture before it. false for n outside the
+//   asking for later samples up to one second ahead decodes each picture on
+//   the way once; going back, or further ahead past a key frame, starts again
+//   from the key frame before n. A sample the stream lacks shows the nearest
+//   picture before it (the first picture when there is none before). false for n outside the
 //   stream, a target the picture does not fit, or a file whose video cannot be
 //   decoded at all.
 // - FramesDecoded counts the pictures the decoder has produced (for tests of
 //   the above).
-// - Sound: AudioFormat is 16-bit PCM at the stream's rate, one or two
+// - Sound: HasAudio tells that a decodable audio stream exists; its decoder
+//   opens on first use (AudioFormat is then empty and ReadAudio 0 when it
+//   cannot). AudioFormat is 16-bit PCM at the stream's rate, one or two
 //   channels; AudioLength is in its frames (-1 when unknown). ReadAudio from
 //   the frame where the last read ended continues without seeking; any other
 //   first frame is reached exactly (AudioFileDecoder.h). It returns the bytes
@@ -37,7 +40,8 @@
 
 namespace platform {
 
-struct MovieStreamInfo {
+struct MovieStreamInfo
+{
     DWORD rate = 0;
     DWORD scale = 1;
     LONG length = 0;
@@ -47,7 +51,7 @@ struct MovieStreamInfo {
 
 class MovieFile
 {
-public:
+  public:
     static std::unique_ptr<MovieFile> Open(const std::string& path, std::string* error);
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
@@ -62,13 +66,13 @@ public:
     bool DecodeFrame(LONG sample, const FrameTarget& target);
     std::uint64_t FramesDecoded() const;
 
-    const WaveFormat& AudioFormat() const;
-    std::int64_t AudioLength() const;
+    const WaveFormat& AudioFormat();
+    std::int64_t AudioLength();
     DWORD ReadAudio(std::int64_t firstFrame, BYTE* buffer, DWORD bytes);
 
     struct Impl;
 
-private:
+  private:
     MovieFile() = default;
     std::unique_ptr<Impl> m_impl;
 };

@@ -18,7 +18,8 @@
 
 namespace platform {
 
-struct FrameTarget {
+struct FrameTarget
+{
     BYTE* pixels = nullptr;
     int pitch = 0;
     int width = 0;

@@ -25,13 +25,15 @@ namespace {
 constexpr std::size_t kVideoQueueFrames = 6;
 constexpr std::int64_t kSeekPrerollUs = 1500000;
 
-struct QueuedFrame {
+struct QueuedFrame
+{
     AVFrame* frame;
     std::int64_t ptsUs;
 };
 
 // What one step of the decoder produced, handed over under the lock.
-struct Output {
+struct Output
+{
     std::vector<QueuedFrame> video;
     std::vector<float> audio; // interleaved stereo
     bool videoEnded = false;
@@ -41,7 +43,8 @@ struct Output {
 
     void Free()
     {
-        for (QueuedFrame& q : video) av_frame_free(&q.frame);
+        for (QueuedFrame& q : video)
+            av_frame_free(&q.frame);
         video.clear();
     }
 };
@@ -50,7 +53,8 @@ enum class Work { None, Retry, Read, DecodeVideo, DecodeAudio };
 
 } // namespace
 
-struct MoviePlayer::Impl : AudioSource {
+struct MoviePlayer::Impl : AudioSource
+{
     // ---- fixed after Open
     AVFormatContext* fmt = nullptr;
     int vIndex = -1;
@@ -160,8 +164,9 @@ struct MoviePlayer::Impl : AudioSource {
     // are no more), and enough sound is queued (or there is no more).
     bool ReadyLocked() const
     {
-        const bool pictures = vIndex < 0 || videoDone ||
-                              (video.size() >= kVideoQueueFrames && video.back().ptsUs > DecoderClockLocked());
+        const bool pictures =
+            vIndex < 0 || videoDone ||
+            (video.size() >= kVideoQueueFrames && video.back().ptsUs > DecoderClockLocked());
         const bool sound = !audioOut || audioDone || AudioQueuedLocked() >= rate / 2;
         return !seekPending && pictures && sound;
     }
@@ -174,7 +179,8 @@ struct MoviePlayer::Impl : AudioSource {
 
     void ClearQueuesLocked()
     {
-        for (QueuedFrame& q : video) av_frame_free(&q.frame);
+        for (QueuedFrame& q : video)
+            av_frame_free(&q.frame);
         video.clear();
         audio.clear();
         audioHead = 0;
@@ -183,7 +189,8 @@ struct MoviePlayer::Impl : AudioSource {
     void ClearPackets()
     {
         for (auto* q : {&vPkts, &aPkts}) {
-            for (AVPacket* p : *q) av_packet_free(&p);
+            for (AVPacket* p : *q)
+                av_packet_free(&p);
             q->clear();
         }
         pktBytes = 0;
@@ -197,7 +204,8 @@ struct MoviePlayer::Impl : AudioSource {
         const std::size_t n = std::min(frames, AudioQueuedLocked());
         const float scale = gain * 32768.0f;
         const float* src = audio.data() + audioHead;
-        for (std::size_t i = 0; i < 2 * n; ++i) stereo[i] += src[i] * scale;
+        for (std::size_t i = 0; i < 2 * n; ++i)
+            stereo[i] += src[i] * scale;
         audioHead += 2 * n;
         consumed += n;
         if (audioHead == audio.size()) {
@@ -283,7 +291,8 @@ struct MoviePlayer::Impl : AudioSource {
 
     void Deliver(Output& out)
     {
-        for (QueuedFrame& q : out.video) video.push_back(q);
+        for (QueuedFrame& q : out.video)
+            video.push_back(q);
         out.video.clear();
         if (!out.audio.empty()) audio.insert(audio.end(), out.audio.begin(), out.audio.end());
         if (out.videoEndUs >= 0) videoEndUs = std::max(videoEndUs, out.videoEndUs);
@@ -304,8 +313,7 @@ struct MoviePlayer::Impl : AudioSource {
         // before the next key frame cannot be decoded. What lies before the
         // target is decoded and dropped.
         const std::int64_t ts = std::max<std::int64_t>(0, at - kSeekPrerollUs) + originUs;
-        if (avformat_seek_file(fmt, -1, INT64_MIN, ts, ts, 0) < 0 &&
-            av_seek_frame(fmt, -1, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+        if (!av::SeekBefore(fmt, ts)) {
             // Nowhere to go: nothing more plays.
             demuxEof = true;
         }
@@ -408,8 +416,9 @@ struct MoviePlayer::Impl : AudioSource {
             return false;
         AVChannelLayout stereo{};
         av_channel_layout_default(&stereo, 2);
-        const int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(rate), &in,
-                                          static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        const int r =
+            swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(rate), &in,
+                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&stereo);
         av_channel_layout_uninit(&in);
         if (r < 0 || !swr || swr_init(swr) < 0) {
@@ -424,7 +433,8 @@ struct MoviePlayer::Impl : AudioSource {
 
     void TakeSound(Output& out)
     {
-        if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 || !PrepareSwr())
+        if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 ||
+            !PrepareSwr())
             return;
         const int room = swr_get_out_samples(swr, frame->nb_samples);
         if (room <= 0) return;
@@ -439,7 +449,8 @@ struct MoviePlayer::Impl : AudioSource {
             // Keep the sound on its timestamps: fill small gaps with silence,
             // drop what lies before the expected frame (after a seek, the part
             // before the target). Jumps over two seconds are taken as they come.
-            const std::int64_t us = av_rescale_q(pts, fmt->streams[aIndex]->time_base, AV_TIME_BASE_Q) - originUs;
+            const std::int64_t us =
+                av_rescale_q(pts, fmt->streams[aIndex]->time_base, AV_TIME_BASE_Q) - originUs;
             const std::int64_t first = av_rescale(us, rate, 1000000);
             const std::int64_t delta = first - audioNext;
             const std::int64_t limit = 2 * static_cast<std::int64_t>(rate);
@@ -478,7 +489,8 @@ std::unique_ptr<MoviePlayer> MoviePlayer::Open(const std::string& path, std::str
             s.width = s.height = 0;
         } else {
             const AVRational fr = av_guess_frame_rate(s.fmt, st, nullptr);
-            if (fr.num > 0 && fr.den > 0) s.frameUs = std::max<std::int64_t>(1, av_rescale(1000000, fr.den, fr.num));
+            if (fr.num > 0 && fr.den > 0)
+                s.frameUs = std::max<std::int64_t>(1, av_rescale(1000000, fr.den, fr.num));
         }
     }
     s.aIndex = av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -526,11 +538,26 @@ MoviePlayer::~MoviePlayer()
     m_impl->thread.join();
 }
 
-bool MoviePlayer::HasVideo() const { return m_impl->vIndex >= 0; }
-bool MoviePlayer::HasAudio() const { return m_impl->audioOut; }
-int MoviePlayer::Width() const { return m_impl->width; }
-int MoviePlayer::Height() const { return m_impl->height; }
-DWORD MoviePlayer::DurationMs() const { return m_impl->durationMs; }
+bool MoviePlayer::HasVideo() const
+{
+    return m_impl->vIndex >= 0;
+}
+bool MoviePlayer::HasAudio() const
+{
+    return m_impl->audioOut;
+}
+int MoviePlayer::Width() const
+{
+    return m_impl->width;
+}
+int MoviePlayer::Height() const
+{
+    return m_impl->height;
+}
+DWORD MoviePlayer::DurationMs() const
+{
+    return m_impl->durationMs;
+}
 
 void MoviePlayer::Run()
 {
@@ -585,7 +612,8 @@ DWORD MoviePlayer::PositionMs() const
 MovieUpdate MoviePlayer::Update(const FrameTarget& target)
 {
     Impl& s = *m_impl;
-    if (s.vIndex >= 0 && (!IsMovieFrameFormat(target.format) || target.width != s.width || target.height != s.height))
+    if (s.vIndex >= 0 &&
+        (!IsMovieFrameFormat(target.format) || target.width != s.width || target.height != s.height))
         return MovieUpdate::Failed;
     AVFrame* take = nullptr;
     {

@@ -56,7 +56,7 @@ constexpr std::size_t kMaxQueuedPacketBytes = 64u << 20;
 
 class MoviePlayer
 {
-public:
+  public:
     static std::unique_ptr<MoviePlayer> Open(const std::string& path, std::string* error);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
@@ -88,7 +88,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     MoviePlayer() = default;
     std::shared_ptr<Impl> m_impl;
 };

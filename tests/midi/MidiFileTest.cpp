@@ -170,12 +170,16 @@ TEST(MidiFile, RunningStatusAndMergeOrder)
 TEST(MidiFile, SystemExclusivePayloadAndSkippedChunks)
 {
     // An unknown chunk before the track is skipped; the GM-on message keeps its
-    // payload without F0 and F7; an F7 escape is dropped.
+    // payload without F0 and F7; an F7 escape and a message with a status
+    // byte inside are dropped.
     Bytes file = Smf(0, 96, {});
     file[11] = 1; // one track follows the extra chunk
     file.insert(file.end(), {'X', 'y', 'z', 'w', 0, 0, 0, 2, 0xAA, 0xBB});
     Track t;
-    t.Ev(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}).Ev(0, {0xF7, 0x02, 0x12, 0x34}).End(0);
+    t.Ev(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7})
+        .Ev(0, {0xF7, 0x02, 0x12, 0x34})
+        .Ev(0, {0xF0, 0x04, 0x41, 0x90, 0x10, 0xF7})
+        .End(0);
     file.insert(file.end(), {'M', 'T', 'r', 'k'});
     Put32(file, static_cast<std::uint32_t>(t.data.size()));
     file.insert(file.end(), t.data.begin(), t.data.end());

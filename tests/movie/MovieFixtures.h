@@ -30,11 +30,13 @@ inline std::string Pattern(int width, int height, int fps, int seconds)
            ",format=rgb24,geq=r='if(lt(X,W/2),200,5*N)':g='if(lt(X,W/2),40,5*N)':b='if(lt(X,W/2),90,5*N)'\"";
 }
 
-struct Fixtures {
+struct Fixtures
+{
     std::string mpeg;       // 320x240, 25 fps, 2 s, MPEG-1 video with MP2 stereo sound (440 Hz) at 44.1 kHz
     std::string mpegSilent; // the same pictures without sound
-    std::string avi;        // 160x120, 15 fps, 3 s, MPEG-4 part 2 with a key frame every 10, 16-bit mono PCM at 22.05 kHz
-    std::string aviPcm;     // ffmpeg's decoding of the AVI's sound: raw 16-bit
+    std::string
+        avi; // 160x120, 15 fps, 3 s, MPEG-4 part 2 with a key frame every 10, 16-bit mono PCM at 22.05 kHz
+    std::string aviPcm; // ffmpeg's decoding of the AVI's sound: raw 16-bit
 };
 
 // A tool's standard output, through a file of the build tree.
@@ -58,23 +60,29 @@ inline const Fixtures& GetFixtures()
         f.avi = dir + "/movie15.avi";
         f.aviPcm = dir + "/movie15.raw";
         const std::string ff = "ffmpeg -y -hide_banner ";
+        EXPECT_TRUE(
+            audiotest::RunTool(ff + Pattern(320, 240, 25, 2) +
+                               " -f lavfi -i sine=frequency=440:sample_rate=44100:d=2 -ac 2"
+                               " -c:v mpeg1video -q:v 2 -pix_fmt yuv420p -c:a mp2 -b:a 128k -f mpeg '" +
+                               f.mpeg + "'"));
         EXPECT_TRUE(audiotest::RunTool(ff + Pattern(320, 240, 25, 2) +
-                                       " -f lavfi -i sine=frequency=440:sample_rate=44100:d=2 -ac 2"
-                                       " -c:v mpeg1video -q:v 2 -pix_fmt yuv420p -c:a mp2 -b:a 128k -f mpeg '" +
-                                       f.mpeg + "'"));
-        EXPECT_TRUE(audiotest::RunTool(ff + Pattern(320, 240, 25, 2) +
-                                       " -an -c:v mpeg1video -q:v 2 -pix_fmt yuv420p -f mpeg '" + f.mpegSilent + "'"));
-        EXPECT_TRUE(audiotest::RunTool(ff + Pattern(160, 120, 15, 3) +
-                                       " -f lavfi -i sine=frequency=660:sample_rate=22050:d=3"
-                                       " -c:v mpeg4 -q:v 2 -g 10 -bf 0 -sc_threshold 1000000000 -pix_fmt yuv420p"
-                                       " -c:a pcm_s16le '" + f.avi + "'"));
-        EXPECT_TRUE(audiotest::RunTool("ffmpeg -y -i '" + f.avi + "' -vn -f s16le -c:a pcm_s16le '" + f.aviPcm + "'"));
+                                       " -an -c:v mpeg1video -q:v 2 -pix_fmt yuv420p -f mpeg '" +
+                                       f.mpegSilent + "'"));
+        EXPECT_TRUE(
+            audiotest::RunTool(ff + Pattern(160, 120, 15, 3) +
+                               " -f lavfi -i sine=frequency=660:sample_rate=22050:d=3"
+                               " -c:v mpeg4 -q:v 2 -g 10 -bf 0 -sc_threshold 1000000000 -pix_fmt yuv420p"
+                               " -c:a pcm_s16le '" +
+                               f.avi + "'"));
+        EXPECT_TRUE(audiotest::RunTool("ffmpeg -y -i '" + f.avi + "' -vn -f s16le -c:a pcm_s16le '" +
+                                       f.aviPcm + "'"));
     });
     return f;
 }
 
 // ffprobe: the file's start time and its pictures' timestamps (seconds) and key flags.
-struct Probe {
+struct Probe
+{
     double start = 0;
     double duration = 0;
     std::vector<double> pts;
@@ -84,11 +92,12 @@ struct Probe {
 inline Probe ProbeVideo(const std::string& file)
 {
     Probe p;
-    std::istringstream fmt(Capture("ffprobe -v error -show_entries format=start_time,duration -of csv=p=0 '" + file + "'"));
+    std::istringstream fmt(
+        Capture("ffprobe -v error -show_entries format=start_time,duration -of csv=p=0 '" + file + "'"));
     char comma;
     fmt >> p.start >> comma >> p.duration;
-    std::istringstream pk(
-        Capture("ffprobe -v error -select_streams v -show_entries packet=pts_time,flags -of csv=p=0 '" + file + "'"));
+    std::istringstream pk(Capture(
+        "ffprobe -v error -select_streams v -show_entries packet=pts_time,flags -of csv=p=0 '" + file + "'"));
     std::string line;
     std::vector<std::pair<double, bool>> rows;
     while (std::getline(pk, line)) {
@@ -113,7 +122,8 @@ inline int DueIndex(const Probe& p, double ms)
     return due;
 }
 
-struct Rgb {
+struct Rgb
+{
     int r, g, b;
 };
 
@@ -143,7 +153,8 @@ inline int PictureNumber(const platform::FrameTarget& t)
 }
 
 // A target with its own memory; rows have 8 spare bytes filled with 0xAB.
-struct Plane {
+struct Plane
+{
     std::vector<BYTE> bytes;
     platform::FrameTarget target;
     Plane(int w, int h, const platform::PixelFormat& f)

@@ -19,7 +19,7 @@ constexpr std::size_t kRate = 44100;
 
 class MoviePlayerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_saved = GetOutputMode();
@@ -125,7 +125,8 @@ TEST_F(MoviePlayerTest, TheEndIsReported)
     Render(*player, kRate);
     clock.Advance(1000);
     MovieUpdate u = MovieUpdate::NewFrame;
-    for (int i = 0; i < 10 && u == MovieUpdate::NewFrame; ++i) u = player->Update(plane.target);
+    for (int i = 0; i < 10 && u == MovieUpdate::NewFrame; ++i)
+        u = player->Update(plane.target);
     EXPECT_EQ(u, MovieUpdate::EndOfStream);
     EXPECT_TRUE(player->AtEnd());
     EXPECT_EQ(player->Update(plane.target), MovieUpdate::EndOfStream);
@@ -190,7 +191,8 @@ TEST_F(MoviePlayerTest, VolumeIsInHundredthsOfADecibel)
     EXPECT_EQ(player->GetVolume(), 0);
     player->Run();
     const double full = audiotest::Rms(Render(*player, kRate / 2), 2, 0, kRate / 10);
-    const std::pair<LONG, double> cases[] = {{-600, std::pow(10.0, -600 / 2000.0)}, {-2000, 0.1}, {-10000, 0.0}};
+    const std::pair<LONG, double> cases[] = {
+        {-600, std::pow(10.0, -600 / 2000.0)}, {-2000, 0.1}, {-10000, 0.0}};
     for (auto [volume, gain] : cases) {
         SCOPED_TRACE(volume);
         player->Stop();
@@ -210,7 +212,8 @@ TEST_F(MoviePlayerTest, WithoutSoundTheWallClockDrives)
 {
     FakeClock clock(5000);
     SetClockSource(&clock);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string file;
         OutputMode mode;
