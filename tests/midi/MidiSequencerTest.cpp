@@ -68,26 +68,39 @@ class MidiSequencerTest : public ::testing::Test
 
 // The strongest frequency between 300 and 700 Hz (the fundamental of the
 // notes played here; their overtones lie above), from the magnitude of the
-// discrete Fourier transform of the left channel from `skip` on, in 0.25 Hz
-// steps.
+// discrete Fourier transform of the left channel from `skip` on: a search in
+// 2 Hz steps, refined in 0.1 Hz steps around the best.
+double DftMagnitude(const std::vector<std::int16_t>& stereo, std::size_t skip, double hz)
+{
+    // The phasor advances by a rotation per sample.
+    const double w = 2 * audiotest::kPi * hz / kRate;
+    const double c = std::cos(w), s = std::sin(w);
+    double pr = 1, pi = 0, re = 0, im = 0;
+    for (std::size_t i = skip; i < stereo.size() / 2; ++i) {
+        re += stereo[2 * i] * pr;
+        im += stereo[2 * i] * pi;
+        const double nr = pr * c - pi * s;
+        pi = pr * s + pi * c;
+        pr = nr;
+    }
+    return re * re + im * im;
+}
+
 double PeakPitch(const std::vector<std::int16_t>& stereo, std::size_t skip)
 {
-    double best = 0, bestHz = 0;
-    const std::size_t frames = stereo.size() / 2;
-    for (double hz = 300; hz <= 700; hz += 0.25) {
-        const double w = 2 * audiotest::kPi * hz / kRate;
-        double re = 0, im = 0;
-        for (std::size_t i = skip; i < frames; ++i) {
-            re += stereo[2 * i] * std::cos(w * i);
-            im += stereo[2 * i] * std::sin(w * i);
+    auto best = [&](double from, double to, double step) {
+        double top = -1, topHz = from;
+        for (double hz = from; hz <= to; hz += step) {
+            const double m = DftMagnitude(stereo, skip, hz);
+            if (m > top) {
+                top = m;
+                topHz = hz;
+            }
         }
-        const double m = re * re + im * im;
-        if (m > best) {
-            best = m;
-            bestHz = hz;
-        }
-    }
-    return bestHz;
+        return topHz;
+    };
+    const double coarse = best(300, 700, 2);
+    return best(coarse - 2, coarse + 2, 0.1);
 }
 
 // A held A4 (440 Hz) on a flute from `onTick` to `offTick`, 480 ticks per

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -89,7 +90,7 @@ struct Probe
     std::vector<bool> key;
 };
 
-inline Probe ProbeVideo(const std::string& file)
+inline Probe ProbeFile(const std::string& file)
 {
     Probe p;
     std::istringstream fmt(
@@ -111,6 +112,17 @@ inline Probe ProbeVideo(const std::string& file)
         p.key.push_back(r.second);
     }
     return p;
+}
+
+// ffprobe's answer for a file, asked once per file.
+inline const Probe& ProbeVideo(const std::string& file)
+{
+    static std::map<std::string, Probe> probes;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = probes.find(file);
+    if (it == probes.end()) it = probes.emplace(file, ProbeFile(file)).first;
+    return it->second;
 }
 
 // The picture due at `ms` from the start of the file: the last whose time is not later.
