@@ -2,6 +2,7 @@
 // mode: every frame the test renders moves the piece on by exactly that much.
 #include "MidiBuilder.h"
 #include "audio/AudioTestUtil.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/midi/MidiSequencer.h"
@@ -291,4 +292,49 @@ TEST_F(MidiSequencerTest, UnreadableFilesDoNotOpen)
     error.clear();
     EXPECT_FALSE(MidiSequencer::Open(Write("broken.mid", broken), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The real output path: with SDL's disk driver the piece is heard in the
+// capture, and the completion notice comes from the output thread.
+TEST_F(MidiSequencerTest, PlaysThroughTheSoundDeviceIntoTheCapture)
+{
+    SetOutputMode(OutputMode::Device);
+    const std::string capture = audiotest::WorkDir() + "/midi-capture.raw";
+    std::remove(capture.c_str());
+    const char* savedDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = savedDriver ? savedDriver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    const HWND window = CreateWindow("LISTBOX", "", 0, 0, 0, 10, 10, nullptr);
+    ASSERT_TRUE(window);
+    {
+        auto seq = OpenFile("device.mid", HeldNote(0, 288)); // 300 ms
+        ASSERT_TRUE(seq);
+        ASSERT_TRUE(seq->Play(0, window));
+        MSG msg{};
+        bool notified = false;
+        for (int i = 0; i < 500 && !notified; ++i) {
+            while (!notified && PeekMessage(&msg, true))
+                notified = msg.message == MM_MCINOTIFY && msg.lParam == static_cast<LPARAM>(seq->DeviceId());
+            if (!notified) SleepMs(10);
+        }
+        EXPECT_TRUE(notified);
+        EXPECT_FALSE(seq->IsPlaying());
+    }
+    DestroyWindow(window);
+    if (savedDriver) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    const auto samples = audiotest::ToSamples(audiotest::ReadFile(capture));
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size() / 2; ++i)
+        if (std::abs(samples[2 * i]) > 300) {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, last);
+    // The note sounds for 300 ms; its release and the reverb may ring a little
+    // into the next output period, never longer than the piece plus a period.
+    EXPECT_GT(last - first, kRate * 25 / 100);
+    EXPECT_LT(last - first, kRate * 30 / 100 + 1024);
 }
