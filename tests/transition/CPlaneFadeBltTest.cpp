@@ -13,8 +13,8 @@ using List = std::vector<std::string>;
 
 std::string Row(const char* op, int x, int line, int k, int w, int ratio = -1)
 {
-    return std::string(op) + " " + std::to_string(x) + " " + std::to_string(line) + " 0," + std::to_string(k) + "," +
-           std::to_string(w) + "," + std::to_string(k + 1) + " - " +
+    return std::string(op) + " " + std::to_string(x) + " " + std::to_string(line) + " 0," +
+           std::to_string(k) + "," + std::to_string(w) + "," + std::to_string(k + 1) + " - " +
            (ratio < 0 ? std::string("-") : std::to_string(ratio)) + " -";
 }
 
@@ -40,7 +40,8 @@ TEST(CPlaneFadeBlt, OneFadedLineSwitchesToRows)
     EXPECT_EQ(fade.Blt(&dst, &src, 5, 95), 0);
     List expected;
     for (int k = 0; k < 10; ++k)
-        expected.push_back(k == 5 ? Row("ColorKeyBlend", 5, 100, 5, 30, 128) : Row("ColorKey", 5, 95 + k, k, 30));
+        expected.push_back(k == 5 ? Row("ColorKeyBlend", 5, 100, 5, 30, 128)
+                                  : Row("ColorKey", 5, 95 + k, k, 30));
     EXPECT_EQ(dst.calls, expected);
 }
 
@@ -62,8 +63,8 @@ TEST(CPlaneFadeBlt, RowsAboveTheScreenAndTransparentLinesAreLeftOut)
     RecordingPlane dst(640, 480);
     RecordingPlane src(6, 10);
     EXPECT_EQ(fade.Blt(&dst, &src, 0, -5), 0);
-    EXPECT_EQ(dst.calls, (List{Row("ColorKey", 0, 1, 6, 6), Row("ColorKey", 0, 2, 7, 6), Row("ColorKey", 0, 3, 8, 6),
-                               Row("ColorKey", 0, 4, 9, 6)}));
+    EXPECT_EQ(dst.calls, (List{Row("ColorKey", 0, 1, 6, 6), Row("ColorKey", 0, 2, 7, 6),
+                               Row("ColorKey", 0, 3, 8, 6), Row("ColorKey", 0, 4, 9, 6)}));
 }
 
 TEST(CPlaneFadeBlt, RowsBelowTheLastLineStop)
@@ -75,7 +76,8 @@ TEST(CPlaneFadeBlt, RowsBelowTheLastLineStop)
     EXPECT_EQ(fade.Blt(&dst, &src, 1, 470), 0);
     List expected;
     for (int k = 0; k < 10; ++k)
-        expected.push_back(k == 5 ? Row("ColorKeyBlend", 1, 475, 5, 3, 200) : Row("ColorKey", 1, 470 + k, k, 3));
+        expected.push_back(k == 5 ? Row("ColorKeyBlend", 1, 475, 5, 3, 200)
+                                  : Row("ColorKey", 1, 470 + k, k, 3));
     EXPECT_EQ(dst.calls, expected);
 }
 

@@ -34,7 +34,8 @@ class RecordingPlane : public CPlaneBase
     {
         return Record("Copy", src, x, y, rc, size, nullptr, clip);
     }
-    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override
+    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
+                    const RECT* clip) override
     {
         return Record("ColorKey", src, x, y, rc, size, nullptr, clip);
     }
@@ -43,7 +44,8 @@ class RecordingPlane : public CPlaneBase
     {
         return Record("AlphaBlend", src, x, y, rc, size, &ratio, clip);
     }
-    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override
+    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
+                       const RECT* clip) override
     {
         return Record("Transparent", src, x, y, rc, size, nullptr, clip);
     }
@@ -80,7 +82,8 @@ class RecordingPlane : public CPlaneBase
     }
 
     // The rest of the interface is never used by the code under test.
-    int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
+    int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
+                            const RECT*) override
     {
         return Unexpected("ColorKeyBlendBltRGB");
     }
@@ -100,17 +103,18 @@ class RecordingPlane : public CPlaneBase
     static std::string Rect(const RECT* rc)
     {
         if (!rc) return "-";
-        return std::to_string(rc->left) + "," + std::to_string(rc->top) + "," + std::to_string(rc->right) + "," +
-               std::to_string(rc->bottom);
+        return std::to_string(rc->left) + "," + std::to_string(rc->top) + "," + std::to_string(rc->right) +
+               "," + std::to_string(rc->bottom);
     }
 
   private:
-    int Record(const char* op, CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const int* ratio,
-               const RECT* clip)
+    int Record(const char* op, CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
+               const int* ratio, const RECT* clip)
     {
         lastSource = src;
         lastClip = clip;
-        std::string line = std::string(op) + " " + std::to_string(x) + " " + std::to_string(y) + " " + Rect(rc) + " ";
+        std::string line =
+            std::string(op) + " " + std::to_string(x) + " " + std::to_string(y) + " " + Rect(rc) + " ";
         line += size ? std::to_string(size->cx) + "," + std::to_string(size->cy) : std::string("-");
         line += " " + (ratio ? std::to_string(*ratio) : std::string("-")) + " " + Rect(clip);
         calls.push_back(line);

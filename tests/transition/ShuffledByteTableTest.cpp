@@ -107,9 +107,9 @@ TEST(ShuffledByteTable, NoisyEffectAfterTheFirstBlockEffectDrawsFromTheReseededG
     for (int r = 0; r < 4; r += 2)
         for (int c = 0; c < 16; c += 4)
             if ((g.Next() & 255) <= 128)
-                expected.push_back("Copy " + std::to_string(c) + " " + std::to_string(r) + " " + std::to_string(c) +
-                                   "," + std::to_string(r) + "," + std::to_string(c + 4) + "," +
-                                   std::to_string(r + 2) + " - - -");
+                expected.push_back("Copy " + std::to_string(c) + " " + std::to_string(r) + " " +
+                                   std::to_string(c) + "," + std::to_string(r) + "," + std::to_string(c + 4) +
+                                   "," + std::to_string(r + 2) + " - - -");
     EXPECT_EQ(dst.calls, expected);
 }
 

@@ -46,7 +46,8 @@ std::pair<int, int> PointOfPiece(const std::vector<std::string>& calls, int l, i
     const std::string key = " " + std::to_string(l) + "," + std::to_string(t) + ",";
     for (const std::string& c : calls) {
         int x = 0, y = 0, pl = 0, pt = 0;
-        if (std::sscanf(c.c_str(), "Copy %d %d %d,%d,", &x, &y, &pl, &pt) == 4 && pl == l && pt == t) return {x, y};
+        if (std::sscanf(c.c_str(), "Copy %d %d %d,%d,", &x, &y, &pl, &pt) == 4 && pl == l && pt == t)
+            return {x, y};
     }
     ADD_FAILURE() << "no piece at " << l << "," << t;
     return {INT32_MIN, INT32_MIN};
@@ -72,8 +73,8 @@ TEST(TransitionAnchors, SquaresAndWipesWithOnePieceOrFew)
          0,
          0,
          {Copy(0, 0, 0, 0, 640, 240), Copy(-71, 240, 0, 240, 640, 241), Copy(71, 241, 0, 241, 640, 242),
-          Copy(-142, 242, 0, 242, 640, 243), Copy(142, 243, 0, 243, 640, 244), Copy(-213, 244, 0, 244, 640, 245),
-          Copy(213, 245, 0, 245, 640, 246)}},
+          Copy(-142, 242, 0, 242, 640, 243), Copy(142, 243, 0, 243, 640, 244),
+          Copy(-213, 244, 0, 244, 640, 245), Copy(213, 245, 0, 245, 640, 246)}},
         {22,
          255,
          640,
@@ -90,12 +91,19 @@ TEST(TransitionAnchors, SquaresAndWipesWithOnePieceOrFew)
          {Copy(0, 2, 0, 2, 640, 480), Copy(-71, 1, 0, 1, 640, 2), Copy(71, 0, 0, 0, 640, 1)}},
         {28, 1, 640, 480, 0, 0, {Copy(318, 0, 318, 0, 322, 1), Copy(319, 1, 319, 1, 322, 2)}},
         {80, 128, 640, 480, 0, 0, {Copy(0, 0, 0, 0, 320, 480), Stretch(320, 0, 320, 0, 321, 480, 320, 480)}},
-        {79, 128, 400, 300, 100, 50, {Copy(300, 50, 200, 0, 400, 300), Stretch(0, 50, 199, 0, 200, 300, 300, 300)}},
+        {79,
+         128,
+         400,
+         300,
+         100,
+         50,
+         {Copy(300, 50, 200, 0, 400, 300), Stretch(0, 50, 199, 0, 200, 300, 300, 300)}},
         {82, 64, 640, 480, 0, 0, {Copy(0, 0, 0, 0, 640, 120), Stretch(0, 120, 0, 120, 640, 121, 640, 360)}},
         {80, 1, 640, 480, 0, 0, {Copy(0, 0, 0, 0, 2, 480), Stretch(2, 0, 2, 0, 3, 480, 638, 480)}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Calls(c.n, c.phase, c.w, c.h, c.x, c.y), c.expected) << "effect " << c.n << " phase " << c.phase;
+        EXPECT_EQ(Calls(c.n, c.phase, c.w, c.h, c.x, c.y), c.expected)
+            << "effect " << c.n << " phase " << c.phase;
 }
 
 TEST(TransitionAnchors, RowShiftsFollowTheCosineWaves)
@@ -105,11 +113,22 @@ TEST(TransitionAnchors, RowShiftsFollowTheCosineWaves)
         int n, row, x;
     };
     const Case cases[] = {
-        {24, 0, 254},   {24, 1, 253},   {24, 100, 85},  {24, 256, -254}, {24, 479, 233},
+        {24, 0, 254},
+        {24, 1, 253},
+        {24, 100, 85},
+        {24, 256, -254},
+        {24, 479, 233},
         // Effect 25 negates the product before the shift, which floors: rows
         // whose amount is not whole move one pixel further left.
-        {25, 0, -254},  {25, 1, -254},  {25, 100, -86}, {25, 256, 254},  {25, 479, -234},
-        {26, 0, 127},   {26, 1, 126},   {26, 100, -118}, {26, 256, 127},
+        {25, 0, -254},
+        {25, 1, -254},
+        {25, 100, -86},
+        {25, 256, 254},
+        {25, 479, -234},
+        {26, 0, 127},
+        {26, 1, 126},
+        {26, 100, -118},
+        {26, 256, 127},
     };
     for (const Case& c : cases) {
         const List calls = Calls(c.n, 128);
@@ -192,8 +211,8 @@ TEST(TransitionAnchors, CombsBlindsAndDots)
     EXPECT_EQ(Calls(36, 224, 32, 32).size(), 32u);
 
     EXPECT_TRUE(Calls(33, 63, 8, 8).empty());
-    EXPECT_EQ(Calls(33, 64, 8, 8), (List{Copy(0, 0, 0, 0, 1, 1), Copy(4, 0, 4, 0, 5, 1), Copy(0, 4, 0, 4, 1, 5),
-                                         Copy(4, 4, 4, 4, 5, 5)}));
+    EXPECT_EQ(Calls(33, 64, 8, 8), (List{Copy(0, 0, 0, 0, 1, 1), Copy(4, 0, 4, 0, 5, 1),
+                                         Copy(0, 4, 0, 4, 1, 5), Copy(4, 4, 4, 4, 5, 5)}));
     EXPECT_EQ(Calls(33, 255, 4, 4), (List{Copy(0, 0, 0, 0, 3, 3)}));
     EXPECT_EQ(Calls(35, 255, 20, 16), (List{Copy(0, 0, 0, 0, 15, 15), Copy(16, 0, 16, 0, 20, 15)}));
 
@@ -212,8 +231,8 @@ TEST(TransitionAnchors, CombsBlindsAndDots)
 TEST(TransitionAnchors, OrderedReveals)
 {
     // Effect 46 at 15 on 8 x 8: the pixels whose column and row are multiples of 4.
-    EXPECT_EQ(Calls(46, 15, 8, 8), (List{Copy(0, 0, 0, 0, 1, 1), Copy(4, 0, 4, 0, 5, 1), Copy(0, 4, 0, 4, 1, 5),
-                                         Copy(4, 4, 4, 4, 5, 5)}));
+    EXPECT_EQ(Calls(46, 15, 8, 8), (List{Copy(0, 0, 0, 0, 1, 1), Copy(4, 0, 4, 0, 5, 1),
+                                         Copy(0, 4, 0, 4, 1, 5), Copy(4, 4, 4, 4, 5, 5)}));
     EXPECT_EQ(Calls(46, 16, 4, 4), (List{Copy(0, 0, 0, 0, 1, 1), Copy(1, 0, 1, 0, 2, 1)}));
     EXPECT_EQ(Calls(46, 240, 7, 5).size(), 35u);
     EXPECT_EQ(Calls(47, 15, 4, 4), (List{Copy(1, 1, 1, 1, 2, 2)}));
@@ -241,8 +260,9 @@ TEST(TransitionAnchors, CrossFade)
     EXPECT_EQ(TransitionBlt(54, &dst, &src, 1, 2, 128, 2, 40, nullptr), 5);
     EXPECT_EQ(TransitionBlt(54, &dst, &src, 1, 2, 128, 3, 255, nullptr), 5);
     EXPECT_EQ(TransitionBlt(54, &dst, &src, 1, 2, 300, 0, 255, nullptr), 5);
-    EXPECT_EQ(dst.calls, (List{"Blend 1 2 - - 128 -", "ColorKeyBlend 1 2 - - 128 -", "AlphaBlend 1 2 - - 128 -",
-                               "TransparentBlend 1 2 - - 128 -", "Blend 1 2 - - 212 -"}));
+    EXPECT_EQ(dst.calls,
+              (List{"Blend 1 2 - - 128 -", "ColorKeyBlend 1 2 - - 128 -", "AlphaBlend 1 2 - - 128 -",
+                    "TransparentBlend 1 2 - - 128 -", "Blend 1 2 - - 212 -"}));
     // Called directly, as the caption scene does.
     dst.calls.clear();
     EXPECT_EQ(TransitionCrossFade(&dst, &src, 0, 0, 256, 1, 255, nullptr), 5);
@@ -256,9 +276,10 @@ TEST(TransitionAnchors, DisplacedBlocks)
         int n, phase, l, t, x, y;
     };
     const Case cases[] = {
-        {55, 128, 0, 0, 83, 85},   {56, 128, 0, 0, -67, -51}, {61, 128, 0, 0, 640, 480}, {61, 192, 0, 0, 560, -80},
-        {60, 128, 0, 0, -495, 0},  {60, 255, 0, 0, -6, 0},    {67, 1, 0, 0, -90, -90},   {67, 128, 0, 0, -1, -1},
-        {67, 255, 0, 0, 0, 0},     {68, 1, 0, 0, -12, 4},     {68, 255, 0, 0, -1, 0},
+        {55, 128, 0, 0, 83, 85},   {56, 128, 0, 0, -67, -51}, {61, 128, 0, 0, 640, 480},
+        {61, 192, 0, 0, 560, -80}, {60, 128, 0, 0, -495, 0},  {60, 255, 0, 0, -6, 0},
+        {67, 1, 0, 0, -90, -90},   {67, 128, 0, 0, -1, -1},   {67, 255, 0, 0, 0, 0},
+        {68, 1, 0, 0, -12, 4},     {68, 255, 0, 0, -1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PointOfPiece(Calls(c.n, c.phase), c.l, c.t), std::make_pair(c.x, c.y))

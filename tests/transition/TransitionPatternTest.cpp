@@ -36,11 +36,12 @@ std::vector<ModelCase> LoadCases()
             ModelCase c;
             std::istringstream s(line.substr(5));
             std::string clip;
-            s >> c.effect >> c.phase >> c.mode >> c.ratio >> c.w >> c.h >> c.x >> c.y >> c.dw >> c.dh >> clip >>
-                c.seed;
+            s >> c.effect >> c.phase >> c.mode >> c.ratio >> c.w >> c.h >> c.x >> c.y >> c.dw >> c.dh >>
+                clip >> c.seed;
             if (clip != "-") {
                 c.hasClip = true;
-                std::sscanf(clip.c_str(), "%d,%d,%d,%d", &c.clip.left, &c.clip.top, &c.clip.right, &c.clip.bottom);
+                std::sscanf(clip.c_str(), "%d,%d,%d,%d", &c.clip.left, &c.clip.top, &c.clip.right,
+                            &c.clip.bottom);
             }
             cases.push_back(c);
         } else if (line.rfind("result ", 0) == 0) {

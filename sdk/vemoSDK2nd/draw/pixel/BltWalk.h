@@ -72,10 +72,16 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
         for (int r = 0; r < h; ++r) {
             BYTE* d = detail::PixelAt(dst, T.left, T.top + r, Dst::kBytes);
             const BYTE* s = detail::PixelAt(src, info.rcSrc.left, info.rcSrc.top + r, Src::kBytes);
-            if constexpr (RowCopyStep<Step>)
-                std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
-            else
+            if constexpr (RowCopyStep<Step>) {
+                // A one-pixel row (the one-pixel pieces of some transitions)
+                // moves with a fixed size, which needs no library call.
+                if (w == 1)
+                    std::memmove(d, s, Dst::kBytes);
+                else
+                    std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
+            } else {
                 WalkRow<Src, Dst>(d, s, w, step);
+            }
         }
         return;
     }

@@ -21,7 +21,8 @@ int CPlaneFadeBlt::Blt(CPlaneBase* dst, CPlaneBase* src, int x, int y)
 
     // Whether any line the source covers fades or moves.
     // Rows above line 0 are passed over.
-    const int first = y < 0 ? static_cast<int>(std::min<long long>(-static_cast<long long>(y), h < 0 ? 0 : h)) : 0;
+    const int first =
+        y < 0 ? static_cast<int>(std::min<long long>(-static_cast<long long>(y), h < 0 ? 0 : h)) : 0;
     bool plain = true;
     for (long long k = first; k < h && plain; ++k) {
         const long long line = y + k;

@@ -21,7 +21,10 @@ enum class Motion { Scatter, Radial, Swirl, Spread, Zoom, Spin, SpinScatter, Jit
 
 // Whether a motion reads the byte table, and whether it needs the cell's
 // direction from the centre.
-bool ReadsTable(Motion m) { return m != Motion::Spread && m != Motion::Zoom && m != Motion::Spin; }
+bool ReadsTable(Motion m)
+{
+    return m != Motion::Spread && m != Motion::Zoom && m != Motion::Spin;
+}
 bool NeedsDirection(Motion m)
 {
     return m == Motion::Radial || m == Motion::Swirl || m == Motion::Spread || m == Motion::SpinScatter;
@@ -115,7 +118,8 @@ int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src
                 Y += (S(col / 4 + 19LL * (row / 4)) * fall) >> 11;
                 break;
             }
-            f.Piece(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X), static_cast<int>(Y));
+            f.Piece(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
+                    static_cast<int>(Y));
         }
     }
     return 0;
@@ -162,8 +166,8 @@ int TransitionRadialBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     return Blocks(Motion::Radial, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
 }
 
-int TransitionRadialBlocksSmall(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                                const RECT* clip)
+int TransitionRadialBlocksSmall(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
+                                int ratio, const RECT* clip)
 {
     return Blocks(Motion::Radial, 2, 2, dst, src, x, y, phase, mode, ratio, clip);
 }

@@ -161,7 +161,8 @@ int Partner(int n)
 
 } // namespace
 
-int transition::DrawWhole(CPlaneBase* dst, CPlaneBase* src, int x, int y, int mode, int ratio, const RECT* clip)
+int transition::DrawWhole(CPlaneBase* dst, CPlaneBase* src, int x, int y, int mode, int ratio,
+                          const RECT* clip)
 {
     switch (mode) {
     case 0:

@@ -50,8 +50,8 @@ int Blinds(Lines lines, int period, int shift, bool fromEnd, CPlaneBase* dst, CP
 
 // Stripes b pixels wide every `period` pixels, each row shifted one pixel
 // further left, the shift wrapping every `cycle` rows.
-int DiagonalBlinds(int period, int cycle, int shift, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase,
-                   int mode, int ratio, const RECT* clip)
+int DiagonalBlinds(int period, int cycle, int shift, CPlaneBase* dst, CPlaneBase* src, int x, int y,
+                   int phase, int mode, int ratio, const RECT* clip)
 {
     VMO_FRAME_ENDS;
     const int w = f.W();

@@ -8,7 +8,10 @@
 
 namespace transition {
 
-inline bool IsDrawingMode(int mode) { return static_cast<unsigned>(mode) <= 3u; }
+inline bool IsDrawingMode(int mode)
+{
+    return static_cast<unsigned>(mode) <= 3u;
+}
 
 // The whole source at (x, y) with the mode's operation; -1 stands for "no
 // call" (a mode outside 0-3).
@@ -72,6 +75,13 @@ class Pieces
         if (r > m_nWidth) r = m_nWidth;
         if (b > m_nHeight) b = m_nHeight;
         if (r <= l || b <= t) return;
+        const RECT rc{l, t, r, b};
+        Call(dx, dy, &rc, nullptr);
+    }
+
+    // A piece known to lie inside the source and not to be empty.
+    void Inside(int l, int t, int r, int b, int dx, int dy) const
+    {
         const RECT rc{l, t, r, b};
         Call(dx, dy, &rc, nullptr);
     }

@@ -14,8 +14,7 @@ namespace {
 
 // Cells of 4 x 2 pixels, rows of cells from the top, cells from the left;
 // cells at the right and bottom edges are cut to the source.
-template <class Cell>
-void ForEachCell(const Pieces& f, Cell&& cell)
+template <class Cell> void ForEachCell(const Pieces& f, Cell&& cell)
 {
     const int w = f.W();
     const int h = f.H();
@@ -184,8 +183,8 @@ int TransitionNoisyWipeFromBottom(CPlaneBase* dst, CPlaneBase* src, int x, int y
     return NoisyWipe(WipeSide::Bottom, dst, src, x, y, phase, mode, ratio, clip);
 }
 
-int TransitionNoisyWipeFromLeft(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                                const RECT* clip)
+int TransitionNoisyWipeFromLeft(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
+                                int ratio, const RECT* clip)
 {
     return NoisyWipe(WipeSide::Left, dst, src, x, y, phase, mode, ratio, clip);
 }

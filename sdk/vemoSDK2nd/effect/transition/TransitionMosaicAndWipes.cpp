@@ -22,8 +22,8 @@ int CoverRoutine(Cover cover, CPlaneBase* dst, CPlaneBase* src, int x, int y, in
     transition::DrawWhole(dst, src, x, y, mode, ratio, clip);
     RECT rc{x, y, x + f.W(), y + f.H()};
     if (clip) {
-        const RECT cut{std::max(rc.left, clip->left), std::max(rc.top, clip->top), std::min(rc.right, clip->right),
-                       std::min(rc.bottom, clip->bottom)};
+        const RECT cut{std::max(rc.left, clip->left), std::max(rc.top, clip->top),
+                       std::min(rc.right, clip->right), std::min(rc.bottom, clip->bottom)};
         rc = cut.left < cut.right && cut.top < cut.bottom ? cut : RECT{0, 0, 0, 0};
     }
     if (cover == Cover::Mosaic) return dst->MosaicBlt(((255 - phase) >> 2) + 1, &rc);
@@ -184,8 +184,8 @@ int TransitionStripeWipeFromBottom(CPlaneBase* dst, CPlaneBase* src, int x, int 
     return TransitionStripeWipe(Axis::Rows, true, dst, src, x, y, phase, mode, ratio, clip);
 }
 
-int TransitionStripeWipeFromTop(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                                const RECT* clip)
+int TransitionStripeWipeFromTop(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
+                                int ratio, const RECT* clip)
 {
     return TransitionStripeWipe(Axis::Rows, false, dst, src, x, y, phase, mode, ratio, clip);
 }

@@ -23,11 +23,17 @@ int OrderedReveal(int cell, const int* order, CPlaneBase* dst, CPlaneBase* src, 
     const int w = f.W();
     const int h = f.H();
     if (h <= 0) return 0;
+    if (w <= 0 || !transition::IsDrawingMode(mode)) return 0;
     for (int top = 0, row = 0; top < h; top += cell, ++row) {
+        // The cells of this row of cells shown at this step, by column mod 4.
         const int* orderRow = order + (row & 3) * 4;
+        bool shown[4];
+        for (int i = 0; i < 4; ++i)
+            shown[i] = orderRow[i] <= step;
         const int bottom = top + std::min(cell, h - top);
         for (int left = 0, column = 0; left < w; left += cell, ++column)
-            if (orderRow[column & 3] <= step) f.Piece(left, top, left + std::min(cell, w - left), bottom, x + left, y + top);
+            if (shown[column & 3])
+                f.Inside(left, top, left + std::min(cell, w - left), bottom, x + left, y + top);
     }
     return 0;
 }

@@ -46,8 +46,14 @@ int RowShift(Wave wave, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phas
 enum class Iris { Top, Bottom, Left, Right, Centre };
 
 // trunc(sqrt(v)) or trunc(2 * sqrt(v)) in double precision.
-int Root(long long v) { return static_cast<int>(std::sqrt(static_cast<double>(v))); }
-int TwiceRoot(long long v) { return static_cast<int>(2.0 * std::sqrt(static_cast<double>(v))); }
+int Root(long long v)
+{
+    return static_cast<int>(std::sqrt(static_cast<double>(v)));
+}
+int TwiceRoot(long long v)
+{
+    return static_cast<int>(2.0 * std::sqrt(static_cast<double>(v)));
+}
 
 int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
                 const RECT* clip)
@@ -119,8 +125,8 @@ int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
         // top; a row at or below the bottom gives an empty piece.
         const long long top = std::max(row, 0LL);
         if (top >= h) continue;
-        f.Piece(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(top) + 1,
-                x + static_cast<int>(left), y + static_cast<int>(top));
+        f.Piece(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                static_cast<int>(top) + 1, x + static_cast<int>(left), y + static_cast<int>(top));
     }
     return 0;
 }

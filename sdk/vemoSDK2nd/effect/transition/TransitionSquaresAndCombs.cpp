@@ -192,14 +192,16 @@ int TransitionRadialDissolve(CPlaneBase* dst, CPlaneBase* src, int x, int y, int
     const int h = f.H();
     // The disc's doubled radius; a cell shows when R - (twice its distance
     // from the centre) reaches its random byte.
-    const double radius = static_cast<double>((static_cast<long long>(phase) * (static_cast<long long>(w) + h)) >> 8);
+    const double radius =
+        static_cast<double>((static_cast<long long>(phase) * (static_cast<long long>(w) + h)) >> 8);
     for (int r = 0; r < h; r += 2) {
         const long long dy = 2LL * r - h;
         for (int c = 0; c < w; c += 2) {
             const int t = platform::Rand();
             const long long dx = 2LL * c - w;
             const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-            if (radius - distance >= (t & 255)) f.InPlace(c, r, c + std::min(2, w - c), r + std::min(2, h - r));
+            if (radius - distance >= (t & 255))
+                f.InPlace(c, r, c + std::min(2, w - c), r + std::min(2, h - r));
         }
     }
     return 0;
@@ -218,7 +220,8 @@ int TransitionRaggedWipeDown(CPlaneBase* dst, CPlaneBase* src, int x, int y, int
     for (int k = 0; k < 6; ++k) {
         const long long row = static_cast<long long>(b) + k;
         if (row >= h) break;
-        f.Piece(0, static_cast<int>(row), w, static_cast<int>(row) + 1, x + shifts[k], y + static_cast<int>(row));
+        f.Piece(0, static_cast<int>(row), w, static_cast<int>(row) + 1, x + shifts[k],
+                y + static_cast<int>(row));
     }
     return 0;
 }
@@ -238,7 +241,8 @@ int TransitionRaggedWipeUp(CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     for (int k = 0; k < 6; ++k) {
         const long long row = e - 1 - k;
         if (row < 0) break;
-        f.Piece(0, static_cast<int>(row), w, static_cast<int>(row) + 1, x + shifts[k], y + static_cast<int>(row));
+        f.Piece(0, static_cast<int>(row), w, static_cast<int>(row) + 1, x + shifts[k],
+                y + static_cast<int>(row));
     }
     return 0;
 }
