@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -295,12 +296,7 @@ TEST(TransitionAnchors, DisplacedBlocks)
 TEST(TransitionAnchors, DroppingCell)
 {
     // Cell (0, 0) of effect 65 has the table byte 38.
-    auto cell = [](int phase) {
-        List found;
-        for (const std::string& c : Calls(65, phase, 8, 8))
-            found.push_back(c);
-        return found;
-    };
+    auto cell = [](int phase) { return Calls(65, phase, 8, 8); };
     EXPECT_TRUE(cell(124).empty());
     EXPECT_EQ(cell(125), (List{Copy(0, 7, 0, 0, 8, 1)}));
     EXPECT_EQ(cell(236), (List{Copy(0, 1, 0, 0, 8, 7)}));
