@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Messages.h"
 #include "platform/PixelFormat.h"
+#include "platform/Presenter.h"
 #include "platform/Surface.h"
 
 #include <memory>
@@ -8,12 +10,17 @@
 // The display device: the stand-in for the display driver object that makes
 // surfaces. It has a display mode (size and pixel format); the primary surface
 // is the screen in that mode, offscreen surfaces have the mode's pixel format.
-// Surfaces live in ordinary memory; presenting the primary on a window is the
-// screen's business, not this object's.
+// Surfaces live in ordinary memory; the primary's pixels are shown on the
+// window the device cooperates with (ShowPrimary).
+//
+// Modes: in a window the picture has the window format (the desktop's, or
+// the one the setting VMO_DISPLAY_FORMAT names: 565, 555, bgr24, rgb24,
+// bgrx32, rgbx32); full screen is the desktop covered by the window, with the
+// picture scaled into it, in the format of the depth asked for.
 //
 // Test hooks: the device can be made unavailable (Create gives null), surface
-// creation can be made to fail, and surfaces can be given wider pitches than
-// their rows need.
+// creation can be made to fail, surfaces can be given wider pitches than
+// their rows need, and the steps of a mode change can be refused.
 namespace platform {
 
 class DisplayDevice
@@ -35,7 +42,35 @@ class DisplayDevice
     // size that is not positive or too large, or when creation is refused.
     std::unique_ptr<Surface> CreateOffscreenSurface(int width, int height, bool systemMemory);
 
+    // ---- display changes
+    // Cooperation with the window the screen shows on. Full screen: the
+    // window covers the desktop; the mode is then set by SetFullScreenMode.
+    // Windowed: the window shows the picture at its size; the mode becomes
+    // width x height in the window format. false when refused.
+    bool SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, int height);
+    // The full-screen mode of a depth: 16 bits 565, 24 bits blue first, 32
+    // bits blue first. Other depths are not offered: false.
+    bool SetFullScreenMode(int width, int height, int bitsPerPixel);
+    // Back to the window format; false when refused.
+    bool RestoreDisplayMode();
+    bool IsFullScreen() const { return m_bFullScreen; }
+    // The format of a picture in a window.
+    static PixelFormat GetWindowFormat();
+
+    // Shows the primary (a picture of width x height pixels) on the window of
+    // the cooperative level, the rectangle rect of it being new. false when
+    // nothing could be shown (no real window, a format without a texture).
+    bool ShowPrimary(Surface* primary, int width, int height, const RECT& rect);
+
     // Test hooks.
+    enum RefusedStep {
+        kRefuseFullScreenLevel = 1,
+        kRefuseFullScreenMode = 2,
+        kRefuseWindowedLevel = 4,
+        kRefuseRestore = 8,
+    };
+    // The steps (a set of RefusedStep bits) that fail from now on.
+    void SetRefusedForTest(int steps) { m_nRefused = steps; }
     static void SetAvailableForTest(bool available);
     void SetCreateFailsForTest(bool fails) { m_bCreateFails = fails; }
     void SetPitchPaddingForTest(int bytes) { m_nPitchPadding = bytes; }
@@ -49,6 +84,10 @@ class DisplayDevice
     PixelFormat m_format = kFormatBgrx32;
     bool m_bCreateFails = false;
     int m_nPitchPadding = 0;
+    HWND m_hWnd = nullptr;
+    bool m_bFullScreen = false;
+    int m_nRefused = 0;
+    WindowPresenter m_presenter;
 };
 
 } // namespace platform

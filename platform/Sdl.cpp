@@ -9,6 +9,7 @@ namespace {
 std::mutex g_lock;
 int g_video = 0;
 int g_audio = 0;
+int g_joystick = 0;
 
 bool Acquire(int& count, Uint32 flag)
 {
@@ -33,6 +34,8 @@ bool AcquireVideo() { return Acquire(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 void ReleaseVideo() { Release(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 bool AcquireAudio() { return Acquire(g_audio, SDL_INIT_AUDIO); }
 void ReleaseAudio() { Release(g_audio, SDL_INIT_AUDIO); }
+bool AcquireJoystick() { return Acquire(g_joystick, SDL_INIT_JOYSTICK); }
+void ReleaseJoystick() { Release(g_joystick, SDL_INIT_JOYSTICK); }
 const char* SdlError() { return SDL_GetError(); }
 
 } // namespace platform

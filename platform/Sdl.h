@@ -10,6 +10,9 @@ bool AcquireVideo();
 void ReleaseVideo();
 bool AcquireAudio();
 void ReleaseAudio();
+// Joysticks (with SDL's event subsystem).
+bool AcquireJoystick();
+void ReleaseJoystick();
 
 // The last SDL error text, for log lines.
 const char* SdlError();

@@ -400,7 +400,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         PostMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
         PostMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        // No window of the process has the focus until one gains it again.
+        std::lock_guard<std::mutex> guard(Reg().lock);
+        if (Reg().focus == hwnd) Reg().focus = nullptr;
+    }
         PostMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
         PostMessage(hwnd, WM_ACTIVATEAPP, 0, 0);
         break;
@@ -887,9 +891,18 @@ void AdjustWindowRect(RECT* rect, DWORD, bool hasMenu)
     if (rect != nullptr && hasMenu) rect->top -= GetMenuHeight();
 }
 
+namespace {
+std::atomic<int> g_menuHeightForTest{0};
+}
+
 int GetMenuHeight()
 {
-    return 0;
+    return g_menuHeightForTest.load();
+}
+
+void SetMenuHeightForTest(int height)
+{
+    g_menuHeightForTest = height;
 }
 
 void GetScreenSize(int* width, int* height)

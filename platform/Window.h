@@ -81,6 +81,8 @@ bool IsIconic(HWND hwnd);
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 // Client-area position and size.
 bool GetWindowPlacement(HWND hwnd, RECT* rect);
+// The focus window: the last one made the focus or given the input focus
+// by the system; none once it lost the input focus (keys read as up then).
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Turns a client rectangle into the window rectangle: the frame is the
@@ -88,6 +90,8 @@ HWND GetFocus();
 void AdjustWindowRect(RECT* rect, DWORD style, bool hasMenu);
 // Height of the menu strip over the picture (0: the game has no menu yet).
 int GetMenuHeight();
+// Test hook: the height GetMenuHeight answers.
+void SetMenuHeightForTest(int height);
 
 // Desktop size in pixels (640 x 480 when no display can be asked).
 void GetScreenSize(int* width, int* height);

@@ -62,7 +62,7 @@ class ScreenTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_strLog = BuildPath("draw-test-ErrorLog.txt");
+        m_strLog = ScratchPath("draw-test-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
         m_lpApp = std::make_unique<ThreadApp>();
@@ -73,7 +73,7 @@ class ScreenTest : public ::testing::Test
     {
         m_lpScreen.reset();
         m_lpApp.reset();
-        Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
         std::remove(m_strLog.c_str());
     }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DrawContext.h"
+
+class CFastDraw;
+class CPlaneBase;
+
+// Something drawn onto the screen every frame, after the game has drawn the
+// frame and before the screen shows it (the frame-rate display, the mouse
+// cursor, text layers, movies). Each kind registers itself in one of the
+// screen's three layer lists (CLayer, CHDCLayer, CAfterLayer); the screen
+// draws the enabled layers of each list in order. What x and y mean is the
+// derived class's business.
+class CLayerBase
+{
+  public:
+    CLayerBase() = default;
+    virtual ~CLayerBase() = default;
+    CLayerBase(const CLayerBase&) = delete;
+    CLayerBase& operator=(const CLayerBase&) = delete;
+
+    // Drawing through a drawing context of the back plane (HDC layers).
+    virtual void OnDrawHDC(HDC) {}
+    // Drawing onto a screen: OnDraw with its back plane.
+    virtual void OnDrawFastDraw(CFastDraw* screen);
+    // Drawing onto a plane.
+    virtual void OnDraw(CPlaneBase*) {}
+
+    void SetPos(int x, int y)
+    {
+        m_nX = x;
+        m_nY = y;
+    }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    // Only enabled layers are drawn (the default).
+    void SetEnable(bool enable) { m_bEnable = enable; }
+    bool IsEnable() const { return m_bEnable; }
+
+  protected:
+    int m_nX = 0;
+    int m_nY = 0;
+    bool m_bEnable = true;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "input/CMouse.h"
+
+// The mouse with a snapshot per frame: Update (once per frame, before the
+// frame's input is read) takes the position and buttons, and for the rest of
+// the frame every query answers from it, with push and release edges between
+// the last two snapshots. The first two updates after construction are a
+// guard time in which IsRPush, IsLPush, IsRRelease and IsLRelease report
+// nothing.
+class CMouseEx : public CMouse
+{
+  public:
+    CMouseEx();
+
+    int GetXY(int& x, int& y) override;
+    bool IsRButton() override;
+    bool IsLButton() override;
+    int GetInfo(int& x, int& y, int& buttons) override;
+    void GetPushedButtons(bool& left, bool& right) override;
+    // Forgets the snapshot's buttons: no edge until an update sees a button down.
+    void ResetPushed() override;
+    void ResetButton() { ResetPushed(); }
+    // Sets the snapshot's position and moves the cursor there; 0.
+    int SetXY(int x, int y) override;
+
+    virtual bool IsRPush();
+    virtual bool IsLPush();
+    // The buttons released between the last two snapshots; returns left.
+    virtual int GetReleasedButtons(bool& left, bool& right);
+    virtual bool IsRRelease();
+    virtual bool IsLRelease();
+    // Takes the frame's snapshot; 0.
+    virtual int Update();
+    virtual bool IsGuardTime();
+
+  protected:
+    bool m_bLatchedRButton;
+    bool m_bLatchedLButton;
+    int m_nLatchedButtons;
+    int m_nLatchedX;
+    int m_nLatchedY;
+    int m_nGuard;
+};
