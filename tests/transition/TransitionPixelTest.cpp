@@ -211,6 +211,38 @@ TEST_P(TransitionPixels, FadeBlitDrawsPlainRowsKeyed)
     ExpectPicture(*dst, expected);
 }
 
+TEST_P(TransitionPixels, CrossFadeIsOneBlendOfTheDestination)
+{
+    // Each mode's blending operation at the phase as ratio, as a direct call
+    // of that operation draws it.
+    auto src = Source();
+    auto blend = [&](CPlaneBase& dst, int mode) {
+        switch (mode) {
+        case 0:
+            return dst.BlendBlt(src.get(), 2, 1, 128);
+        case 1:
+            return dst.ColorKeyBlendBlt(src.get(), 2, 1, 128);
+        case 2:
+            return dst.AlphaBlendBlt(src.get(), 2, 1, 128);
+        default:
+            return dst.TransparentBlendBlt(src.get(), 2, 1, 128);
+        }
+    };
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        auto direct = Background();
+        const int expected = blend(*direct, mode);
+        auto viaTransition = Background();
+        EXPECT_EQ(TransitionBlt(54, viaTransition.get(), src.get(), 2, 1, 128, mode, 255, nullptr), expected);
+        EXPECT_EQ(drawtest::PlaneBytes(*viaTransition), drawtest::PlaneBytes(*direct));
+        if (mode == 0) {
+            // A plain blend changes the picture where it is drawn.
+            EXPECT_EQ(expected, 0);
+            EXPECT_NE(drawtest::PlaneBytes(*viaTransition), drawtest::PlaneBytes(*Background()));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, TransitionPixels, ::testing::Values(3, 7));
 
 } // namespace
