@@ -1,7 +1,6 @@
 #pragma once
 
 #include "draw/SSurfaceInfo.h"
-#include "draw/blit/SBltClipInfo.h"
 #include "platform/DrawContext.h"
 #include "platform/Types.h"
 #include "util/auto_array.h"
@@ -154,8 +153,8 @@ class CDIB32Base
     int CreateSurface(int width, int height);
     // Frees the pixels and clears the loaded and alpha flags. 0.
     int Release();
-    // Fills the rectangle (null = the whole image; not clipped: callers pass
-    // rectangles inside it) with colour 0x00RRGGBB, or the fill colour for -1.
+    // Fills the rectangle (null = the whole image; cut to the image) with
+    // colour 0x00RRGGBB, or the fill colour for -1.
     // 1 when there are no pixels, else 0.
     int Clear(DWORD colour, const RECT* rect);
     // key := r x 0x10000 + g x 0x100 + b. 0.
@@ -203,7 +202,6 @@ class CDIB32Base
     std::unique_ptr<platform::DibSection> m_hBitmap;
     HDC m_hDC = nullptr;
     bool m_bLoaded = false;
-    SBltClipInfo m_sBltInfo; // scratch of the last blit
     bool m_bAlpha = false;
 
   private:
