@@ -90,7 +90,8 @@ void MapQuad(const SSurfaceInfo& dst, const RECT& clip, const SSurfaceInfo& src,
     const int p = kNeighbour[top][0];
     const int q = kNeighbour[top][1];
     const SCorner& T = P[top];
-    const long long cross = (P[p].y - T.y) * (P[q].x - T.x) - (P[q].y - T.y) * (P[p].x - T.x);
+    const __int128 cross = static_cast<__int128>(P[p].y - T.y) * (P[q].x - T.x) -
+                           static_cast<__int128>(P[q].y - T.y) * (P[p].x - T.x);
     auto chainTowards = [&](int n) {
         const int* dir = kForward[top] == n ? kForward : kBackward;
         return SChain{dir, top, n};
