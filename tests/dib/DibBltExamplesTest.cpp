@@ -174,10 +174,12 @@ TEST_P(DibBltExamples, TransparentForms)
                 const DWORD p = static_cast<DWORD>(ratio) * 0x010101u;
                 for (int i = 0; i < 3; ++i) {
                     if (alpha)
-                        expected[i] = ratio == 256 ? Apply(Rule::Alpha, v, dpx[i], spx[i], 0, 0)
-                                                   : Apply(Rule::AlphaRatio, v, dpx[i], spx[i], 0xFFFFFF - p, p);
+                        expected[i] = ratio == 256
+                                          ? Apply(Rule::Alpha, v, dpx[i], spx[i], 0, 0)
+                                          : Apply(Rule::AlphaRatio, v, dpx[i], spx[i], 0xFFFFFF - p, p);
                     else if (spx[i] != 0)
-                        expected[i] = ratio == 256 ? spx[i] : Apply(Rule::Ratio, v, dpx[i], spx[i], 0xFFFFFF - p, p);
+                        expected[i] =
+                            ratio == 256 ? spx[i] : Apply(Rule::Ratio, v, dpx[i], spx[i], 0xFFFFFF - p, p);
                 }
             }
             EXPECT_EQ(PixelsOf(*dst), expected) << "alpha " << alpha << " ratio " << ratio;

@@ -13,22 +13,35 @@ namespace {
 using namespace dibmodel;
 
 using BltFn = int (CDIB32Base::*)(CDIB32Base*, int, int, const RECT*, const SIZE*, const RECT*);
-using BltRgbFn = int (CDIB32Base::*)(CDIB32Base*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*);
+using BltRgbFn = int (CDIB32Base::*)(CDIB32Base*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
+                                     const RECT*);
 
 struct SOp
 {
     const char* name;
     Rule rule;
     Key key;
-    BltFn fn;        // or
-    BltRgbFn rgbFn;  // for the operations with ratios
+    BltFn fn;       // or
+    BltRgbFn rgbFn; // for the operations with ratios
     bool mirror;
 };
 
-#define OP(name, rule, key) {#name, Rule::rule, Key::key, &CDIB32Base::name, nullptr, false}
-#define OPM(name, rule, key) {#name, Rule::rule, Key::key, &CDIB32Base::name, nullptr, true}
-#define RGB(name, rule, key) {#name, Rule::rule, Key::key, nullptr, &CDIB32Base::name, false}
-#define RGBM(name, rule, key) {#name, Rule::rule, Key::key, nullptr, &CDIB32Base::name, true}
+#define OP(name, rule, key)                                                                                  \
+    {                                                                                                        \
+#name, Rule::rule, Key::key, &CDIB32Base::name, nullptr, false                                       \
+    }
+#define OPM(name, rule, key)                                                                                 \
+    {                                                                                                        \
+#name, Rule::rule, Key::key, &CDIB32Base::name, nullptr, true                                        \
+    }
+#define RGB(name, rule, key)                                                                                 \
+    {                                                                                                        \
+#name, Rule::rule, Key::key, nullptr, &CDIB32Base::name, false                                       \
+    }
+#define RGBM(name, rule, key)                                                                                \
+    {                                                                                                        \
+#name, Rule::rule, Key::key, nullptr, &CDIB32Base::name, true                                        \
+    }
 
 const SOp kOps[] = {
     OP(ColorKeyBlt, Copy, Whole),
@@ -65,8 +78,8 @@ const SOp kOps[] = {
     OPM(CopyBltKeepAlphaMirror, KeepAlpha, None),
 };
 
-int Call(const SOp& op, CDIB32Base& dst, CDIB32Base* src, int x, int y, DWORD dr, DWORD sr, const RECT* srcRect,
-         const SIZE* size, const RECT* clip)
+int Call(const SOp& op, CDIB32Base& dst, CDIB32Base* src, int x, int y, DWORD dr, DWORD sr,
+         const RECT* srcRect, const SIZE* size, const RECT* clip)
 {
     return op.fn ? (dst.*op.fn)(src, x, y, srcRect, size, clip)
                  : (dst.*op.rgbFn)(src, x, y, dr, sr, srcRect, size, clip);
@@ -90,7 +103,9 @@ TEST_P(DibBltRules, MatchTheModelOnRandomPlanesClipsAndStretches)
 {
     const Variant v = GetParam();
     std::mt19937 rng(20240611);
-    auto r = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto r = [&](int lo, int hi) {
+        return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     for (const SOp& op : kOps) {
         for (int trial = 0; trial < 150; ++trial) {
             const int sw = r(1, 12), sh = r(1, 9), dw = r(1, 14), dh = r(1, 10);
@@ -163,8 +178,8 @@ TEST_P(DibBltRules, MatchTheModelOnRandomPlanesClipsAndStretches)
                 if (cl) m << " clip " << cl->left << "," << cl->top << "," << cl->right << "," << cl->bottom;
                 for (std::size_t i = 0; i < got.size(); ++i)
                     if (got[i] != expected[i]) {
-                        m << "\n first difference at " << i % dw << "," << i / dw << ": " << std::hex << got[i]
-                          << " expected " << expected[i];
+                        m << "\n first difference at " << i % dw << "," << i / dw << ": " << std::hex
+                          << got[i] << " expected " << expected[i];
                         break;
                     }
                 ADD_FAILURE() << m.str();

@@ -125,10 +125,10 @@ TEST(DibEffects, SmoothingOnePixel)
     auto p = Plane(Variant::Integer, 4, 4, px);
     EXPECT_EQ(p->SmoothRect(nullptr), 0);
     const std::vector<DWORD> expected = {
-        0, 0,        0,        0, //
+        0,        0,        0,        0, //
         0x202020, 0x404040, 0x101010, 0, //
-        0, 0x101010, 0,        0, //
-        0, 0x101010, 0,        0,
+        0,        0x101010, 0,        0, //
+        0,        0x101010, 0,        0,
     };
     EXPECT_EQ(PixelsOf(*p), expected);
 }

@@ -191,8 +191,8 @@ inline std::vector<std::optional<Where>> Geometry(int dstW, int dstH, int srcW, 
     if (mirror && srcRect && sr.left > sr.right) return map;
     RECT C{0, 0, dstW, dstH};
     if (clip) {
-        C = RECT{std::max<LONG>(clip->left, 0), std::max<LONG>(clip->top, 0), std::min<LONG>(clip->right, dstW),
-                 std::min<LONG>(clip->bottom, dstH)};
+        C = RECT{std::max<LONG>(clip->left, 0), std::max<LONG>(clip->top, 0),
+                 std::min<LONG>(clip->right, dstW), std::min<LONG>(clip->bottom, dstH)};
     }
     auto inSource = [&](long long sx, long long sy) { return sx >= 0 && sy >= 0 && sx < srcW && sy < srcH; };
     const long long sw = static_cast<long long>(sr.right) - sr.left;
@@ -212,7 +212,8 @@ inline std::vector<std::optional<Where>> Geometry(int dstW, int dstH, int srcW, 
     const long long W = size->cx, H = size->cy;
     if (W <= 0 || H <= 0 || sw <= 0 || sh <= 0) return map;
     const long long left = std::max<long long>(x, C.left), top = std::max<long long>(y, C.top);
-    const long long right = std::min<long long>(x + W, C.right), bottom = std::min<long long>(y + H, C.bottom);
+    const long long right = std::min<long long>(x + W, C.right),
+                    bottom = std::min<long long>(y + H, C.bottom);
     if (left >= right || top >= bottom) return map;
     bool e1, e2;
     const auto cols = StretchAxis(sr.left, sr.right, W, left - x, right - left, mirror, mirror, &e1);

@@ -59,7 +59,8 @@ TEST(DibQuad, TheSquareOntoItselfShiftsByOneRow)
                   0);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(dst->GetPixel(x, y), y < 3 ? At(x, y + 1) : kUntouched) << form << ": " << x << "," << y;
+                EXPECT_EQ(dst->GetPixel(x, y), y < 3 ? At(x, y + 1) : kUntouched)
+                    << form << ": " << x << "," << y;
     }
 }
 
@@ -156,7 +157,8 @@ TEST(DibQuad, RotateAndZoomCorners)
         for (bool keyed : {false, true}) {
             RecordingDIB dst;
             ASSERT_EQ(dst.CreateSurface(8, 8), 0);
-            EXPECT_EQ(keyed ? dst.ColorKeyRotateZoomBlt(src.get(), nullptr, x, y, c.angle, c.zoom, c.anchor, nullptr)
+            EXPECT_EQ(keyed ? dst.ColorKeyRotateZoomBlt(src.get(), nullptr, x, y, c.angle, c.zoom, c.anchor,
+                                                        nullptr)
                             : dst.RotateZoomBlt(src.get(), nullptr, x, y, c.angle, c.zoom, c.anchor, nullptr),
                       0);
             EXPECT_EQ(dst.keyed, keyed);
@@ -184,7 +186,10 @@ TEST(DibQuad, CoordinatesOutsideTheFixedPointRangeStayInsideThePlanes)
     auto src = Plane(Variant::Integer, 8, 8, Grid(8, 8));
     const RECT wide{-100000, -100000, 100000, 100000};
     const POINT cases[][4] = {
-        {{-2000000000, -2000000000}, {2000000000, -2000000000}, {-2000000000, 2000000000}, {2000000000, 2000000000}},
+        {{-2000000000, -2000000000},
+         {2000000000, -2000000000},
+         {-2000000000, 2000000000},
+         {2000000000, 2000000000}},
         {{-5000, 2}, {5000, 1}, {-4000, 6}, {4000, 7}},
         {{3, -2147483647}, {2147483647, 3}, {-2147483647, 4}, {4, 2147483647}},
     };
@@ -227,15 +232,15 @@ TEST(DibMorph, DisplacementsTakeOtherPixelsButNeverLeaveTheSource)
     CMorphTable table;
     ASSERT_TRUE(table.Create(4, 2)); // a row short of the source
     POINT** rows = table.GetRows();
-    rows[0][0] = POINT{3, 2};          // (0, 0) takes (3, 2)
-    rows[0][1] = POINT{-2, 0};         // (1, 0) would take (-1, 0): outside
-    rows[1][2] = POINT{0, 100000};     // outside
+    rows[0][0] = POINT{3, 2};           // (0, 0) takes (3, 2)
+    rows[0][1] = POINT{-2, 0};          // (1, 0) would take (-1, 0): outside
+    rows[1][2] = POINT{0, 100000};      // outside
     rows[1][3] = POINT{-2147483647, 0}; // outside
-    rows[1][0] = POINT{1, -1};         // (0, 1) takes (1, 0)
+    rows[1][0] = POINT{1, -1};          // (0, 1) takes (1, 0)
     auto dst = Blank(4, 3);
     EXPECT_EQ(dst->MorphBlt(src.get(), &table, 0, 0, nullptr, nullptr), 0);
     const std::vector<DWORD> expected = {
-        At(3, 2),   kUntouched, At(2, 0),   At(3, 0), //
+        At(3, 2),   kUntouched, At(2, 0),   At(3, 0),   //
         At(1, 0),   At(1, 1),   kUntouched, kUntouched, //
         kUntouched, kUntouched, kUntouched, kUntouched, // no table row
     };

@@ -189,9 +189,9 @@ TEST_F(DirectDrawPlane, LockFailuresAreLoggedWithTheOperationsMessage)
     src->GetSurface()->SetLostForTest(true);
     EXPECT_EQ(dst->ColorKeyBlt(src.get(), 0, 0), CPlane::kDDErrSurfaceLost);
     const std::vector<std::string> expected = {
-        "CPlane::BlendBltでSurfaceのLockに失敗", "CPlane::BltRでSurfaceのLockに失敗",
+        "CPlane::BlendBltでSurfaceのLockに失敗",  "CPlane::BltRでSurfaceのLockに失敗",
         "CPlane::MosaicBltでSurfaceのLockに失敗", "CPlane::FlushBltでSurfaceのLockに失敗",
-        "CPlane::BlendBltでSurfaceのLockに失敗", "CPlane::BltRでSurfaceのLockに失敗",
+        "CPlane::BlendBltでSurfaceのLockに失敗",  "CPlane::BltRでSurfaceのLockに失敗",
     };
     EXPECT_EQ(LogMessages(), expected);
 }
@@ -290,7 +290,7 @@ TEST_F(DirectDrawPlane, StretchSamplesInEveryDepth)
         std::vector<int> columns; // -1: not drawn
     };
     const Case cases[] = {
-        {2, 4, 0, {0, 0, 0, 1}},  // the error starts one below -W
+        {2, 4, 0, {0, 0, 0, 1}}, // the error starts one below -W
         {10, 4, 0, {0, 2, 4, 7}},
         {2, 4, 3, {-1, -1, -1, 1}},
         // A cut of 2 columns of 6 -> 4: e = -4 + 12 = 8 > 0 moves 8 / 4 + 1 = 3
@@ -302,8 +302,9 @@ TEST_F(DirectDrawPlane, StretchSamplesInEveryDepth)
         for (const Case& c : cases) {
             std::vector<DWORD> px;
             for (int i = 0; i < c.from; ++i)
-                px.push_back(static_cast<DWORD>(i + 1) * 0x010101u &
-                             (f.bitCount == 8 ? 0xFFu : f.bitCount == 16 ? 0xFFFFu : 0xFFFFFFu));
+                px.push_back(static_cast<DWORD>(i + 1) * 0x010101u & (f.bitCount == 8    ? 0xFFu
+                                                                      : f.bitCount == 16 ? 0xFFFFu
+                                                                                         : 0xFFFFFFu));
             auto src = Make(c.from, 1, px);
             auto dst = Make(c.to, 1, std::vector<DWORD>(c.to, 0));
             const SIZE size{c.to, 1};
@@ -379,12 +380,10 @@ TEST_F(DirectDrawPlane, ColourMatchAndPixelReads)
     };
     const COLORREF colour = RGB(255, 128, 64);
     const Case cases[] = {
-        {platform::kFormat565, 0xFC08},   // 31, 32, 8
-        {platform::kFormat555, 0x7E08},   // 31, 16, 8
-        {platform::kFormatBgr24, 0xFF8040},
-        {platform::kFormatRgb24, 0x4080FF},
-        {platform::kFormatBgrx32, 0x00FF8040},
-        {platform::kFormatRgbx32, 0x004080FF},
+        {platform::kFormat565, 0xFC08}, // 31, 32, 8
+        {platform::kFormat555, 0x7E08}, // 31, 16, 8
+        {platform::kFormatBgr24, 0xFF8040},    {platform::kFormatRgb24, 0x4080FF},
+        {platform::kFormatBgrx32, 0x00FF8040}, {platform::kFormatRgbx32, 0x004080FF},
     };
     for (const Case& c : cases) {
         SetFormat(c.format);
@@ -431,8 +430,9 @@ TEST_F(DirectDrawPlane, PaintingComesInPairs)
     EXPECT_EQ(p->BeginPaint(), nullptr);
     EXPECT_EQ(p->EndPaint(), 0);
     EXPECT_EQ(p->EndPaint(), 1);
-    const std::vector<std::string> expected = {"CPlane::EndPaintが呼び出されていないのにBeginPaintが呼び出された",
-                                               "CPlane::BeginPaintが呼び出されていないのにEndPaintが呼び出された"};
+    const std::vector<std::string> expected = {
+        "CPlane::EndPaintが呼び出されていないのにBeginPaintが呼び出された",
+        "CPlane::BeginPaintが呼び出されていないのにEndPaintが呼び出された"};
     EXPECT_EQ(LogMessages(), expected);
 }
 

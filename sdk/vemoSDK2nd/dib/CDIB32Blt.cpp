@@ -74,19 +74,19 @@ int Blt(CDIB32Base* dst, CDIB32Base* src, int x, int y, const RECT* srcRect, con
     }
 #define DIB_BLITS(cls, F)                                                                                    \
     DIB_OP(cls, F, ColorKeyBlt, ColorKeyBltMirror, CopyRule{}, WholeKey)                                     \
-    DIB_OP(cls, F, CopyBlt, CopyBltMirror, CopyRule{}, NoKey)                                              \
+    DIB_OP(cls, F, CopyBlt, CopyBltMirror, CopyRule{}, NoKey)                                                \
     DIB_OP(cls, F, ColorKeyHalfBlendBlt, ColorKeyHalfBlendBltMirror, HalfRule{}, WholeKey)                   \
-    DIB_OP(cls, F, HalfBlendBlt, HalfBlendBltMirror, HalfRule{}, NoKey)                                    \
+    DIB_OP(cls, F, HalfBlendBlt, HalfBlendBltMirror, HalfRule{}, NoKey)                                      \
     DIB_OP_RGB(cls, F, ColorKeyBlendBltRGB, ColorKeyBlendBltRGBMirror, RatioRule, WholeKey)                  \
-    DIB_OP_RGB(cls, F, BlendBltRGB, BlendBltRGBMirror, RatioRule, NoKey)                                   \
+    DIB_OP_RGB(cls, F, BlendBltRGB, BlendBltRGBMirror, RatioRule, NoKey)                                     \
     DIB_OP(cls, F, AddKeyBlt, AddKeyBltMirror, F::Add{}, WholeKey)                                           \
-    DIB_OP(cls, F, AddBlt, AddBltMirror, F::Add{}, NoKey)                                                  \
+    DIB_OP(cls, F, AddBlt, AddBltMirror, F::Add{}, NoKey)                                                    \
     DIB_OP(cls, F, SubKeyBlt, SubKeyBltMirror, F::Sub{}, WholeKey)                                           \
-    DIB_OP(cls, F, SubBlt, SubBltMirror, F::Sub{}, NoKey)                                                  \
+    DIB_OP(cls, F, SubBlt, SubBltMirror, F::Sub{}, NoKey)                                                    \
     DIB_OP(cls, F, ColorKeyBltNoAlpha, ColorKeyBltNoAlphaMirror, NoAlphaRule{}, ColourKey)                   \
-    DIB_OP(cls, F, CopyBltNoAlpha, CopyBltNoAlphaMirror, NoAlphaRule{}, NoKey)                             \
-    DIB_OP_RGB(cls, F, AlphaBlendBltRGB, AlphaBlendBltRGBMirror, AlphaRatioRule, NoKey)                    \
-    DIB_OP(cls, F, AlphaBlt, AlphaBltMirror, F::Alpha{}, NoKey)                                            \
+    DIB_OP(cls, F, CopyBltNoAlpha, CopyBltNoAlphaMirror, NoAlphaRule{}, NoKey)                               \
+    DIB_OP_RGB(cls, F, AlphaBlendBltRGB, AlphaBlendBltRGBMirror, AlphaRatioRule, NoKey)                      \
+    DIB_OP(cls, F, AlphaBlt, AlphaBltMirror, F::Alpha{}, NoKey)                                              \
     DIB_OP(cls, F, ColorKeyBltKeepAlpha, ColorKeyBltKeepAlphaMirror, KeepAlphaRule{}, WholeKey)              \
     DIB_OP(cls, F, CopyBltKeepAlpha, CopyBltKeepAlphaMirror, KeepAlphaRule{}, NoKey)
 

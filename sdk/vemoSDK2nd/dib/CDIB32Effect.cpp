@@ -15,8 +15,8 @@
 
 namespace {
 
-using pixel::Load32;
 using pixel::LayoutARGB;
+using pixel::Load32;
 using pixel::Store32;
 
 bool IsEmpty(const RECT& r)
@@ -189,8 +189,7 @@ int CDIB32Base::MakeAlphaFromGrey(CDIB32Base* src, int t1, int t2, int a, int b,
     RECT rc;
     ClipRect(&rc, rect);
     if (IsEmpty(rc)) return 0;
-    WithSource(m_sInfo, *src->GetSurfaceInfo(), rc,
-               [&](BYTE* d, DWORD s) { d[3] = ramp[s & 0xFF]; });
+    WithSource(m_sInfo, *src->GetSurfaceInfo(), rc, [&](BYTE* d, DWORD s) { d[3] = ramp[s & 0xFF]; });
     return 0;
 }
 

@@ -80,9 +80,8 @@ void MapQuad(const SSurfaceInfo& dst, const RECT& clip, const SSurfaceInfo& src,
 
     // By y, ties by x (then by index, so the order is fixed).
     int order[4] = {0, 1, 2, 3};
-    std::stable_sort(order, order + 4, [&](int a, int b) {
-        return P[a].y != P[b].y ? P[a].y < P[b].y : P[a].x < P[b].x;
-    });
+    std::stable_sort(order, order + 4,
+                     [&](int a, int b) { return P[a].y != P[b].y ? P[a].y < P[b].y : P[a].x < P[b].x; });
     const int top = order[0];
     // A convex figure never has the point opposite its top vertex second.
     if (order[1] == kNeighbour[top][2]) return;

@@ -114,7 +114,8 @@ inline void Store4(BYTE* p, __m128i v)
 // 16-bit lanes; the sum saturated to a byte when the halves are joined.
 inline __m128i WeighHalf(__m128i d16, __m128i s16, __m128i wd, __m128i ws)
 {
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, ws), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, wd), 8));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, ws), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d16, wd), 8));
 }
 
 inline __m128i Weigh4(__m128i d, __m128i s, __m128i wdLo, __m128i wsLo, __m128i wdHi, __m128i wsHi)
@@ -138,7 +139,10 @@ struct CopyRule
     static constexpr bool kRowCopy = true;
     DWORD operator()(DWORD, DWORD s) const { return s; }
 #if VMO_DIB_SSE2
-    __m128i operator()(__m128i, __m128i s) const { return s; }
+    __m128i operator()(__m128i, __m128i s) const
+    {
+        return s;
+    }
 #endif
 };
 
@@ -146,7 +150,10 @@ struct NoAlphaRule
 {
     DWORD operator()(DWORD, DWORD s) const { return s & 0xFFFFFF; }
 #if VMO_DIB_SSE2
-    __m128i operator()(__m128i, __m128i s) const { return _mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)); }
+    __m128i operator()(__m128i, __m128i s) const
+    {
+        return _mm_and_si128(s, _mm_set1_epi32(0xFFFFFF));
+    }
 #endif
 };
 
@@ -186,9 +193,15 @@ struct RatioRule
         vs = Lanes(ws.packed, ws.packed);
 #endif
     }
-    DWORD operator()(DWORD d, DWORD s) const { return WeighChannels(d, s, wd, ws); }
+    DWORD operator()(DWORD d, DWORD s) const
+    {
+        return WeighChannels(d, s, wd, ws);
+    }
 #if VMO_DIB_SSE2
-    __m128i operator()(__m128i d, __m128i s) const { return Weigh4(d, s, vd, vs, vd, vs); }
+    __m128i operator()(__m128i d, __m128i s) const
+    {
+        return Weigh4(d, s, vd, vs, vd, vs);
+    }
     __m128i vd, vs;
 #endif
     SChannelWeights wd, ws;
@@ -254,7 +267,7 @@ struct AlphaRuleVector
     {
         __m128i a = _mm_srli_epi32(s, 24);
         a = _mm_sub_epi32(a, _mm_cmpeq_epi32(a, _mm_set1_epi32(255))); // 255 -> 256
-        const __m128i pair = _mm_or_si128(a, _mm_slli_epi32(a, 16));    // ws in both 16-bit halves
+        const __m128i pair = _mm_or_si128(a, _mm_slli_epi32(a, 16));   // ws in both 16-bit halves
         const __m128i colour = _mm_set_epi32(0x0000FFFF, -1, 0x0000FFFF, -1);
         const __m128i wsLo = _mm_and_si128(_mm_unpacklo_epi32(pair, pair), colour);
         const __m128i wsHi = _mm_and_si128(_mm_unpackhi_epi32(pair, pair), colour);
@@ -288,7 +301,10 @@ struct AddRuleVector
         return AddColourSaturated(d, s) | (a > 255 ? 255u : a) << 24;
     }
 #if VMO_DIB_SSE2
-    __m128i operator()(__m128i d, __m128i s) const { return _mm_adds_epu8(d, s); }
+    __m128i operator()(__m128i d, __m128i s) const
+    {
+        return _mm_adds_epu8(d, s);
+    }
 #endif
 };
 
@@ -300,7 +316,10 @@ struct SubRuleVector
         return SubColourSaturated(d, s) | (da > sa ? da - sa : 0u) << 24;
     }
 #if VMO_DIB_SSE2
-    __m128i operator()(__m128i d, __m128i s) const { return _mm_subs_epu8(d, s); }
+    __m128i operator()(__m128i d, __m128i s) const
+    {
+        return _mm_subs_epu8(d, s);
+    }
 #endif
 };
 
@@ -319,7 +338,10 @@ struct WholeKey
     DWORD key;
     bool Skip(DWORD s) const { return s == key; }
 #if VMO_DIB_SSE2
-    __m128i Mask(__m128i s) const { return _mm_cmpeq_epi32(s, _mm_set1_epi32(static_cast<int>(key))); }
+    __m128i Mask(__m128i s) const
+    {
+        return _mm_cmpeq_epi32(s, _mm_set1_epi32(static_cast<int>(key)));
+    }
 #endif
 };
 
@@ -331,7 +353,8 @@ struct ColourKey
 #if VMO_DIB_SSE2
     __m128i Mask(__m128i s) const
     {
-        return _mm_cmpeq_epi32(_mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)), _mm_set1_epi32(static_cast<int>(key)));
+        return _mm_cmpeq_epi32(_mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)),
+                               _mm_set1_epi32(static_cast<int>(key)));
     }
 #endif
 };

@@ -181,8 +181,8 @@ template <int B> struct KeyCopyKernel
 template <int B> struct BlendKernel
 {
     SKeyTest key;
-    DWORD mask[3];     // red, green, blue
-    unsigned ws[3];    // red, green, blue
+    DWORD mask[3];  // red, green, blue
+    unsigned ws[3]; // red, green, blue
     unsigned wd[3];
     void Row(BYTE* d, const BYTE* s, int w) const
     {
@@ -342,7 +342,8 @@ int CPlane::CreateSurface(int width, int height)
     m_nHeight = height;
     platform::DisplayDevice* device = Device();
     if (!device) return 1;
-    std::unique_ptr<platform::Surface> surface = device->CreateOffscreenSurface(width, height, m_bSystemMemory);
+    std::unique_ptr<platform::Surface> surface =
+        device->CreateOffscreenSurface(width, height, m_bSystemMemory);
     if (!surface) {
         Err.Out("CPlane::CreateSurfaceのCreateSurfaceに失敗");
         return 2;
@@ -583,8 +584,9 @@ int CPlane::SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRG
     if (!source) return kSourceFails;
     const RECT C = CutToPlane(clip, m_nWidth, m_nHeight);
     const RECT S = srcRect ? *srcRect : RECT{0, 0, source->m_nWidth, source->m_nHeight};
-    const bool stretched = dstSize && (static_cast<long long>(dstSize->cx) != static_cast<long long>(S.right) - S.left ||
-                                       static_cast<long long>(dstSize->cy) != static_cast<long long>(S.bottom) - S.top);
+    const bool stretched =
+        dstSize && (static_cast<long long>(dstSize->cx) != static_cast<long long>(S.right) - S.left ||
+                    static_cast<long long>(dstSize->cy) != static_cast<long long>(S.bottom) - S.top);
     if (!stretched && !Blend) return SurfaceCopy(src, x, y, srcRect, clip, Keyed);
 
     pixel::SSampledBlt blt;
@@ -607,7 +609,8 @@ int CPlane::SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRG
         return 0;
     }
 
-    const char* message = stretched ? "CPlane::BltRでSurfaceのLockに失敗" : "CPlane::BlendBltでSurfaceのLockに失敗";
+    const char* message =
+        stretched ? "CPlane::BltRでSurfaceのLockに失敗" : "CPlane::BlendBltでSurfaceのLockに失敗";
     SLock dst(m_lpSurface);
     if (!dst.Ok()) {
         Err.Out("%s", message);
@@ -661,8 +664,8 @@ int CPlane::CopyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SI
     return SoftwareBlt<false, false>(src, x, y, 0, 0, srcRect, dstSize, clip);
 }
 
-int CPlane::ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
-                                const SIZE* dstSize, const RECT* clip)
+int CPlane::ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB,
+                                const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     return SoftwareBlt<true, true>(src, x, y, dstRGB, srcRGB, srcRect, dstSize, clip);
 }

@@ -135,7 +135,8 @@ struct SSampledBlt
 // Visits the blit with B bytes per pixel on both sides. Returns false when
 // the scratch rows could not be allocated (nothing is drawn then).
 template <int B, class Kernel>
-bool WalkSampled(const SSampledBlt& blt, const SSurfaceInfo& dst, const SSurfaceInfo& src, const Kernel& kernel)
+bool WalkSampled(const SSampledBlt& blt, const SSurfaceInfo& dst, const SSurfaceInfo& src,
+                 const Kernel& kernel)
 {
     const RECT& T = blt.rcDest;
     const int w = T.right - T.left;
@@ -187,7 +188,8 @@ bool WalkSampled(const SSampledBlt& blt, const SSurfaceInfo& dst, const SSurface
                             s + static_cast<std::ptrdiff_t>(cols[first + c]) * B, B);
             gatheredRow = sy;
         }
-        kernel.Row(rowAt(dst, T.top + r) + static_cast<std::ptrdiff_t>(T.left + first) * B, gathered.get(), n);
+        kernel.Row(rowAt(dst, T.top + r) + static_cast<std::ptrdiff_t>(T.left + first) * B, gathered.get(),
+                   n);
     }
     return true;
 }
