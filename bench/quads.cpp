@@ -110,11 +110,13 @@ pixman_box32_t CoveredBox(int w, int h, int x, int y, int angle)
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (int i = 0; i < 4; ++i) {
         const double px = (i == 1 || i == 2 ? x + w : x) - cx, py = (i >= 2 ? y + h : y) - cy;
-        const double rx = cx + px * std::cos(t) - py * std::sin(t), ry = cy + px * std::sin(t) + py * std::cos(t);
+        const double rx = cx + px * std::cos(t) - py * std::sin(t),
+                     ry = cy + px * std::sin(t) + py * std::cos(t);
         x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
     }
     return pixman_box32_t{std::max(0, static_cast<int>(x0)), std::max(0, static_cast<int>(y0)),
-                          std::min(kScreenW, static_cast<int>(x1) + 1), std::min(kScreenH, static_cast<int>(y1) + 1)};
+                          std::min(kScreenW, static_cast<int>(x1) + 1),
+                          std::min(kScreenH, static_cast<int>(y1) + 1)};
 }
 
 // Where a source of this size goes: the small one in the middle of the
@@ -170,10 +172,10 @@ void RotatedRef(benchmark::State& state, Job job, pixman_format_code_t format, i
 const platform::PixelFormat* k565 = &platform::kFormat565;
 const platform::PixelFormat* k32 = &platform::kFormatBgrx32;
 
-#define VMO_ROTATED(job, fmt, pixfmt, tag, w, h, angle)                                                           \
-    BENCHMARK_CAPTURE(RotatedOurs, x, Job::job, fmt, w, h, angle)                                                  \
-        ->Name(#job "_" tag "_" #w "x" #h "_angle" #angle "/ours");                                                \
-    BENCHMARK_CAPTURE(RotatedRef, x, Job::job, pixfmt, w, h, angle)                                                \
+#define VMO_ROTATED(job, fmt, pixfmt, tag, w, h, angle)                                                      \
+    BENCHMARK_CAPTURE(RotatedOurs, x, Job::job, fmt, w, h, angle)                                            \
+        ->Name(#job "_" tag "_" #w "x" #h "_angle" #angle "/ours");                                          \
+    BENCHMARK_CAPTURE(RotatedRef, x, Job::job, pixfmt, w, h, angle)                                          \
         ->Name(#job "_" tag "_" #w "x" #h "_angle" #angle "/ref");
 
 VMO_ROTATED(Copy, k32, PIXMAN_x8r8g8b8, "7", 64, 64, 0)
@@ -260,7 +262,8 @@ void SilhouetteRef(benchmark::State& state, int w, int h)
     const pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     pixman_image_t* colour = pixman_image_create_solid_fill(&white);
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, colour, mask, dst.image, 0, 0, 0, 0, PlaceX(w), PlaceY(h), w, h);
+        pixman_image_composite32(PIXMAN_OP_OVER, colour, mask, dst.image, 0, 0, 0, 0, PlaceX(w), PlaceY(h), w,
+                                 h);
         benchmark::ClobberMemory();
     }
     pixman_image_unref(colour);

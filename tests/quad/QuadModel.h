@@ -128,7 +128,8 @@ inline int BlendWords(int dw, int sw, int w, bool is555)
 {
     const Rgb cd = Widen(dw, is555);
     const Rgb cs = Widen(sw, is555);
-    return Pack({Inv(w, cd.r) + Mul(w, cs.r), Inv(w, cd.g) + Mul(w, cs.g), Inv(w, cd.b) + Mul(w, cs.b)}, is555);
+    return Pack({Inv(w, cd.r) + Mul(w, cs.r), Inv(w, cd.g) + Mul(w, cs.g), Inv(w, cd.b) + Mul(w, cs.b)},
+                is555);
 }
 
 // ---------------------------------------------------------------- quad blend
@@ -179,14 +180,16 @@ inline Bytes QuadAdd(int dt, int st, Bytes d, const Bytes& s, int ratio)
         const Rgb a = Split(Word(d), is555);
         const Rgb b = Split(w, is555);
         const int gmax = is555 ? 31 : 63;
-        const int sum = Join({std::min(31, a.r + b.r), std::min(gmax, a.g + b.g), std::min(31, a.b + b.b)}, is555);
+        const int sum =
+            Join({std::min(31, a.r + b.r), std::min(gmax, a.g + b.g), std::min(31, a.b + b.b)}, is555);
         SetWord(d, sum | (Word(d) & (is555 ? 0x8000 : 0)));
     } else if (IsA16(dt)) {
         const bool is555 = Is555(dt);
         const Rgb c = Widen(Word(s), is555);
         const Rgb w = Widen(Pack({Mul(r, c.r), Mul(r, c.g), Mul(r, c.b)}, is555), is555);
         const Rgb e = Widen(Word(d), is555);
-        SetWord(d, Pack({std::min(255, e.r + w.r), std::min(255, e.g + w.g), std::min(255, e.b + w.b)}, is555));
+        SetWord(d,
+                Pack({std::min(255, e.r + w.r), std::min(255, e.g + w.g), std::min(255, e.b + w.b)}, is555));
     } else {
         for (int i = 0; i < 3; ++i) {
             int w = Mul(r, s[i]);

@@ -110,7 +110,9 @@ TEST_F(QuadPairs, EveryPairAgainstTheModel)
 {
     SetDisplay(3);
     std::mt19937 rng(1234);
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     for (Family f : kFamilies) {
         for (int st : kTypes) {
             for (int dt : kTypes) {
@@ -157,8 +159,10 @@ TEST_F(QuadPairs, EveryPairAgainstTheModel)
                                                 (!clipped || (i >= clip.left && i < clip.right &&
                                                               j >= clip.top && j < clip.bottom));
                             if (inside)
-                                expected = Model(f, dt, st, expected, GetPixel(*src, i - x, j - y), ratio, key);
-                            EXPECT_EQ(pixelOf(after, i, j), expected) << what.str() << " at " << i << "," << j;
+                                expected =
+                                    Model(f, dt, st, expected, GetPixel(*src, i - x, j - y), ratio, key);
+                            EXPECT_EQ(pixelOf(after, i, j), expected)
+                                << what.str() << " at " << i << "," << j;
                         }
                     }
                 }

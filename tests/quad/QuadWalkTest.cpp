@@ -58,8 +58,8 @@ struct Recorder
     }
 };
 
-std::vector<Visit> Walk(const std::vector<POINT>& src, const std::vector<POINT>& dst, const RECT* clip = nullptr,
-                        bool extraStep = false)
+std::vector<Visit> Walk(const std::vector<POINT>& src, const std::vector<POINT>& dst,
+                        const RECT* clip = nullptr, bool extraStep = false)
 {
     Planes planes;
     std::vector<Visit> visits;
@@ -280,11 +280,11 @@ TEST(QuadWalk, ClipsOutsideTheRowsDrawNothing)
 {
     const std::vector<POINT> dst = {{20, 10}, {30, 10}, {30, 16}, {20, 16}};
     const RECT cases[] = {
-        {0, 0, kDstW, 10},  // wholly below the clip
+        {0, 0, kDstW, 10},     // wholly below the clip
         {0, 17, kDstW, kDstH}, // wholly above it
         {31, 0, kDstW, kDstH}, // right of it
-        {0, 0, 20, kDstH},  // left of it
-        {25, 12, 25, 14},   // an empty clip
+        {0, 0, 20, kDstH},     // left of it
+        {25, 12, 25, 14},      // an empty clip
     };
     for (const RECT& clip : cases)
         EXPECT_TRUE(Walk(kSource10x6, dst, &clip).empty()) << clip.left << "," << clip.top;
@@ -345,7 +345,8 @@ TEST(QuadWalk, ExtremeCoordinatesNeitherOverflowNorReadOutside)
     // Corners far outside the 12.20 range and source points outside the
     // source plane: the polygon covers the whole destination, and every
     // sample stays in the source plane (the recorder checks).
-    const std::vector<POINT> huge = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    const std::vector<POINT> huge = {
+        {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
     const std::vector<POINT> wild = {{-5000, -7}, {1 << 30, -3}, {INT_MAX, INT_MAX}, {INT_MIN, 99999}};
     const std::vector<Visit> visits = Walk(wild, huge);
     EXPECT_EQ(visits.size(), static_cast<std::size_t>(kDstW * kDstH));
@@ -366,7 +367,7 @@ TEST(QuadWalk, ManyCornersUseTheirOwnTables)
     // A convex polygon of 16 corners (a rough circle) draws each pixel once.
     std::vector<POINT> dst;
     std::vector<POINT> src;
-    const int ring[16][2] = {{0, -10}, {4, -9}, {7, -7}, {9, -4}, {10, 0}, {9, 4}, {7, 7}, {4, 9},
+    const int ring[16][2] = {{0, -10}, {4, -9}, {7, -7}, {9, -4}, {10, 0},  {9, 4},   {7, 7},   {4, 9},
                              {0, 10},  {-4, 9}, {-7, 7}, {-9, 4}, {-10, 0}, {-9, -4}, {-7, -7}, {-4, -9}};
     for (const auto& p : ring) {
         dst.push_back(POINT{30 + p[0], 20 + p[1]});

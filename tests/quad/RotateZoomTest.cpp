@@ -50,8 +50,11 @@ TEST(RotateZoom, MulDivRoundsHalvesAwayFromZero)
     {
         int a, b, c, expected;
     };
-    const Case cases[] = {{3, 0x8000, 65536, 2}, {1, 0x7FFF, 65536, 0}, {1, 0x8000, 65536, 1},
-                          {-3, 0x8000, 65536, -2}, {5, 0x10000, 65536, 5}};
+    const Case cases[] = {{3, 0x8000, 65536, 2},
+                          {1, 0x7FFF, 65536, 0},
+                          {1, 0x8000, 65536, 1},
+                          {-3, 0x8000, 65536, -2},
+                          {5, 0x10000, 65536, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " " << c.b;
 }
@@ -125,7 +128,8 @@ class RotateZoomDraw : public ScreenTest
         int n = 0;
         for (std::size_t i = 0; i < a.size(); i += static_cast<std::size_t>(bpp))
             n += !std::equal(a.begin() + static_cast<std::ptrdiff_t>(i),
-                             a.begin() + static_cast<std::ptrdiff_t>(i) + bpp, b.begin() + static_cast<std::ptrdiff_t>(i));
+                             a.begin() + static_cast<std::ptrdiff_t>(i) + bpp,
+                             b.begin() + static_cast<std::ptrdiff_t>(i));
         return n;
     }
 };
@@ -159,8 +163,8 @@ TEST_F(RotateZoomDraw, TheThreeOperationsUseTheirBlits)
         if (op == 2) r = dst->RotateZoomBlt(src.get(), 1, 1, 0, 0x10000, 4, &rect);
         EXPECT_EQ(r, 0) << op;
         const int word = quadmodel::Level(0x1234, 14, false);
-        const Bytes expected = op == 1 ? Bytes{static_cast<BYTE>(word), static_cast<BYTE>(word >> 8)}
-                                       : Bytes{0x34, 0x12};
+        const Bytes expected =
+            op == 1 ? Bytes{static_cast<BYTE>(word), static_cast<BYTE>(word >> 8)} : Bytes{0x34, 0x12};
         EXPECT_EQ(GetPixel(*dst, 2, 2), expected) << op;
         EXPECT_EQ(GetPixel(*dst, 0, 0), (Bytes{0, 0})) << op;
     }

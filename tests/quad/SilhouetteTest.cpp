@@ -68,7 +68,9 @@ const int kLayouts[] = {3, 4, 5, 6, 7, 8, 10, 11, 12, 13};
 TEST_F(SilhouetteTest, EveryLayoutAgainstTheModel)
 {
     std::mt19937 rng(99);
-    auto in = [&](int lo, int hi) { return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
+    };
     for (int t : kLayouts) {
         for (int trial = 0; trial < 25; ++trial) {
             std::ostringstream what;
@@ -105,7 +107,8 @@ TEST_F(SilhouetteTest, EveryLayoutAgainstTheModel)
 
             const Bytes before = PlaneBytes(*screen);
             g_screenPlane = screen.get();
-            EXPECT_EQ(SilhouetteBlt(src.get(), x, y, colour, ratio, nullptr, nullptr, clipped ? &clip : nullptr), 0)
+            EXPECT_EQ(
+                SilhouetteBlt(src.get(), x, y, colour, ratio, nullptr, nullptr, clipped ? &clip : nullptr), 0)
                 << what.str();
             const Bytes after = PlaneBytes(*screen);
             const int n = BytesOfType(t);
@@ -114,9 +117,9 @@ TEST_F(SilhouetteTest, EveryLayoutAgainstTheModel)
                 for (int i = 0; i < 12; ++i) {
                     const auto at = static_cast<std::ptrdiff_t>(j * pitch + i * n);
                     Bytes expected(before.begin() + at, before.begin() + at + n);
-                    const bool inside = i >= x && i < x + sw && j >= y && j < y + sh &&
-                                        (!clipped || (i >= clip.left && i < clip.right && j >= clip.top &&
-                                                      j < clip.bottom));
+                    const bool inside =
+                        i >= x && i < x + sw && j >= y && j < y + sh &&
+                        (!clipped || (i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom));
                     if (inside && !IsKeyPixel(t, GetPixel(*src, i - x, j - y), key))
                         expected = Silhouette(t, expected, colour, ratio);
                     EXPECT_EQ(Bytes(after.begin() + at, after.begin() + at + n), expected)

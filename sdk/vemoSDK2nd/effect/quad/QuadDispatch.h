@@ -89,8 +89,8 @@ template <class Work> int WithPlanesLocked(CFastPlane* dst, CFastPlane* src, Wor
 // The record of a quad blit between two locked planes.
 inline SQuadBlt MakeQuadBlt(CFastPlane* dst, CFastPlane* src, const SQuadArgs& args)
 {
-    return SQuadBlt{dst->GetSurfaceInfo(), dst->GetSurfaceType(), src->GetSurfaceInfo(), src->GetSurfaceType(),
-                    args};
+    return SQuadBlt{dst->GetSurfaceInfo(), dst->GetSurfaceType(), src->GetSurfaceInfo(),
+                    src->GetSurfaceType(), args};
 }
 
 // The result of a quad blit whose family has no loop for the pair: 2 for two

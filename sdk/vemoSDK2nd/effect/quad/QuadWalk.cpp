@@ -83,8 +83,8 @@ bool QuadScan::Begin(const SSurfaceInfo& dst, const SSurfaceInfo& src, const SQu
     const int next = Wrap(T + 1, n);
     const int prev = Wrap(T - 1, n);
     auto diff = [](int a, int b) { return static_cast<__int128>(a) - b; };
-    __int128 cross = diff(D[next].y, D[T].y) * diff(D[prev].x, D[T].x) -
-                     diff(D[prev].y, D[T].y) * diff(D[next].x, D[T].x);
+    __int128 cross =
+        diff(D[next].y, D[T].y) * diff(D[prev].x, D[T].x) - diff(D[prev].y, D[T].y) * diff(D[next].x, D[T].x);
     if (cross == 0) {
         __int128 area = 0;
         for (int i = 0; i < n; ++i) {
@@ -101,11 +101,13 @@ bool QuadScan::Begin(const SSurfaceInfo& dst, const SSurfaceInfo& src, const SQu
     if (cross > 0) {
         const int leftEnd = D[Wrap(B - 1, n)].y == bottom ? Wrap(B - 1, n) : B;
         const int rightStart = D[prev].y == top ? prev : T;
-        ok = BuildSide(m_sLeft, T, leftEnd, 1, top, bottom) && BuildSide(m_sRight, rightStart, B, -1, top, bottom);
+        ok = BuildSide(m_sLeft, T, leftEnd, 1, top, bottom) &&
+             BuildSide(m_sRight, rightStart, B, -1, top, bottom);
     } else {
         const int leftEnd = D[Wrap(B + 1, n)].y == bottom ? Wrap(B + 1, n) : B;
         const int rightStart = D[next].y == top ? next : T;
-        ok = BuildSide(m_sLeft, T, leftEnd, -1, top, bottom) && BuildSide(m_sRight, rightStart, B, 1, top, bottom);
+        ok = BuildSide(m_sLeft, T, leftEnd, -1, top, bottom) &&
+             BuildSide(m_sRight, rightStart, B, 1, top, bottom);
     }
     if (!ok) return false;
 
@@ -147,9 +149,8 @@ bool QuadScan::BuildSide(Side& side, int from, int to, int dir, int row0, int ro
             // A side runs down from the top corner to the bottom corner.
             if (D[j].y < D[i].y) return false;
             side.dst[side.count] = QuadEdge{D[i].x, D[i].y, D[j].x, D[j].y};
-            side.src[side.count] =
-                QuadEdge{Clamp(S[i].x, 0, m_nSrcRight), Clamp(S[i].y, 0, m_nSrcBottom),
-                         Clamp(S[j].x, 0, m_nSrcRight), Clamp(S[j].y, 0, m_nSrcBottom)};
+            side.src[side.count] = QuadEdge{Clamp(S[i].x, 0, m_nSrcRight), Clamp(S[i].y, 0, m_nSrcBottom),
+                                            Clamp(S[j].x, 0, m_nSrcRight), Clamp(S[j].y, 0, m_nSrcBottom)};
             ++side.count;
         }
         i = j;

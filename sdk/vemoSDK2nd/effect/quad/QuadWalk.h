@@ -96,8 +96,8 @@ class QuadScan
         QuadEdge* dst = nullptr; // edges from the top corner down
         QuadEdge* src = nullptr; // the matching source edges
         int count = 0;
-        int next = 0;        // the edge that starts next
-        std::int64_t x = 0;  // 12.20 positions and their steps per row
+        int next = 0;       // the edge that starts next
+        std::int64_t x = 0; // 12.20 positions and their steps per row
         std::int64_t u = 0;
         std::int64_t v = 0;
         std::int64_t dx = 0;

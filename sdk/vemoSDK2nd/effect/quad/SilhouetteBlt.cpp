@@ -16,7 +16,10 @@ using namespace pixel;
 template <class Src, class Dst> struct SilhouetteStep
 {
     static_assert(std::is_same_v<Src, Dst>, "the silhouette serves one layout");
-    explicit SilhouetteStep(const SSilhouetteParam& p) : key(p.key), rule(p.ratio) { Store32(colour, p.colour); }
+    explicit SilhouetteStep(const SSilhouetteParam& p) : key(p.key), rule(p.ratio)
+    {
+        Store32(colour, p.colour);
+    }
     void operator()(BYTE* d, const BYTE* s) const
     {
         if (!Src::IsKey(s, key)) rule(d, colour);
@@ -27,9 +30,9 @@ template <class Src, class Dst> struct SilhouetteStep
 };
 
 template <class L> using Same = Pair<L, L>;
-using SilhouettePairs = PairList<Same<Layout565>, Same<Layout555>, Same<LayoutBGR24>, Same<LayoutRGB24>,
-                                 Same<LayoutBGRX32>, Same<LayoutRGBX32>, Same<LayoutA565>, Same<LayoutA555>,
-                                 Same<LayoutARGB>, Same<LayoutABGR>>;
+using SilhouettePairs =
+    PairList<Same<Layout565>, Same<Layout555>, Same<LayoutBGR24>, Same<LayoutRGB24>, Same<LayoutBGRX32>,
+             Same<LayoutRGBX32>, Same<LayoutA565>, Same<LayoutA555>, Same<LayoutARGB>, Same<LayoutABGR>>;
 
 constexpr auto kSilhouetteTable = WorkerTable<SSilhouetteParam, SilhouetteStep, SilhouettePairs>::Make();
 
