@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/PictureViewport.h"
 #include "platform/Presenter.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
@@ -30,19 +31,8 @@ Hooks& TheHooks()
 // or unchanged when nothing was presented.
 POINT WindowToPicture(HWND hwnd, int x, int y)
 {
-    RECT dest;
-    SIZE picture;
-    if (!GetPresentViewport(hwnd, &dest, &picture)) return POINT{x, y};
-    const long long w = dest.right - dest.left;
-    const long long h = dest.bottom - dest.top;
-    if (w <= 0 || h <= 0) return POINT{x, y};
-    // Floor division, so that points left of or above the picture stay
-    // negative.
-    auto scale = [](long long v, long long num, long long den) {
-        const long long p = v * num;
-        return static_cast<LONG>(p >= 0 ? p / den : -((-p + den - 1) / den));
-    };
-    return POINT{scale(x - dest.left, picture.cx, w), scale(y - dest.top, picture.cy, h)};
+    if (!GetPresentViewport(hwnd, nullptr, nullptr)) return POINT{x, y};
+    return platform::WindowToPicture(GetPictureViewport(hwnd), POINT{x, y});
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/PixelFormat.h"
 #include "platform/Types.h"
 
+#include <cstddef>
+
 // A drawing context: what the kit gets from BeginPaint to draw into a plane
 // with the platform's drawing routines (images, text). It is a handle onto the
 // pixel memory of a surface or a DIB section and its pixel format; it does not
@@ -62,6 +64,23 @@ class DrawContext
     int m_nBkMode = 2; // OPAQUE (platform/font/Font.h)
     COLORREF m_rgbBack = 0xFFFFFF;
 };
+
+// Draws a device-independent bitmap (platform/DibHeader.h: its header with
+// masks and colour table at info, infoSize bytes; its pixel rows at bits,
+// bitsSize bytes) with its top-left pixel at (x, y) of the context, clipped to
+// the context. Every layout a bitmap may have is drawn: 1, 4 and 8 bits through
+// the colour table (an index past the table is black), 16 bits as 5-5-5 or by
+// masks, 24 and 32 bits, rows bottom-up or top-down, run-length 4 and 8 bits
+// (pixels the runs skip are left as they were). Colours are converted the
+// kit's way: narrowing drops low bits, widening shifts in zeros. A 32-bit
+// bitmap without masks drawn onto a 32-bit context brings its fourth byte
+// along into the bits no colour uses, as display drivers do. Contexts of 8
+// bits per pixel are not drawn on.
+// Returns the number of rows drawn: the bitmap's height, or 0 when nothing was
+// drawn (a header or a context that cannot be used, or uncompressed rows
+// reaching past bitsSize).
+int DrawDIBits(DrawContext* dc, int x, int y, const BYTE* info, std::size_t infoSize, const BYTE* bits,
+               std::size_t bitsSize);
 
 } // namespace platform
 

@@ -1,5 +1,7 @@
 #include "platform/Presenter.h"
 
+#include "platform/PictureViewport.h"
+
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -33,9 +35,14 @@ Viewports& TheViewports()
 
 void RecordViewport(HWND hwnd, SDL_Window* window, const RECT& dest, int width, int height)
 {
-    Viewports& v = TheViewports();
-    std::lock_guard<std::mutex> guard(v.lock);
-    v.byWindow[hwnd] = Viewport{dest, SIZE{width, height}, window};
+    {
+        Viewports& v = TheViewports();
+        std::lock_guard<std::mutex> guard(v.lock);
+        v.byWindow[hwnd] = Viewport{dest, SIZE{width, height}, window};
+    }
+    // Mouse positions are mapped through the same rectangle.
+    const PictureViewport picture{dest, width, height};
+    SetPictureViewport(hwnd, &picture);
 }
 
 void ForgetViewport(HWND hwnd)
@@ -43,6 +50,7 @@ void ForgetViewport(HWND hwnd)
     Viewports& v = TheViewports();
     std::lock_guard<std::mutex> guard(v.lock);
     v.byWindow.erase(hwnd);
+    SetPictureViewport(hwnd, nullptr);
 }
 
 } // namespace
@@ -63,19 +71,7 @@ std::uint32_t TextureFormatOf(const PixelFormat& format)
 RECT FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight)
 {
     if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return RECT{0, 0, 0, 0};
-    // The factor is the smaller of the two ratios; compared without division.
-    long long w, h;
-    if (static_cast<long long>(areaWidth) * pictureHeight <=
-        static_cast<long long>(areaHeight) * pictureWidth) {
-        w = areaWidth;
-        h = static_cast<long long>(pictureHeight) * areaWidth / pictureWidth;
-    } else {
-        h = areaHeight;
-        w = static_cast<long long>(pictureWidth) * areaHeight / pictureHeight;
-    }
-    const int left = static_cast<int>((areaWidth - w) / 2);
-    const int top = static_cast<int>((areaHeight - h) / 2);
-    return RECT{left, top, left + static_cast<int>(w), top + static_cast<int>(h)};
+    return FitPicture(areaWidth, areaHeight, 0, pictureWidth, pictureHeight, true).picture;
 }
 
 bool GetPresentViewport(HWND hwnd, RECT* dest, SIZE* picture)

@@ -617,12 +617,6 @@ int CFastPlane::LoadByDepth(std::string, std::string, bool)
     return 1;
 }
 
-int CFastPlane::InnerLoad(std::string fileName, bool)
-{
-    if (fileName == "#notdefined#") return 0;
-    return 1;
-}
-
 // ---------------------------------------------------------------- restoring
 
 int CFastPlane::OnRestore()

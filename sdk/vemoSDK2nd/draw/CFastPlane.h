@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CDIB32;
 namespace platform {
 class DibSection;
 class Surface;
@@ -162,9 +163,15 @@ class CFastPlane : public CPlaneBase
     virtual int OnRestore();
     // The key becomes the colour of pixel (0, 0); key pixel 0.
     virtual void ResetColorKey();
-    // Loads the image file into the plane: "#notdefined#" loads nothing and
-    // succeeds. (Image decoding is added with the image loaders; until then
-    // other names give 1, the file could not be read.)
+    // Loads the image file into the plane (the flag is not used):
+    // "#notdefined#" loads nothing and succeeds; a "kzb" extension (any case)
+    // goes to LoadAlphaImage and keys on pixel (0, 0); on an 8-bit display the
+    // image is read into a DIB and copied into a 555 memory plane; otherwise
+    // the graphic loader draws it onto the new plane (the fourth byte of 32-bit
+    // pixels is then cleared). 0 loaded; 1 the file cannot be read, 2 no
+    // reader takes it, 3 no size, 4 no plane made, 5 no drawing context, 6
+    // drawing failed, 7 the loader's release failed; on an 8-bit display the
+    // DIB's load result, or 4.
     virtual int InnerLoad(std::string fileName, bool flag);
     // Makes the pixels: 0 made; 1 a zero size, no display device, or nothing
     // that can be made for the display; 2 the display device refused the
@@ -180,6 +187,26 @@ class CFastPlane : public CPlaneBase
                      const SIZE* dstSize = nullptr, const RECT* clip = nullptr);
     int ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr,
                          const SIZE* dstSize = nullptr, const RECT* clip = nullptr);
+
+    // ---- loading and DIB exchange
+    // Reads a "kzb" file into an alpha plane of the display's alpha layout,
+    // converting the DIB's pixels (alpha included). 0, 1 when no plane could
+    // be made, else the DIB's load result.
+    int LoadAlphaImage(std::string fileName);
+    // Copies a rectangle of the DIB into this plane, converting into its type;
+    // arguments as for CopyBlt with the DIB as the source. The DIB's alpha
+    // byte is taken as alpha only for the alpha layouts and only when the DIB
+    // has its alpha flag. 0 done (also when nothing is visible, and for types
+    // without a conversion); 1 the DIB has no pixels or the plane cannot be
+    // locked.
+    int BltFromDIB32(CDIB32* dib, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
+                     const RECT* clip = nullptr);
+    // Copies a rectangle of this plane into the DIB at x, y (clip: a rectangle
+    // of the DIB), as the copy blit writes a 32-bit plane (alpha layouts keep
+    // their alpha in the fourth byte, the others write 0 there; a plane of
+    // that 32-bit layout copies all four bytes). Results as BltFromDIB32.
+    int BltToDIB32(CDIB32* dib, int x, int y, const RECT* srcRect = nullptr, const SIZE* dstSize = nullptr,
+                   const RECT* clip = nullptr);
 
     // ---- creation
     // A plane in ordinary memory of type 4, 10, 11, 12 or 13 (type 4 as a DIB

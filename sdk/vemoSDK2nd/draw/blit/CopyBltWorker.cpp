@@ -8,27 +8,17 @@ using namespace pixel;
 
 template <class Src, class... Dsts> using From = PairList<Pair<Src, Dsts>...>;
 
-template <class... Lists> struct Join;
-template <class... A> struct Join<PairList<A...>>
-{
-    using type = PairList<A...>;
-};
-template <class... A, class... B, class... Rest> struct Join<PairList<A...>, PairList<B...>, Rest...>
-{
-    using type = typename Join<PairList<A..., B...>, Rest...>::type;
-};
-
 #define VMO_PLAIN_DESTS Layout565, Layout555, LayoutBGR24, LayoutRGB24, LayoutBGRX32, LayoutRGBX32
 #define VMO_ALL_DESTS VMO_PLAIN_DESTS, LayoutA565, LayoutA555, LayoutARGB, LayoutABGR
 
-using CopyPairs = Join<From<Layout565, VMO_PLAIN_DESTS, LayoutA565>,
-                       From<Layout555, LayoutPalette8, VMO_PLAIN_DESTS, LayoutA555>,
-                       From<LayoutBGR24, VMO_PLAIN_DESTS, LayoutARGB>,
-                       From<LayoutRGB24, VMO_PLAIN_DESTS, LayoutARGB, LayoutABGR>,
-                       From<LayoutBGRX32, VMO_PLAIN_DESTS, LayoutARGB>,
-                       From<LayoutRGBX32, VMO_PLAIN_DESTS, LayoutARGB, LayoutABGR>,
-                       From<LayoutA565, VMO_ALL_DESTS>, From<LayoutA555, VMO_ALL_DESTS>,
-                       From<LayoutARGB, VMO_ALL_DESTS>, From<LayoutABGR, VMO_ALL_DESTS>>::type;
+using CopyPairs = JoinPairLists<From<Layout565, VMO_PLAIN_DESTS, LayoutA565>,
+                                From<Layout555, LayoutPalette8, VMO_PLAIN_DESTS, LayoutA555>,
+                                From<LayoutBGR24, VMO_PLAIN_DESTS, LayoutARGB>,
+                                From<LayoutRGB24, VMO_PLAIN_DESTS, LayoutARGB, LayoutABGR>,
+                                From<LayoutBGRX32, VMO_PLAIN_DESTS, LayoutARGB>,
+                                From<LayoutRGBX32, VMO_PLAIN_DESTS, LayoutARGB, LayoutABGR>,
+                                From<LayoutA565, VMO_ALL_DESTS>, From<LayoutA555, VMO_ALL_DESTS>,
+                                From<LayoutARGB, VMO_ALL_DESTS>, From<LayoutABGR, VMO_ALL_DESTS>>::type;
 
 #undef VMO_PLAIN_DESTS
 #undef VMO_ALL_DESTS

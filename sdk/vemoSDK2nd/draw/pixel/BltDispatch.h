@@ -39,6 +39,17 @@ template <class... Pairs> struct PairList
 {
 };
 
+// The pairs of several lists in one list.
+template <class... Lists> struct JoinPairLists;
+template <class... A> struct JoinPairLists<PairList<A...>>
+{
+    using type = PairList<A...>;
+};
+template <class... A, class... B, class... Rest> struct JoinPairLists<PairList<A...>, PairList<B...>, Rest...>
+{
+    using type = typename JoinPairLists<PairList<A..., B...>, Rest...>::type;
+};
+
 template <class Params, template <class, class> class Step, class Src, class Dst>
 int RunBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x, int y,
            const RECT* srcRect, const SIZE* dstSize, const RECT* clip)

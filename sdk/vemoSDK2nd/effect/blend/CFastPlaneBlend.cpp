@@ -1,52 +1,162 @@
 // The fast plane's blend and alpha operations: blends at one and two ratios,
-// alpha blits, the pattern alpha blit, mosaic, colour inversion, alpha from a
-// grey ramp and colour copy keeping alpha. Until a family is in place its
-// entries draw nothing: blits answer "pair not supported" (2); the pattern
-// blit and the operations on one plane answer 1.
+// alpha blits, the pattern alpha blit, alpha from a grey ramp, colour copy
+// keeping alpha, mosaic and colour inversion. The pixel work is in the worker
+// families (BlendBltWorker.h, PlaneEffectWorker.h); here are the locks and the
+// result codes.
+//
+// Every blit locks this plane (the destination) and then the source, and
+// unlocks the source and then this plane on every path; a missing source
+// counts as a source that cannot be locked (1), and a plane drawn onto itself
+// is locked once. Nothing is logged.
 #include "draw/CFastPlane.h"
+#include "dib/CDIB32Base.h"
+#include "effect/blend/BlendBltWorker.h"
+#include "effect/blend/BlendPixel.h"
+#include "effect/blend/PlaneEffectWorker.h"
 
-int CFastPlane::KeyBlendBlt(CFastPlane*, int, int, int, const RECT*, const SIZE*, const RECT*)
+namespace {
+
+// Runs work(blt) with both planes locked; 1 when either lock fails.
+template <class Work>
+int WithPlanesLocked(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                     const RECT* clip, Work&& work)
 {
-    return NotSupportedYet();
+    if (dst->Lock() != 0) return 1;
+    if (!src) {
+        dst->Unlock();
+        return 1;
+    }
+    const bool itself = src == dst;
+    if (!itself && src->Lock() != 0) {
+        dst->Unlock();
+        return 1;
+    }
+    const SBlendBlt blt{dst->GetSurfaceInfo(),
+                        dst->GetSurfaceType(),
+                        src->GetSurfaceInfo(),
+                        src->GetSurfaceType(),
+                        x,
+                        y,
+                        srcRect,
+                        dstSize,
+                        clip};
+    const int result = work(src, blt);
+    if (!itself) src->Unlock();
+    dst->Unlock();
+    return result;
 }
-int CFastPlane::RatioBlendBlt(CFastPlane*, int, int, int, const RECT*, const SIZE*, const RECT*)
+
+// The result of the blends for a worker's answer: a pair without a worker is
+// 2, or 0 (nothing drawn) when both planes have the same type.
+int BlendResult(int worker, const SBlendBlt& blt)
 {
-    return NotSupportedYet();
+    if (worker >= 0) return 0;
+    return blt.srcType == blt.dstType ? 0 : 2;
 }
-int CFastPlane::KeyBlendBlt2(CFastPlane*, int, int, int, int, const RECT*, const SIZE*, const RECT*)
+
+} // namespace
+
+int CFastPlane::RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                              const SIZE* dstSize, const RECT* clip)
 {
-    return NotSupportedYet();
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        return BlendResult(RatioBlendBltWorker(blt, ratio), blt);
+    });
 }
-int CFastPlane::RatioBlendBlt2(CFastPlane*, int, int, int, int, const RECT*, const SIZE*, const RECT*)
+
+int CFastPlane::KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                            const SIZE* dstSize, const RECT* clip)
 {
-    return NotSupportedYet();
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip,
+                            [&](CFastPlane* source, const SBlendBlt& blt) {
+                                return BlendResult(KeyBlendBltWorker(blt, source->GetColorKey(), ratio), blt);
+                            });
 }
-int CFastPlane::InnerAlphaBlt(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*)
+
+int CFastPlane::RatioBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
+                               const SIZE* dstSize, const RECT* clip)
 {
-    return NotSupportedYet();
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        return BlendResult(RatioBlendBlt2Worker(blt, srcRatio, dstRatio), blt);
+    });
 }
-int CFastPlane::InnerAlphaBlendBlt(CFastPlane*, int, int, int, const RECT*, const SIZE*, const RECT*)
+
+int CFastPlane::KeyBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
+                             const SIZE* dstSize, const RECT* clip)
 {
-    return NotSupportedYet();
+    return WithPlanesLocked(
+        this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane* source, const SBlendBlt& blt) {
+            return BlendResult(KeyBlendBlt2Worker(blt, source->GetColorKey(), srcRatio, dstRatio), blt);
+        });
 }
-int CFastPlane::MakeAlphaFromGrey(CFastPlane*, int, int, int, int, int, int, const RECT*, const SIZE*,
-                                  const RECT*)
+
+int CFastPlane::InnerAlphaBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                              const RECT* clip)
 {
-    return NotSupportedYet();
+    // No member for two planes of one plain type either: 2.
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        return InnerAlphaBltWorker(blt) >= 0 ? 0 : 2;
+    });
 }
-int CFastPlane::CopyColorKeepAlpha(CFastPlane*, int, int, const RECT*, const SIZE*, const RECT*)
+
+int CFastPlane::InnerAlphaBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
+                                   const SIZE* dstSize, const RECT* clip)
 {
-    return NotSupportedYet();
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        return InnerAlphaBlendBltWorker(blt, ratio) >= 0 ? 0 : 2;
+    });
 }
-int CFastPlane::PatternAlphaBlt(CFastPlane*, int, int, const BYTE*, const RECT*, const SIZE*, const RECT*)
+
+int CFastPlane::PatternAlphaBlt(CFastPlane* src, int x, int y, const BYTE* pattern, const RECT* srcRect,
+                                const SIZE* dstSize, const RECT* clip)
 {
-    return 1;
+    // An unserved pair is 1 here; two planes of one type without a member 0.
+    // Without a pattern there are no weights to read: nothing is drawn.
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        if (!pattern) return 1;
+        if (PatternAlphaBltWorker(blt, pattern) >= 0) return 0;
+        return blt.srcType == blt.dstType ? 0 : 1;
+    });
 }
-int CFastPlane::MosaicBlt(int, const RECT*)
+
+int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b, int x, int y,
+                                  const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
-    return 1;
+    // An unserved pair changes nothing and still answers 0.
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        BYTE ramp[256];
+        MakeAlphaFromGreyWorker(blt, BuildAlphaRamp(ramp, t1, t2, a, b));
+        return 0;
+    });
 }
-int CFastPlane::FlushBlt(const RECT*)
+
+int CFastPlane::CopyColorKeepAlpha(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                                   const RECT* clip)
 {
-    return 1;
+    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+        if (blt.srcType != blt.dstType) return 2;
+        return CopyColorKeepAlphaWorker(blt) >= 0 ? 0 : 3;
+    });
+}
+
+int CFastPlane::MosaicBlt(int step, const RECT* rect)
+{
+    // A block needs a positive size; a step of 0 or below draws nothing.
+    if (step <= 0) return 1;
+    RECT rc;
+    CDIB32Base::ClipRect(m_sSurfaceInfo, &rc, rect);
+    if (Lock() != 0) return 1;
+    MosaicBltWorker(m_sSurfaceInfo, m_nSurfaceType, rc, step);
+    Unlock();
+    return 0;
+}
+
+int CFastPlane::FlushBlt(const RECT* rect)
+{
+    RECT rc;
+    CDIB32Base::ClipRect(m_sSurfaceInfo, &rc, rect);
+    if (Lock() != 0) return 1;
+    FlushBltWorker(m_sSurfaceInfo, m_nSurfaceType, rc);
+    Unlock();
+    return 0;
 }

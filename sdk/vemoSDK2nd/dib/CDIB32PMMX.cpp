@@ -1,0 +1,5 @@
+#include "dib/CDIB32PMMX.h"
+
+CDIB32PMMX::CDIB32PMMX() = default;
+
+CDIB32PMMX::~CDIB32PMMX() = default;

@@ -1,0 +1,126 @@
+// The several-pixels-at-once row kernels of the blends against the written
+// rules, exhaustively over every byte pair, weight and alpha they can meet
+// (the row tests of the operations only see random samples).
+#include "BlendModel.h"
+
+#include "effect/blend/BlendRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace blendmodel;
+
+namespace {
+
+// Every (source, destination) byte pair once: source i & 255, destination
+// i >> 8.
+void AllBytePairs(std::vector<BYTE>& s, std::vector<BYTE>& d)
+{
+    s.resize(65536);
+    d.resize(65536);
+    for (int i = 0; i < 65536; ++i) {
+        s[i] = static_cast<BYTE>(i);
+        d[i] = static_cast<BYTE>(i >> 8);
+    }
+}
+
+} // namespace
+
+TEST(BlendRows, BytesAtOneWeight)
+{
+    for (int k = 0; k < 256; ++k) {
+        for (const bool clearByte3 : {false, true}) {
+            std::vector<BYTE> s, d;
+            AllBytePairs(s, d);
+            const std::vector<BYTE> before = d;
+            const int done =
+                blend::rows::MoveBytesRow(d.data(), s.data(), 65536, static_cast<unsigned>(k), clearByte3);
+            ASSERT_TRUE(done == 0 || done == 65536) << done;
+            for (int i = 0; i < done; ++i) {
+                const int expected =
+                    clearByte3 && i % 4 == 3 ? 0 : Move(before[i], s[i], clearByte3 && i % 4 == 3 ? 0 : k);
+                ASSERT_EQ(d[i], expected) << "k " << k << " s " << int(s[i]) << " d " << int(before[i]);
+            }
+        }
+    }
+}
+
+TEST(BlendRows, PixelsByTheirAlpha)
+{
+    // Each source alpha over every byte pair; the byte pairs sit in bytes
+    // 0-2 of the pixels (rotated so that each byte position sees every pair).
+    for (int a = 0; a < 256; ++a) {
+        std::vector<BYTE> s(65536 * 4), d(65536 * 4);
+        for (int i = 0; i < 65536; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                const int j = (i + c * 21845) & 0xFFFF;
+                s[4 * i + c] = static_cast<BYTE>(j);
+                d[4 * i + c] = static_cast<BYTE>(j >> 8);
+            }
+            s[4 * i + 3] = static_cast<BYTE>(a);
+            d[4 * i + 3] = static_cast<BYTE>(i * 7);
+        }
+        std::vector<BYTE> expected = d;
+        const int done = blend::rows::MoveByAlphaRow(d.data(), s.data(), 65536, 255, true);
+        ASSERT_TRUE(done == 0 || done == 65536) << done;
+        for (int i = 0; i < 4 * done; ++i)
+            expected[i] = static_cast<BYTE>(i % 4 == 3 ? 0 : Move(expected[i], s[i], a));
+        ASSERT_TRUE(d == expected) << "alpha " << a;
+    }
+}
+
+TEST(BlendRows, AlphaScaledByARatio)
+{
+    // Source byte 255 over destination byte 0 moves by exactly the weight
+    // MUL[alpha][ratio]; the other two bytes check the move itself.
+    for (int r = 0; r < 256; ++r) {
+        std::vector<BYTE> s, d;
+        for (int a = 0; a < 256; ++a) {
+            s.insert(s.end(), {255, 0, 200, static_cast<BYTE>(a)});
+            d.insert(d.end(), {0, 255, 13, 77});
+        }
+        const int done =
+            blend::rows::MoveByAlphaRow(d.data(), s.data(), 256, static_cast<unsigned>(r), false);
+        ASSERT_TRUE(done == 0 || done == 256) << done;
+        for (int a = 0; a < done; ++a) {
+            const int k = Mul(a, r);
+            const std::vector<BYTE> expected{static_cast<BYTE>(k), static_cast<BYTE>(Move(255, 0, k)),
+                                             static_cast<BYTE>(Move(13, 200, k)), 0};
+            ASSERT_EQ(std::vector<BYTE>(d.begin() + 4 * a, d.begin() + 4 * a + 4), expected)
+                << "alpha " << a << " ratio " << r;
+        }
+    }
+}
+
+TEST(BlendRows, SixteenBitWordsByAlphaLevels)
+{
+    for (const bool is555 : {false, true}) {
+        const int greens = is555 ? 32 : 64;
+        for (int a = 0; a < 256; ++a) { // the kernels read the low four bits of the alpha byte
+            // Every pair of channel values, each in all three channels.
+            std::vector<BYTE> s, d;
+            for (int x = 0; x < greens; ++x) {
+                for (int y = 0; y < greens; ++y) {
+                    const int sw = is555 ? ((x & 31) << 10 | x << 5 | (x & 31) | (y & 1) << 15)
+                                         : ((x & 31) << 11 | x << 5 | (x & 31));
+                    const int dw = is555 ? ((y & 31) << 10 | y << 5 | (y & 31) | (x & 1) << 15)
+                                         : ((y & 31) << 11 | y << 5 | (y & 31));
+                    s.insert(s.end(), {static_cast<BYTE>(sw), static_cast<BYTE>(sw >> 8),
+                                       static_cast<BYTE>(a), static_cast<BYTE>(x * 37)});
+                    d.insert(d.end(), {static_cast<BYTE>(dw), static_cast<BYTE>(dw >> 8)});
+                }
+            }
+            const int w = greens * greens;
+            const std::vector<BYTE> before = d;
+            const int done = is555 ? blend::rows::AlphaLevelsRow<true>(d.data(), s.data(), w)
+                                   : blend::rows::AlphaLevelsRow<false>(d.data(), s.data(), w);
+            ASSERT_TRUE(done == 0 || done == w) << done;
+            for (int i = 0; i < done; ++i) {
+                const int l = a & 15;
+                const int expected = Level(is555, 15 - l, Word(before.data() + 2 * i)) +
+                                     Level(is555, l, Word(s.data() + 4 * i));
+                ASSERT_EQ(Word(d.data() + 2 * i), expected)
+                    << "555 " << is555 << " alpha byte " << a << " pixel " << i;
+            }
+        }
+    }
+}
