@@ -123,7 +123,9 @@ void Composite(const Pixels& text, const Pixels& shadow, SIZE area)
     const int w = std::min<int>(area.cx, shadow.width), h = std::min<int>(area.cy, shadow.height);
     for (int i = 0; i < h; ++i) {
         for (int j = 0; j < w; ++j) {
-            const DWORD t = text.Get(j, i), s = shadow.Get(j, i);
+            const DWORD s = shadow.Get(j, i);
+            if ((s >> 24) == 0) continue; // c = 0
+            const DWORD t = text.Get(j, i);
             const DWORD a = t >> 24;
             const DWORD c = (s >> 24) * (255 - a) / 255;
             const DWORD d = a + c;
