@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -62,7 +63,8 @@ class ScreenTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_strLog = BuildPath("draw-test-ErrorLog.txt");
+        // One log per test program: ctest runs the programs side by side.
+        m_strLog = BuildPath(std::string(program_invocation_short_name) + "-draw-test-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
         m_lpApp = std::make_unique<ThreadApp>();
