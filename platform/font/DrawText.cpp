@@ -100,7 +100,9 @@ bool TextOut(DrawContext* dc, int x, int y, std::string_view sjis)
     const Channel red(format.redMask), green(format.greenMask), blue(format.blueMask);
 
     std::vector<BYTE> scratch(static_cast<std::size_t>(w) * h * 4);
-    auto row = [&](int r) { return dc->Bits() + static_cast<std::ptrdiff_t>(top + r) * dc->Pitch() + left * bytes; };
+    auto row = [&](int r) {
+        return dc->Bits() + static_cast<std::ptrdiff_t>(top + r) * dc->Pitch() + left * bytes;
+    };
     for (int r = 0; r < h; ++r) {
         const BYTE* src = row(r);
         BYTE* out = &scratch[static_cast<std::size_t>(r) * w * 4];

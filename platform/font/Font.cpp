@@ -443,7 +443,9 @@ RECT Font::GetInkBox(int x, int y, std::string_view sjis) const
         pen += g.advance;
     });
     right = std::max(right, pen);
-    auto cut = [](std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+    auto cut = [](std::int64_t v) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    };
     return {cut(left), cut(top), cut(right), cut(bottom)};
 }
 

@@ -34,7 +34,8 @@ void ExpectPainted(const Picture& pic, const std::vector<Paint>& paints)
                 if (x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom)
                     want = PixelOf(p.colour);
             if (pic.At(x, y) != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pic.At(x, y) << " not " << want;
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pic.At(x, y) << " not "
+                              << want;
         }
     EXPECT_EQ(wrong, 0);
 }
@@ -77,8 +78,13 @@ TEST_F(FontTest, FaceAndQualityTables)
     {
         int number;
         std::string face;
-    } faces[] = {{0, "ＭＳ ゴシック"}, {1, "ＭＳ Ｐゴシック"}, {2, "ＭＳ 明朝"},
-                 {3, "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9"}, {4, ""}, {7, ""}, {-1, ""}};
+    } faces[] = {{0, "ＭＳ ゴシック"},
+                 {1, "ＭＳ Ｐゴシック"},
+                 {2, "ＭＳ 明朝"},
+                 {3, "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9"},
+                 {4, ""},
+                 {7, ""},
+                 {-1, ""}};
     for (const auto& c : faces) {
         CFont font;
         font.SetFace(c.number);
@@ -128,7 +134,9 @@ TEST_F(FontTest, MeasuresLinesAsTheWidestPlusThreeByTheLineFeedsTimesTheLineHeig
         // A lead byte takes the byte after it, a line feed too: one line.
         {"A\x82\nB", 10, 20, false, 5 + 10 + 5 + 3, 10 + 3},
         // The second byte of this character is a backslash, not a line end.
-        {"\x83\x5C" "A", 10, 20, false, 15 + 3, 10 + 3},
+        {"\x83\x5C"
+         "A",
+         10, 20, false, 15 + 3, 10 + 3},
     };
     for (const auto& c : cases) {
         CFont font;
@@ -203,7 +211,11 @@ TEST_F(FontTest, DrawsTheShadowThenTheTextWithTheBackgroundBoxOnlyOnce)
          (int)S,
          (int)B,
          {{Cell(x + 2, y + 2, 1), B}, {Ink(x + 2, y + 2), S}, {Ink(x, y), T}}},
-        {"shadow on a box, no text", -1, (int)S, (int)B, {{Cell(x + 2, y + 2, 1), B}, {Ink(x + 2, y + 2), S}}},
+        {"shadow on a box, no text",
+         -1,
+         (int)S,
+         (int)B,
+         {{Cell(x + 2, y + 2, 1), B}, {Ink(x + 2, y + 2), S}}},
         {"neither", -1, -1, (int)B, {}},
     };
     for (const auto& c : cases) {
@@ -234,12 +246,9 @@ TEST_F(FontTest, DrawsEachLineAtTheLineHeightAndTheShadowAtItsOffset)
     const platform::Font other;
     pic.dc.SelectFont(&other);
     font.OnDraw(&pic.dc, 2, 5);
-    ExpectPainted(pic, {{Ink(5, 4), S},
-                        {Ink(10, 4), S},
-                        {Ink(5, 18), S},
-                        {Ink(2, 5), T},
-                        {Ink(7, 5), T},
-                        {Ink(2, 19), T}});
+    ExpectPainted(
+        pic,
+        {{Ink(5, 4), S}, {Ink(10, 4), S}, {Ink(5, 18), S}, {Ink(2, 5), T}, {Ink(7, 5), T}, {Ink(2, 19), T}});
     EXPECT_EQ(pic.dc.GetFont(), &other);
 
     // An empty text or no context draws nothing.

@@ -181,8 +181,8 @@ TEST_F(TextDIB, TwoByTwoCoverageGivesFiveAlphaSteps)
     // Covered samples per block, worked out by hand: the output area is
     // min(5, 8 / 2) x min(8, 13 / 2) = 4 x 6; the rest stays clear.
     const int alpha[8][5] = {
-        {63, 127, 0, 0, 0},  {127, 255, 0, 0, 0}, {191, 255, 63, 0, 0}, {127, 255, 0, 0, 0},
-        {63, 127, 0, 0, 0},  {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},
+        {63, 127, 0, 0, 0}, {127, 255, 0, 0, 0}, {191, 255, 63, 0, 0}, {127, 255, 0, 0, 0},
+        {63, 127, 0, 0, 0}, {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},
     };
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 5; ++x) {
@@ -207,9 +207,11 @@ TEST_F(TextDIB, FourByFourOneSampleIs15)
     const struct
     {
         int x, y, alpha;
-    } cases[] = {{0, 0, 15}, {1, 0, 63}, {2, 0, 15}, {0, 1, 63}, {1, 1, 255}, {2, 1, 63}, {0, 4, 47}, {1, 4, 191}};
+    } cases[] = {{0, 0, 15},  {1, 0, 63}, {2, 0, 15}, {0, 1, 63},
+                 {1, 1, 255}, {2, 1, 63}, {0, 4, 47}, {1, 4, 191}};
     for (const auto& c : cases)
-        EXPECT_EQ(dib.GetDIB32BasePtr()->GetPixel(c.x, c.y), static_cast<DWORD>(c.alpha) << 24 | DibColour(kText))
+        EXPECT_EQ(dib.GetDIB32BasePtr()->GetPixel(c.x, c.y),
+                  static_cast<DWORD>(c.alpha) << 24 | DibColour(kText))
             << c.x << "," << c.y;
     // The scratch is 13 wide: a fourth column of blocks is not there, the
     // DIB's pixel stays clear.
@@ -224,7 +226,7 @@ TEST_F(TextDIB, AntialiasedRenderingsMatchTheModel)
         int factor;
         int x, y;
     } cases[] = {
-        {{"AB", 10}, 2, 0, 0}, {{"A B", 7, true}, 2, 1, 2}, {{"ABC", 9}, 4, 0, 0},
+        {{"AB", 10}, 2, 0, 0},        {{"A B", 7, true}, 2, 1, 2}, {{"ABC", 9}, 4, 0, 0},
         {{"AA", 11, true}, 4, -1, 1}, {{"A", 3}, 4, 0, 0},
     };
     for (const auto& c : cases) {
@@ -328,7 +330,10 @@ TEST_F(TextDIB, AnEmptyTextMakesOnePixel)
         for (const bool vertical : {false, true}) {
             CTextDIB32 dib;
             dib.SetVertical(vertical);
-            ASSERT_EQ(mode == 0 ? dib.UpdateText() : mode == 1 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+            ASSERT_EQ(mode == 0   ? dib.UpdateText()
+                      : mode == 1 ? dib.UpdateTextAA()
+                                  : dib.UpdateTextAAFine(),
+                      0);
             int w = 0, h = 0;
             dib.GetSize(&w, &h);
             EXPECT_EQ(w, 1);
@@ -340,7 +345,9 @@ TEST_F(TextDIB, VerticalWritingTurnsTheUprightRenderingClockwise)
 {
     // The upright reference is the same text drawn horizontally with the "@"
     // face and the shadow offset (sx, sy) taken as (sy, -sx).
-    const char* const texts[] = {"A\x82\xA0" "B", "\x82\xA0\x82\xA2"};
+    const char* const texts[] = {"A\x82\xA0"
+                                 "B",
+                                 "\x82\xA0\x82\xA2"};
     for (int mode = 0; mode < 3; ++mode)
         for (const char* text : texts) {
             SCOPED_TRACE(std::to_string(mode) + " " + text);
@@ -390,7 +397,10 @@ TEST_F(TextDIB, EveryRenderingGivesTheFontBack)
                 f.SetItalic(true);
                 const std::string before = Fields(f);
                 dib.SetVertical(vertical);
-                ASSERT_EQ(mode == 0 ? dib.UpdateText() : mode == 1 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+                ASSERT_EQ(mode == 0   ? dib.UpdateText()
+                          : mode == 1 ? dib.UpdateTextAA()
+                                      : dib.UpdateTextAAFine(),
+                          0);
                 EXPECT_EQ(Fields(f), before) << mode << vertical << shadow;
             }
 }
@@ -404,29 +414,36 @@ TEST_F(TextDIB, ALoadedImageKeepsItsSizeWhetherSmallerOrLargerThanTheText)
     for (const auto& sz : sizes)
         for (int mode = 0; mode < 3; ++mode)
             for (const bool vertical : {false, true}) {
-                SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h) + " mode " + std::to_string(mode) +
-                             (vertical ? " vertical" : ""));
+                SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h) + " mode " +
+                             std::to_string(mode) + (vertical ? " vertical" : ""));
                 std::vector<BYTE> pixels(static_cast<std::size_t>(sz.w) * sz.h * 4);
                 for (std::size_t i = 0; i < pixels.size(); ++i)
                     pixels[i] = static_cast<BYTE>(i * 7 + 3);
                 const std::string file = BuildPath("text-dib-image.kzb");
                 {
                     const std::vector<BYTE> bytes = vmo_tools::BuildKzb(sz.w, sz.h, pixels, false);
-                    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
+                    std::ofstream(file, std::ios::binary)
+                        .write(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<std::streamsize>(bytes.size()));
                 }
                 CTextDIB32 dib;
                 ASSERT_EQ(dib.Load(platform::SystemToKitPath(file), false), 0);
                 SetLook(*dib.GetFont(), {"ABCDEFGH", 12, true}, kText, kShadow);
                 dib.SetVertical(vertical);
-                ASSERT_EQ(mode == 0 ? dib.UpdateText() : mode == 1 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+                ASSERT_EQ(mode == 0   ? dib.UpdateText()
+                          : mode == 1 ? dib.UpdateTextAA()
+                                      : dib.UpdateTextAAFine(),
+                          0);
                 const Image img = Read(dib);
                 EXPECT_EQ(img.width, sz.w);
                 EXPECT_EQ(img.height, sz.h);
                 // The far corner of a large image lies beyond the text and keeps its pixel.
                 if (sz.w == 90) {
                     DWORD p;
-                    std::memcpy(&p, &pixels[(static_cast<std::size_t>(sz.h - 1) * sz.w + (vertical ? 0 : sz.w - 1)) * 4], 4);
+                    std::memcpy(
+                        &p,
+                        &pixels[(static_cast<std::size_t>(sz.h - 1) * sz.w + (vertical ? 0 : sz.w - 1)) * 4],
+                        4);
                     EXPECT_EQ(img.At(vertical ? 0 : sz.w - 1, sz.h - 1), p);
                 }
             }

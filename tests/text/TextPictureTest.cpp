@@ -88,7 +88,10 @@ TEST(TextPicture, WritesJapaneseTextRenderedIntoDIBs)
         f.SetWeight(l.weight);
         f.SetColor(0x603010);
         f.SetShadowColor(l.shadow);
-        ASSERT_EQ(l.mode == 0 ? dib.UpdateText() : l.mode == 1 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+        ASSERT_EQ(l.mode == 0   ? dib.UpdateText()
+                  : l.mode == 1 ? dib.UpdateTextAA()
+                                : dib.UpdateTextAAFine(),
+                  0);
         EXPECT_GT(page.Put(dib, 8, y), 500);
         const std::set<int> alphas = Alphas(dib);
         // Plain text has no alpha; 2 x 2 without a shadow gives five steps,
@@ -129,7 +132,10 @@ TEST(TextPicture, WritesJapaneseTextRenderedIntoDIBs)
         f.SetShadowColor(0xA0A0A0);
         f.SetShadowOffset(2, 2);
         dib.SetVertical(true);
-        ASSERT_EQ(c.mode == 0 ? dib.UpdateText() : c.mode == 1 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+        ASSERT_EQ(c.mode == 0   ? dib.UpdateText()
+                  : c.mode == 1 ? dib.UpdateTextAA()
+                                : dib.UpdateTextAAFine(),
+                  0);
         int w = 0, h = 0;
         dib.GetSize(&w, &h);
         EXPECT_GT(h, 8 * w);
@@ -142,7 +148,9 @@ TEST(TextPicture, WritesJapaneseTextRenderedIntoDIBs)
         *again.GetFont() = f;
         again.GetFont()->SetFaceName(std::string("@") + c.face);
         again.SetVertical(true);
-        ASSERT_EQ(c.mode == 0 ? again.UpdateText() : c.mode == 1 ? again.UpdateTextAA() : again.UpdateTextAAFine(),
+        ASSERT_EQ(c.mode == 0   ? again.UpdateText()
+                  : c.mode == 1 ? again.UpdateTextAA()
+                                : again.UpdateTextAAFine(),
                   0);
         int w2 = 0, h2 = 0;
         again.GetSize(&w2, &h2);

@@ -54,7 +54,8 @@ void ExpectPlaneHolds(CFastPlane& plane, CDIB32& dib, int left = 0, int top = 0)
     int wrong = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::vector<BYTE> want = Expected(plane.GetSurfaceType(), dib.GetDIB32BasePtr()->GetPixel(x, y));
+            const std::vector<BYTE> want =
+                Expected(plane.GetSurfaceType(), dib.GetDIB32BasePtr()->GetPixel(x, y));
             std::vector<BYTE> got = GetPixel(plane, left + x, top + y);
             got.resize(want.size());
             if (got != want && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
@@ -88,7 +89,9 @@ TEST_F(TextPlaneTest, EachRenderingFillsAPlaneOfTheDisplaysLayout)
             CTextFastPlane plane;
             SetText(*plane.GetFont(), "AB A", 10, kInk, 0x3060C0);
             plane.SetTextPos(1, 1);
-            ASSERT_EQ(mode == 1 ? plane.UpdateTextDIB() : mode == 2 ? plane.UpdateTextAA() : plane.UpdateTextAAFine(),
+            ASSERT_EQ(mode == 1   ? plane.UpdateTextDIB()
+                      : mode == 2 ? plane.UpdateTextAA()
+                                  : plane.UpdateTextAAFine(),
                       0);
             EXPECT_EQ(plane.GetRenderMode(), mode);
             EXPECT_EQ(plane.GetSurfaceType(), mode == 1 ? d.display : d.alpha);
@@ -101,7 +104,10 @@ TEST_F(TextPlaneTest, EachRenderingFillsAPlaneOfTheDisplaysLayout)
             CTextDIB32 dib;
             *dib.GetFont() = *plane.GetFont();
             dib.SetPos(1, 1);
-            ASSERT_EQ(mode == 1 ? dib.UpdateText() : mode == 2 ? dib.UpdateTextAA() : dib.UpdateTextAAFine(), 0);
+            ASSERT_EQ(mode == 1   ? dib.UpdateText()
+                      : mode == 2 ? dib.UpdateTextAA()
+                                  : dib.UpdateTextAAFine(),
+                      0);
             ExpectPlaneHolds(plane, dib);
         }
 }
@@ -293,7 +299,8 @@ TEST_F(TextPlaneTest, DrawCharPutsTheGlyphAtTheRectangleAndSetsItsExtent)
                     RECT rect = {7, 5, 0, 0};
                     drawer->DrawChar(ctx, character, rect);
                     const int across = character == 'A' ? 5 + 3 : 10 + 3, down = 10 + 3;
-                    EXPECT_EQ(rect, (RECT{7, 5, 7 + (vertical ? down : across), 5 + (vertical ? across : down)}));
+                    EXPECT_EQ(rect,
+                              (RECT{7, 5, 7 + (vertical ? down : across), 5 + (vertical ? across : down)}));
 
                     CTextDIB32 dib;
                     drawer->SetupFont(*dib.GetFont(), ctx,

@@ -76,7 +76,8 @@ void CFont::SetTextFormat(const char* format, ...)
         m_strText.clear();
         return;
     }
-    const std::string_view text(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+    const std::string_view text(buffer,
+                                std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
     m_strText.assign(text.substr(0, CharBoundary(text, kFormatLimit)));
 }
 
@@ -129,7 +130,8 @@ void CFont::OnDraw(HDC hdc, int x, int y)
     if (shadow) {
         hdc->SetTextColor(static_cast<COLORREF>(m_nShadowColor));
         SetBackground(hdc, m_nBackColor);
-        TextOutLines(hdc, CutToInt(1LL * x + m_nShadowOffsetX), CutToInt(1LL * y + m_nShadowOffsetY), m_strText);
+        TextOutLines(hdc, CutToInt(1LL * x + m_nShadowOffsetX), CutToInt(1LL * y + m_nShadowOffsetY),
+                     m_strText);
     }
     if (m_nColor != -1) {
         // The background box is painted once, under the shadow when there is one.

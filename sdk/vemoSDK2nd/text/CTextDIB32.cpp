@@ -85,7 +85,8 @@ class FontKeeper
 // the turn.
 void MakeVertical(CFont& font)
 {
-    if (font.GetFaceName().empty() || font.GetFaceName()[0] != '@') font.SetFaceName("@" + font.GetFaceName());
+    if (font.GetFaceName().empty() || font.GetFaceName()[0] != '@')
+        font.SetFaceName("@" + font.GetFaceName());
 }
 POINT TurnedOffset(const CFont& font)
 {

@@ -48,8 +48,8 @@ class CTextDrawBase
     int GetBackLogShadowColor() const { return m_nBackLogShadowColor; }
 
   protected:
-    bool m_bVertical = false;            // lines run top to bottom, stacked right to left
-    bool m_bBackLogMode = false;         // draw in the back-log colours
-    int m_nBackLogColor = 0x808080;      // text colour in the back-log mode
-    int m_nBackLogShadowColor = -1;      // shadow colour in the back-log mode (-1 none)
+    bool m_bVertical = false;       // lines run top to bottom, stacked right to left
+    bool m_bBackLogMode = false;    // draw in the back-log colours
+    int m_nBackLogColor = 0x808080; // text colour in the back-log mode
+    int m_nBackLogShadowColor = -1; // shadow colour in the back-log mode (-1 none)
 };

@@ -31,15 +31,15 @@ class CTextDrawContext
     int GetReadOffset() const { return static_cast<int>(m_lpszCurrent - m_lpszStart); }
     void SetReadOffset(int n) { m_lpszCurrent = m_lpszStart + n; }
 
-    int m_nWidth = 640;         // wrap width of a line
-    int m_nLineSpacing = 2;     // extra pixels between lines
-    int m_nLineHeight = 30;     // height of an empty line
-    int m_nCharSpacing = 4;     // pitch added to each glyph's width (4: glyphs touch)
-    int m_nShadowColor = -1;    // -1: no shadow
-    int m_nBaseFontSize = 28;   // what the font tag's relative sizes scale
-    int m_nFace = 0;            // face number 0-3
-    int m_nFontSize = 28;       // current font height
-    int m_nColor = 0xFFFFFF;    // current text colour (COLORREF)
+    int m_nWidth = 640;       // wrap width of a line
+    int m_nLineSpacing = 2;   // extra pixels between lines
+    int m_nLineHeight = 30;   // height of an empty line
+    int m_nCharSpacing = 4;   // pitch added to each glyph's width (4: glyphs touch)
+    int m_nShadowColor = -1;  // -1: no shadow
+    int m_nBaseFontSize = 28; // what the font tag's relative sizes scale
+    int m_nFace = 0;          // face number 0-3
+    int m_nFontSize = 28;     // current font height
+    int m_nColor = 0xFFFFFF;  // current text colour (COLORREF)
     std::vector<int> m_aFaceStack;
     std::vector<int> m_aSizeStack;
     std::vector<int> m_aColorStack;
@@ -47,9 +47,9 @@ class CTextDrawContext
     bool m_bItalic = false;
     bool m_bUnderline = false;
     bool m_bStrike = false;
-    int m_nAlign = 0;           // 0 left, 1 centre, 2 right
-    int m_nVAlign = 0;          // 0 bottom, 1 middle, 2 top
-    int m_nLineCount = 1;       // carriage returns read, from 1
+    int m_nAlign = 0;                    // 0 left, 1 centre, 2 right
+    int m_nVAlign = 0;                   // 0 bottom, 1 middle, 2 top
+    int m_nLineCount = 1;                // carriage returns read, from 1
     const char* m_lpszCurrent = nullptr; // the reading position
     const char* m_lpszStart = nullptr;   // the beginning of the whole text
 };

@@ -25,8 +25,9 @@ struct Format
     platform::PixelFormat format;
 };
 const Format kFormats[] = {
-    {"565", platform::kFormat565},     {"555", platform::kFormat555},     {"bgr24", platform::kFormatBgr24},
-    {"rgb24", platform::kFormatRgb24}, {"bgrx32", platform::kFormatBgrx32}, {"rgbx32", platform::kFormatRgbx32},
+    {"565", platform::kFormat565},       {"555", platform::kFormat555},
+    {"bgr24", platform::kFormatBgr24},   {"rgb24", platform::kFormatRgb24},
+    {"bgrx32", platform::kFormatBgrx32}, {"rgbx32", platform::kFormatRgbx32},
 };
 
 // The bytes of one pixel of a format for 8-bit channels, written the way the
@@ -83,7 +84,10 @@ struct Pixels
             b = static_cast<std::uint8_t>(seed >> 16);
         }
     }
-    const std::uint8_t* At(int x, int y) const { return &data[static_cast<std::size_t>(y) * pitch + x * bytes]; }
+    const std::uint8_t* At(int x, int y) const
+    {
+        return &data[static_cast<std::size_t>(y) * pitch + x * bytes];
+    }
     std::vector<std::uint8_t> Px(int x, int y) const { return {At(x, y), At(x, y) + bytes}; }
 };
 
