@@ -55,6 +55,11 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
 
+// Completion notice of a multimedia device (MIDI sequencer, CD audio): wParam
+// says how the command ended, lParam is the device id.
+constexpr UINT MM_MCINOTIFY = 0x03B9;
+constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
+
 // List-box messages and their error answer.
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_SETCURSEL = 0x0186;

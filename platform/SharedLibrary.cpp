@@ -11,11 +11,14 @@ namespace platform {
 void* OpenSharedLibrary(std::string_view kitPath, std::string* error)
 {
     std::string path;
-    if (!KitToSystemPath(kitPath, &path) || path.empty() || path.front() != '/') {
+    if (!KitToSystemPath(kitPath, &path) || path.empty()) {
         if (error) *error = "not a path on this system";
         return nullptr;
     }
-    // An absolute path: dlopen loads that file and searches nowhere else.
+    // dlopen searches the library path only for names without a slash; a
+    // relative path is made explicit so that it never does.
+    if (path.find('/') == std::string::npos) path = "./" + path;
+    dlerror();
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library && error) {
         const char* reason = dlerror();
@@ -42,6 +45,13 @@ std::size_t PluginBlockSize(const void* block)
 void FreePluginBlock(void* block)
 {
     std::free(block);
+}
+
+std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& kitPath, std::string* error)
+{
+    void* handle = OpenSharedLibrary(kitPath, error);
+    if (!handle) return nullptr;
+    return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
 }
 
 } // namespace platform

@@ -29,6 +29,18 @@ DWORD FrameBytes(MpegVersion version, int layer, DWORD bitrate, DWORD rate, bool
 
 } // namespace
 
+DWORD MpegBitrateKbps(MpegVersion version, int layer, int index)
+{
+    if (layer < 1 || layer > 3 || index <= 0 || index >= 15) return 0;
+    return kBitrates[TableOf(version, layer)][index];
+}
+
+DWORD MpegSampleRate(MpegVersion version, int index)
+{
+    if (index < 0 || index >= 3) return 0;
+    return kRates[static_cast<int>(version)][index];
+}
+
 DWORD MpegSamplesPerFrame(MpegVersion version, int layer)
 {
     if (layer == 1) return 384;

@@ -25,6 +25,12 @@ struct MpegAudioHeader {
 // layer, bit rate (free format is refused) and sample rate. Needs 4 bytes.
 bool ParseMpegAudioHeader(const BYTE* p, std::size_t size, MpegAudioHeader* out);
 
+// The tables behind a header: bit rate in kbit/s of a version, layer (1-3)
+// and bit-rate index (0 free format and 15 forbidden give 0), and sample rate
+// of a version and rate index (3, reserved, gives 0).
+DWORD MpegBitrateKbps(MpegVersion version, int layer, int index);
+DWORD MpegSampleRate(MpegVersion version, int index);
+
 // Samples per frame of a version and layer (384, 1152 or 576).
 DWORD MpegSamplesPerFrame(MpegVersion version, int layer);
 

@@ -27,7 +27,7 @@ class ErrorLogLines : public ::testing::Test
   protected:
     void SetUp() override
     {
-        path = BuildPath("errorlog-lines-under-test.txt");
+        path = ScratchPath("errorlog-lines-under-test.txt");
         std::remove(path.c_str());
         log.SetFileName(path);
     }

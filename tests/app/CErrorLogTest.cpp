@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,7 +24,7 @@ class ErrorLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = BuildPath("errorlog-under-test.txt");
+        path = ScratchPath("errorlog-under-test.txt");
         std::remove(path.c_str());
         log.SetFileName(path);
     }
@@ -41,10 +40,21 @@ TEST_F(ErrorLogTest, LinesCarryDateTimeAndEndInCrLf)
     EXPECT_EQ(log.OutInt(-5), 0);
     EXPECT_EQ(log.OutString("\x82\xC9"), 0); // Shift-JIS bytes go through unchanged
     const std::string text = ReadAll(path);
-    const std::regex line(R"((\d\d/\d\d/\d\d \d\d:\d\d:\d\d) : ([^\r\n]*)\r\n)");
+    // Each line: "MM/DD/YY HH:MM:SS : message" and CR LF.
     std::vector<std::string> messages;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-        messages.push_back((*it)[2]);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start);
+        ASSERT_GE(line.size(), 20u) << line;
+        for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 12u, 13u, 15u, 16u})
+            EXPECT_TRUE(line[i] >= '0' && line[i] <= '9') << line;
+        EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1) + line.substr(11, 1) + line.substr(14, 1) +
+                      line.substr(17, 3),
+                  "// :: : ")
+            << line;
+        messages.push_back(line.substr(20));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
     ASSERT_EQ(messages.size(), 3u) << text;
     EXPECT_EQ(messages[0], "CFoo::Bar failed 3 times");
     EXPECT_EQ(messages[1], "-5");
@@ -72,7 +82,7 @@ TEST_F(ErrorLogTest, LongMessagesAreWrittenWhole)
 
 TEST_F(ErrorLogTest, UnwritableFileReturnsOneAndStillRemembers)
 {
-    log.SetFileName(BuildPath("no-such-directory/ErrorLog.txt"));
+    log.SetFileName(ScratchPath("no-such-directory/ErrorLog.txt"));
     EXPECT_EQ(log.OutString("lost"), 1);
     EXPECT_EQ(log.GetLastMessage(), "lost");
 }

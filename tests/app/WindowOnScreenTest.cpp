@@ -12,7 +12,7 @@
 
 TEST(WindowOnScreen, ShowsTheWindowAndEndsWithZeroOnEscAndOnClose)
 {
-    const std::string log = BuildPath("window-shot.log");
+    const std::string log = ScratchPath("window-shot.log");
     const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/scripts/window-shot' '" +
                                 BuildPath("dorvenka") + "' '" + BuildPath("window.png") + "' >'" + log +
                                 "' 2>&1";

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -63,8 +62,7 @@ class ScreenTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        // One log per test program: ctest runs the programs side by side.
-        m_strLog = BuildPath(std::string(program_invocation_short_name) + "-draw-test-ErrorLog.txt");
+        m_strLog = ScratchPath("draw-test-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
         m_lpApp = std::make_unique<ThreadApp>();
@@ -75,7 +73,7 @@ class ScreenTest : public ::testing::Test
     {
         m_lpScreen.reset();
         m_lpApp.reset();
-        Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
         std::remove(m_strLog.c_str());
     }
 

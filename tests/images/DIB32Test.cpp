@@ -209,13 +209,13 @@ class DIB32Files : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_strLog = BuildPath("dib32-ErrorLog.txt");
+        m_strLog = ScratchPath("dib32-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
     }
     void TearDown() override
     {
-        Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
         std::remove(m_strLog.c_str());
     }
     std::string Put(const std::string& name, const std::vector<BYTE>& bytes)

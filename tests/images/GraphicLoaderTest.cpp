@@ -108,7 +108,7 @@ TEST(GraphicLoaderBitmap, TakesOnlyBitmapsWhoseDataLiesInTheFile)
 
 TEST(GraphicLoaderBitmap, A53ByteBMFileIsNotAnImageAndIsLogged)
 {
-    const std::string log = BuildPath("graphic-loader-ErrorLog.txt");
+    const std::string log = ScratchPath("graphic-loader-ErrorLog.txt");
     std::remove(log.c_str());
     Err.SetFileName(log);
     std::vector<BYTE> bm53(53, 0);
@@ -120,7 +120,7 @@ TEST(GraphicLoaderBitmap, A53ByteBMFileIsNotAnImageAndIsLogged)
     int w = -1, h = -1;
     EXPECT_EQ(loader.GetSize(&w, &h), 1);
     EXPECT_NE(Err.GetLastMessage().find("CGraphicLoader::LoadBMP"), std::string::npos);
-    Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+    Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
     std::remove(log.c_str());
 }
 
@@ -313,14 +313,14 @@ class GraphicLoaderPlugin : public ::testing::Test
     {
         m_strSaved = GetCurrentDir();
         SetCurrentDir(m_tree.Kit());
-        m_strLog = BuildPath("plugin-ErrorLog.txt");
+        m_strLog = ScratchPath("plugin-ErrorLog.txt");
         std::remove(m_strLog.c_str());
         Err.SetFileName(m_strLog);
     }
     void TearDown() override
     {
         SetCurrentDir(m_strSaved);
-        Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
         std::remove(m_strLog.c_str());
     }
     void InstallPlugin(const std::u8string& name)

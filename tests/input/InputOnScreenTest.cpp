@@ -78,7 +78,7 @@ class CInputProbe : public CAppBase
 
 TEST(InputOnScreen, KeysAndMouseFromTheXServerReachTheKit)
 {
-    const std::string log = BuildPath("input-check.log");
+    const std::string log = ScratchPath("input-check.log");
     const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/scripts/input-check' '" +
                                 BuildPath("test_input") + "' >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -21,14 +21,14 @@
 class LogCapture
 {
   public:
-    LogCapture() : m_strPath(BuildPath("test-input-log.txt"))
+    LogCapture() : m_strPath(ScratchPath("test-input-log.txt"))
     {
         std::remove(m_strPath.c_str());
         Err.SetFileName(m_strPath);
     }
     ~LogCapture()
     {
-        Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
         std::remove(m_strPath.c_str());
     }
     LogCapture(const LogCapture&) = delete;

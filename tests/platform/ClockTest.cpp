@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
 
 TEST(Clock, FakeClockReplacesTimeAndSleep)
 {
@@ -23,8 +24,19 @@ TEST(Clock, RealClockMovesForwardAcrossASleep)
     EXPECT_GE(static_cast<DWORD>(platform::TimeGetTime() - before), 5u);
 }
 
+namespace {
+// True when text is three two-digit numbers joined by sep ("12/27/04").
+bool ThreePairs(const std::string& text, char sep)
+{
+    if (text.size() != 8 || text[2] != sep || text[5] != sep) return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+} // namespace
+
 TEST(Clock, DateAndTimeStrings)
 {
-    EXPECT_TRUE(std::regex_match(platform::LocalDateString(), std::regex(R"(\d\d/\d\d/\d\d)")));
-    EXPECT_TRUE(std::regex_match(platform::LocalTimeString(), std::regex(R"(\d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(ThreePairs(platform::LocalDateString(), '/')) << platform::LocalDateString();
+    EXPECT_TRUE(ThreePairs(platform::LocalTimeString(), ':')) << platform::LocalTimeString();
 }

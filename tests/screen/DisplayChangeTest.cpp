@@ -240,7 +240,7 @@ TEST_F(DisplayChange, PlanesFollowTheNewFormat)
 
 TEST(DisplayChangeWithoutDevice, NothingNeedingTheDeviceWorks)
 {
-    const std::string log = BuildPath("screen-nodevice-ErrorLog.txt");
+    const std::string log = ScratchPath("screen-nodevice-ErrorLog.txt");
     std::remove(log.c_str());
     Err.SetFileName(log);
     {
@@ -255,7 +255,7 @@ TEST(DisplayChangeWithoutDevice, NothingNeedingTheDeviceWorks)
         screen.Present();
         EXPECT_EQ(screen.GetPrimary()->GetSurface(), nullptr);
     }
-    Err.SetFileName(BuildPath("test-ErrorLog.txt"));
+    Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
     std::ifstream in(log, std::ios::binary);
     std::string line;
     std::getline(in, line);

@@ -1,17 +1,30 @@
-// Entry point of every test binary: headless SDL drivers, and the error log
-// sent to a file of the test run instead of the working directory's.
+// Entry point of every test binary: headless SDL drivers, a scratch folder of
+// the binary's own, and the error log sent there instead of the working
+// directory.
 #include "app/CErrorLog.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+namespace {
+std::string g_scratchDir = std::string(VMO_BINARY_DIR) + "/test-scratch/unnamed";
+}
+
+std::string ScratchPath(const std::string& relative) { return g_scratchDir + "/" + relative; }
 
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Err.SetFileName(std::string(VMO_BINARY_DIR) + "/test-ErrorLog.txt");
+    if (argc > 0 && argv[0] != nullptr)
+        g_scratchDir = std::string(VMO_BINARY_DIR) + "/test-scratch/" + std::filesystem::path(argv[0]).filename().string();
+    std::error_code ec;
+    std::filesystem::create_directories(g_scratchDir, ec);
+    Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

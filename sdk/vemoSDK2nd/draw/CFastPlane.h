@@ -100,8 +100,9 @@ class CFastPlane : public CPlaneBase
     virtual int SetColorKey(COLORREF colour);
     // The key in the plane's pixel format.
     virtual DWORD GetColorKey();
-    // The effect blits. Until their families are in place they draw nothing
-    // and answer "not supported" (2 for blits; 1 where the operation has no 2).
+    // The effect blits of the blend, alpha and additive families (their
+    // bodies live with their workers under effect/). A pair of surface types
+    // without a worker answers 2.
     virtual int KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect = nullptr,
                             const SIZE* dstSize = nullptr, const RECT* clip = nullptr);
     virtual int RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect = nullptr,
