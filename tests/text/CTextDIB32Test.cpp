@@ -419,7 +419,7 @@ TEST_F(TextDIB, ALoadedImageKeepsItsSizeWhetherSmallerOrLargerThanTheText)
                 std::vector<BYTE> pixels(static_cast<std::size_t>(sz.w) * sz.h * 4);
                 for (std::size_t i = 0; i < pixels.size(); ++i)
                     pixels[i] = static_cast<BYTE>(i * 7 + 3);
-                const std::string file = BuildPath("text-dib-image.kzb");
+                const std::string file = ScratchPath("text-dib-image.kzb");
                 {
                     const std::vector<BYTE> bytes = vmo_tools::BuildKzb(sz.w, sz.h, pixels, false);
                     std::ofstream(file, std::ios::binary)
