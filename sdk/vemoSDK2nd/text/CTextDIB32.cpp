@@ -40,14 +40,14 @@ Pixels PixelsOf(CDIB32& dib)
     return p;
 }
 
-// A scratch DIB in DIB-section mode, cleared to black. False when it cannot
-// be made.
+// A scratch DIB in DIB-section mode, black: a new DIB section's pixels start
+// zeroed. False when it cannot be made.
 bool MakeScratch(CDIB32& dib, SIZE size)
 {
     CDIB32Base* impl = dib.GetDIB32BasePtr();
     if (!impl) return false;
     impl->UseDIBSection(true);
-    return impl->Create(size.cx, size.cy) == 0 && impl->GetDC() != nullptr;
+    return impl->CreateSurface(size.cx, size.cy) == 0 && impl->GetDC() != nullptr;
 }
 
 HDC DCOf(CDIB32& dib)
@@ -155,6 +155,55 @@ DWORD ToDIBOrder(int colour)
     return (DWORD{GetRValue(c)} << 16) | (DWORD{GetGValue(c)} << 8) | GetBValue(c);
 }
 
+SIZE MeasureOf(CFont& font)
+{
+    int w = 0, h = 0;
+    font.GetSize(&w, &h);
+    if (w <= 0 || h <= 0) return {1, 1};
+    return {w, h};
+}
+
+// The font's text drawn factor times larger (at factor x, factor y), bi-level
+// white on black, into a scratch DIB, and averaged into the output in the
+// font's colour. A font without a text colour draws no text (only its shadow
+// shows). The font is left with its text colour white and its shadow colour
+// -1 (the caller gives it back). 0, or 2 when the scratch DIB cannot be made.
+int AverageEnlarged(CFont& font, int x, int y, int factor, const Pixels& out, SIZE& area)
+{
+    const int colour = font.GetColor();
+    const int size = font.GetFontSize(), lineHeight = font.GetLineHeight();
+    font.SetShadowColor(-1);
+    font.SetColor(colour == -1 ? -1 : 0xFFFFFF);
+    font.SetQuality(4);
+    font.SetSize(Scaled(size, factor));
+    font.SetLineHeight(Scaled(lineHeight, factor));
+    {
+        CDIB32 scratch;
+        if (!MakeScratch(scratch, MeasureOf(font))) return 2;
+        font.OnDraw(DCOf(scratch), Scaled(x, factor), Scaled(y, factor));
+        area = Average(PixelsOf(scratch), factor, out, ToDIBOrder(colour));
+    }
+    font.SetSize(size);
+    font.SetLineHeight(lineHeight);
+    return 0;
+}
+
+// The shadow: a copy of the font in the shadow colour, rendered the same way
+// at the given position, laid under the output.
+void CompositeShadow(const CFont& font, int shadow, POINT at, int factor, const Pixels& out, SIZE area)
+{
+    CTextDIB32 layer;
+    *layer.GetFont() = font;
+    layer.GetFont()->SetColor(shadow);
+    layer.GetFont()->SetShadowColor(-1);
+    layer.SetPos(at.x, at.y);
+    if (factor == 2)
+        layer.UpdateTextAA();
+    else
+        layer.UpdateTextAAFine();
+    Composite(out, PixelsOf(layer), area);
+}
+
 } // namespace
 
 CTextDIB32::CTextDIB32()
@@ -166,10 +215,7 @@ CTextDIB32::~CTextDIB32() = default;
 
 SIZE CTextDIB32::Measure()
 {
-    int w = 0, h = 0;
-    m_Font.GetSize(&w, &h);
-    if (w <= 0 || h <= 0) return {1, 1};
-    return {w, h};
+    return MeasureOf(m_Font);
 }
 
 int CTextDIB32::SizeDIB(SIZE size)
@@ -221,33 +267,13 @@ int CTextDIB32::UpdateAntialiased(int factor)
 {
     FontKeeper keep(m_Font);
     if (SizeDIB(Measure()) != 0) return 1;
-    const int colour = m_Font.GetColor(), shadow = m_Font.GetShadowColor();
-    const int size = m_Font.GetFontSize(), lineHeight = m_Font.GetLineHeight();
-
-    // The text drawn factor times larger, bi-level white on black. A font
-    // without a text colour draws no text (only its shadow, below).
-    m_Font.SetShadowColor(-1);
-    m_Font.SetColor(colour == -1 ? -1 : 0xFFFFFF);
-    m_Font.SetQuality(4);
-    m_Font.SetSize(Scaled(size, factor));
-    m_Font.SetLineHeight(Scaled(lineHeight, factor));
-    CDIB32 scratch;
-    if (!MakeScratch(scratch, Measure())) return 2;
-    m_Font.OnDraw(DCOf(scratch), Scaled(m_nX, factor), Scaled(m_nY, factor));
+    const int shadow = m_Font.GetShadowColor();
     const Pixels out = PixelsOf(*this);
-    const SIZE area = Average(PixelsOf(scratch), factor, out, ToDIBOrder(colour));
-    m_Font.SetSize(size);
-    m_Font.SetLineHeight(lineHeight);
-
-    if (shadow != -1) {
-        CTextDIB32 layer;
-        *layer.GetFont() = m_Font;
-        layer.GetFont()->SetColor(shadow);
-        layer.GetFont()->SetShadowColor(-1);
-        layer.SetPos(m_Font.GetShadowOffsetX(), m_Font.GetShadowOffsetY());
-        layer.UpdateAntialiased(factor);
-        Composite(out, PixelsOf(layer), area);
-    }
+    SIZE area;
+    if (AverageEnlarged(m_Font, m_nX, m_nY, factor, out, area) != 0) return 2;
+    if (shadow != -1)
+        CompositeShadow(m_Font, shadow, {m_Font.GetShadowOffsetX(), m_Font.GetShadowOffsetY()}, factor, out,
+                        area);
     SetAlphaFlag(*this, true);
     return 0;
 }
@@ -258,34 +284,13 @@ int CTextDIB32::UpdateAntialiasedVertical(int factor)
     MakeVertical(m_Font);
     const SIZE size = Measure();
     if (SizeDIB({size.cy, size.cx}) != 0) return 1;
-    const int colour = m_Font.GetColor(), shadow = m_Font.GetShadowColor();
-    const int fontSize = m_Font.GetFontSize(), lineHeight = m_Font.GetLineHeight();
-
-    m_Font.SetShadowColor(-1);
-    m_Font.SetColor(colour == -1 ? -1 : 0xFFFFFF);
-    m_Font.SetQuality(4);
-    m_Font.SetSize(Scaled(fontSize, factor));
-    m_Font.SetLineHeight(Scaled(lineHeight, factor));
-    CDIB32 scratch;
-    if (!MakeScratch(scratch, Measure())) return 2;
-    m_Font.OnDraw(DCOf(scratch), Scaled(m_nX, factor), Scaled(m_nY, factor));
+    const int shadow = m_Font.GetShadowColor();
     CDIB32 upright;
     if (!MakeScratch(upright, size)) return 2;
     const Pixels out = PixelsOf(upright);
-    const SIZE area = Average(PixelsOf(scratch), factor, out, ToDIBOrder(colour));
-    m_Font.SetSize(fontSize);
-    m_Font.SetLineHeight(lineHeight);
-
-    if (shadow != -1) {
-        CTextDIB32 layer;
-        *layer.GetFont() = m_Font;
-        layer.GetFont()->SetColor(shadow);
-        layer.GetFont()->SetShadowColor(-1);
-        const POINT offset = TurnedOffset(m_Font);
-        layer.SetPos(offset.x, offset.y);
-        layer.UpdateAntialiased(factor);
-        Composite(out, PixelsOf(layer), area);
-    }
+    SIZE area;
+    if (AverageEnlarged(m_Font, m_nX, m_nY, factor, out, area) != 0) return 2;
+    if (shadow != -1) CompositeShadow(m_Font, shadow, TurnedOffset(m_Font), factor, out, area);
     TurnInto(out, PixelsOf(*this));
     SetAlphaFlag(*this, true);
     return 0;
