@@ -72,6 +72,7 @@ int ztLongSound::OpenReader()
     m_positionLock.Enter();
     m_dwWritten = 0;
     m_dwWriteOffset = 0;
+    m_dwCarry = 0;
     m_positionLock.Leave();
     m_bOpened = true;
     return 0;
@@ -208,6 +209,23 @@ void ztLongSound::SetLoopPlay(bool loop)
     m_lock.Leave();
 }
 
+DWORD ztLongSound::GetRequestedBytes()
+{
+    m_positionLock.Enter();
+    const DWORD requested = m_dwWritten + m_dwCarry;
+    m_positionLock.Leave();
+    return requested;
+}
+
+void ztLongSound::Publish(DWORD written)
+{
+    m_positionLock.Enter();
+    m_dwWritten += written;
+    m_dwWriteOffset = m_lpWriter->GetWriteOffset();
+    m_dwCarry = m_lpWriter->GetCarry();
+    m_positionLock.Leave();
+}
+
 DWORD ztLongSound::GetWrittenBytes()
 {
     m_positionLock.Enter();
@@ -270,10 +288,7 @@ int ztLongSound::Refill()
     if (play > offset && offset + n > play) n = play - offset;
     m_dwLastCursor = write;
     const DWORD written = m_lpWriter->UpdateDirectSound(n);
-    m_positionLock.Enter();
-    m_dwWritten += written;
-    m_dwWriteOffset = m_lpWriter->GetWriteOffset();
-    m_positionLock.Leave();
+    Publish(written);
     const int result = written == 0 && !m_bLoop ? 1 : 0;
     m_lock.Leave();
     return result;
@@ -332,10 +347,7 @@ void ztLongSound::ThreadProc()
         m_lpWriter->Seek(start);
         DWORD written = m_lpWriter->UpdateDirectSound(prefill);
         if (written != prefill) written += m_lpWriter->UpdateDirectSound(0);
-        m_positionLock.Enter();
-        m_dwWritten += written;
-        m_dwWriteOffset = m_lpWriter->GetWriteOffset();
-        m_positionLock.Leave();
+        Publish(written);
         m_lock.Leave();
     }
     SignalStarted();

@@ -55,10 +55,13 @@ class ztLongSound : public virtual IztLongSound
     bool IsLoopPlay() override { return m_bLoop; }
 
     // For observers: the ring buffer of the last Play (null before), the bytes
-    // written into it since the reader was opened, whether the player thread
-    // is running, and whether notifications pace it.
+    // written into it since the reader was opened, those plus the bytes due
+    // but not written yet (cut at the end of the ring or not given by the
+    // reader), whether the player thread is running, and whether
+    // notifications pace it.
     std::shared_ptr<platform::SoundBuffer> GetBuffer() const { return m_lpBuffer; }
     DWORD GetWrittenBytes();
+    DWORD GetRequestedBytes();
     bool IsThreadRunning() { return m_thread.IsRunning(); }
     bool IsNotifyReady() const { return m_bNotifyReady; }
 
@@ -85,6 +88,7 @@ class ztLongSound : public virtual IztLongSound
     void EndThread();
     void ReleaseBuffer();
     void SignalStarted();
+    void Publish(DWORD written);
     int PositionOf(DWORD bytes) const;
 
     std::atomic<bool> m_bNotifyReady{false};
@@ -112,6 +116,7 @@ class ztLongSound : public virtual IztLongSound
     CCriticalSection m_positionLock;
     DWORD m_dwWritten = 0;
     DWORD m_dwWriteOffset = 0;
+    DWORD m_dwCarry = 0;
 
     // Fixed while a reader is open.
     int m_nLength = 0;
