@@ -71,7 +71,8 @@ const Files& Fixtures()
 
 void Realtime(benchmark::State& state)
 {
-    state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // CPU seconds of the whole process so far.

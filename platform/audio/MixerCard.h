@@ -41,8 +41,8 @@ constexpr UINT kMixerInvalidParam = 11;
 constexpr UINT kMixerInvalidControl = 1025;
 
 // Kinds of lines.
-constexpr DWORD kMixerLineSpeakers = 4;         // a destination
-constexpr DWORD kMixerLineWaveOut = 0x1008;     // sources
+constexpr DWORD kMixerLineSpeakers = 4;     // a destination
+constexpr DWORD kMixerLineWaveOut = 0x1008; // sources
 constexpr DWORD kMixerLineSynthesizer = 0x1004;
 constexpr DWORD kMixerLineCompactDisc = 0x1005;
 constexpr DWORD kMixerLineAuxiliary = 0x1009;

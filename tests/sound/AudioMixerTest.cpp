@@ -155,16 +155,20 @@ TEST_F(MixerTest, MissingLinesAreLoggedAndLeftAlone)
         void (*change)(platform::MixerCardLayout&);
         const char* logged;
     } cases[] = {
-        {"no CD source", 3,
-         [](platform::MixerCardLayout& l) { l.destinations[0].sources.pop_back(); }, nullptr},
+        {"no CD source", 3, [](platform::MixerCardLayout& l) { l.destinations[0].sources.pop_back(); },
+         nullptr},
         {"synthesizer without a volume control", 2,
-         [](platform::MixerCardLayout& l) { l.destinations[0].sources[1].controls = {platform::kMixerControlMute}; },
+         [](platform::MixerCardLayout& l) {
+             l.destinations[0].sources[1].controls = {platform::kMixerControlMute};
+         },
          "MixerControl構造体に関連付けられるオーディオラインコントロールがありませんでした"},
         {"wave output without channels", 1,
          [](platform::MixerCardLayout& l) { l.destinations[0].sources[0].channels = 0; },
          "0のIDのオーディオ コンポーネントはチャンネル数が0でした"},
         {"no speakers", 0,
-         [](platform::MixerCardLayout& l) { l.destinations[0].componentType = platform::kMixerLineAuxiliary; },
+         [](platform::MixerCardLayout& l) {
+             l.destinations[0].componentType = platform::kMixerLineAuxiliary;
+         },
          nullptr},
     };
     for (const auto& c : cases) {
@@ -180,8 +184,9 @@ TEST_F(MixerTest, MissingLinesAreLoggedAndLeftAlone)
             if (c.logged) {
                 EXPECT_TRUE(Contains(log.Lines(), c.logged));
             }
-            const std::string unsupported = std::to_string(c.line) +
-                                            "のIDのオーディオ コンポーネントは、このサウンドボードにはサポートされていませんでした";
+            const std::string unsupported =
+                std::to_string(c.line) +
+                "のIDのオーディオ コンポーネントは、このサウンドボードにはサポートされていませんでした";
             EXPECT_EQ(mixer.SetVolume(c.line, 500, 0), -1);
             EXPECT_EQ(log.Last(), unsupported);
             EXPECT_EQ(mixer.RestoreVolume(c.line), 2);
@@ -262,10 +267,11 @@ TEST_F(MixerTest, CardFailuresAreReported)
         const char* stepText;
         bool opened;
     } cases[] = {
-        {&Faults::open, 4, "CAudioMixer::指定したリソースは、最大許容数のクライアントにすでに割り当てられていました",
+        {&Faults::open, 4,
+         "CAudioMixer::指定したリソースは、最大許容数のクライアントにすでに割り当てられていました",
          "ミキサデバイスをオープンできませんでした", false},
-        {&Faults::caps, 6, "CAudioMixer::デバイスドライバが存在しませんでした", "ミキサデバイス情報を得られませんでした",
-         false},
+        {&Faults::caps, 6, "CAudioMixer::デバイスドライバが存在しませんでした",
+         "ミキサデバイス情報を得られませんでした", false},
         {&Faults::destination, 11, "CAudioMixer::アドレスが不正です",
          "ミキサデバイスのディスティネ―ション情報を得られませんでした", false},
         {&Faults::source, 7, "CAudioMixer::必要なメモリを割り当てることができませんでした",

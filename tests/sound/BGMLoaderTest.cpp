@@ -69,9 +69,9 @@ TEST_F(BGMTest, EntryKindsByExtensionAndStreamingSwitch)
         std::string name;
         bool midi;
     } entries[] = {
-        {"bgm\\a.MID", true}, {"b.mid", true},       {"c.Mid", true},         {"曲.MID", true},
-        {"d.midi", false},    {"e", false},          {"f.mid.wav", false},    {"dir.mid\\g", false},
-        {wave, false},
+        {"bgm\\a.MID", true}, {"b.mid", true},       {"c.Mid", true},
+        {"曲.MID", true},     {"d.midi", false},     {"e", false},
+        {"f.mid.wav", false}, {"dir.mid\\g", false}, {wave, false},
     };
     std::vector<std::string> names;
     for (const auto& e : entries)
@@ -89,8 +89,9 @@ TEST_F(BGMTest, EntryKindsByExtensionAndStreamingSwitch)
             EXPECT_EQ(loader.IsMidi(i), entries[i].midi);
             CSoundBase* sound = loader.GetSound(i);
             ASSERT_NE(sound, nullptr);
-            const std::type_info& expected =
-                entries[i].midi ? typeid(*midiKind) : streaming ? typeid(CStreamSound) : typeid(CSound);
+            const std::type_info& expected = entries[i].midi ? typeid(*midiKind)
+                                             : streaming     ? typeid(CStreamSound)
+                                                             : typeid(CSound);
             EXPECT_EQ(typeid(*sound), expected);
         }
         // The wave entry plays either way.
@@ -216,7 +217,8 @@ TEST_F(BGMTest, NumbersOutsideTheListAreIgnored)
     } cases[] = {
         {[](CBGMLoader& l) { l.Play(2); }, "CBGMLoader::Play 番号2は範囲外です(件数2)"},
         {[](CBGMLoader& l) { l.PlayLoop(-1); }, "CBGMLoader::PlayLoop 番号-1は範囲外です(件数2)"},
-        {[](CBGMLoader& l) { EXPECT_EQ(l.GetSound(7), nullptr); }, "CBGMLoader::GetSound 番号7は範囲外です(件数2)"},
+        {[](CBGMLoader& l) { EXPECT_EQ(l.GetSound(7), nullptr); },
+         "CBGMLoader::GetSound 番号7は範囲外です(件数2)"},
         {[](CBGMLoader& l) { EXPECT_FALSE(l.IsPlay(-3)); }, "CBGMLoader::IsPlay 番号-3は範囲外です(件数2)"},
     };
     for (const auto& c : cases) {

@@ -132,14 +132,12 @@ TEST_F(SETest, PlayRepeatPacing)
     } cases[] = {
         // Ends during the 30th frame's sound, noticed at step 31; the next run
         // comes 29 steps later.
-        {44000, 2, 30, {1, 60}},
-        {1000, 3, 1, {1, 2, 3}},
-        {1000, 3, 0, {1, 2, 3}},
-        {1000, 2, 3, {1, 4}},
-        {1000, 0, 5, {}},
+        {44000, 2, 30, {1, 60}}, {1000, 3, 1, {1, 2, 3}}, {1000, 3, 0, {1, 2, 3}},
+        {1000, 2, 3, {1, 4}},    {1000, 0, 5, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.times << " times every " << c.interval);
+        SCOPED_TRACE(testing::Message()
+                     << c.frames << " frames, " << c.times << " times every " << c.interval);
         Table table({NumberedWave("se-repeat-" + std::to_string(c.frames) + ".wav", c.frames)});
         CSELoader loader;
         loader.SetTable(table.get());
@@ -265,11 +263,13 @@ TEST_F(SETest, NumbersOutsideTheListAreIgnored)
     } cases[] = {
         {[](CSELoader& l) { l.Play(1); }, "CSELoader::Play 番号1は範囲外です(件数1)"},
         {[](CSELoader& l) { l.PlayIfStopped(-1); }, "CSELoader::PlayIfStopped 番号-1は範囲外です(件数1)"},
-        {[](CSELoader& l) { l.PlayLoopIfStopped(9); }, "CSELoader::PlayLoopIfStopped 番号9は範囲外です(件数1)"},
+        {[](CSELoader& l) { l.PlayLoopIfStopped(9); },
+         "CSELoader::PlayLoopIfStopped 番号9は範囲外です(件数1)"},
         {[](CSELoader& l) { l.PlayRepeat(INT_MAX, 2, 3); },
          "CSELoader::PlayRepeat 番号2147483647は範囲外です(件数1)"},
         {[](CSELoader& l) { l.Stop(1); }, "CSELoader::Stop 番号1は範囲外です(件数1)"},
-        {[](CSELoader& l) { EXPECT_EQ(l.GetSound(1), nullptr); }, "CSELoader::GetSound 番号1は範囲外です(件数1)"},
+        {[](CSELoader& l) { EXPECT_EQ(l.GetSound(1), nullptr); },
+         "CSELoader::GetSound 番号1は範囲外です(件数1)"},
     };
     for (const auto& c : cases) {
         LogCapture log("se-range");
@@ -312,11 +312,16 @@ TEST(SoundNullDevice, Answers)
         const char* what;
         int got, expected;
     } cases[] = {
-        {"Open", s.Open("x.mid"), 0},       {"Play", s.Play(), 0},
-        {"Replay", s.Replay(), 0},          {"Pause", s.Pause(), 0},
-        {"Stop", s.Stop(), 0},              {"Close", s.Close(), 0},
-        {"GetCurrentPos", s.GetCurrentPos(), -1}, {"SetCurrentPos", s.SetCurrentPos(10), -1},
-        {"GetLength", s.GetLength(), -1},   {"SetVolume", s.SetVolume(-100), -1},
+        {"Open", s.Open("x.mid"), 0},
+        {"Play", s.Play(), 0},
+        {"Replay", s.Replay(), 0},
+        {"Pause", s.Pause(), 0},
+        {"Stop", s.Stop(), 0},
+        {"Close", s.Close(), 0},
+        {"GetCurrentPos", s.GetCurrentPos(), -1},
+        {"SetCurrentPos", s.SetCurrentPos(10), -1},
+        {"GetLength", s.GetLength(), -1},
+        {"SetVolume", s.SetVolume(-100), -1},
         {"GetVolume", s.GetVolume(), -10000},
     };
     for (const auto& c : cases)

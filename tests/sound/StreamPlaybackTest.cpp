@@ -47,10 +47,12 @@ TEST_F(SoundTest, StreamedMusicLoopsWhileEffectsPlayAndFadesOut)
     const std::string se = dir + "/se-right.wav";
     // A rising sweep on the left only (no two stretches alike), as MP3; a
     // short tone on the right only.
-    ASSERT_TRUE(RunTool("sox -n -r 44100 -c 2 -b 16 '" + sweep + "' synth 1 sine 300-900 sine 300 remix 1 0 gain -6"));
+    ASSERT_TRUE(RunTool("sox -n -r 44100 -c 2 -b 16 '" + sweep +
+                        "' synth 1 sine 300-900 sine 300 remix 1 0 gain -6"));
     ASSERT_TRUE(RunTool("ffmpeg -y -i '" + sweep + "' -c:a libmp3lame -b:a 192k '" + bgm + "'"));
     ASSERT_TRUE(RunTool("ffmpeg -y -i '" + bgm + "' -f s16le -c:a pcm_s16le '" + bgmRef + "'"));
-    ASSERT_TRUE(RunTool("sox -n -r 44100 -c 2 -b 16 '" + se + "' synth 0.2 sine 1000 sine 1000 remix 0 1 gain -6"));
+    ASSERT_TRUE(
+        RunTool("sox -n -r 44100 -c 2 -b 16 '" + se + "' synth 0.2 sine 1000 sine 1000 remix 0 1 gain -6"));
     const auto reference = audiotest::ToSamples(ReadFile(bgmRef));
     const std::size_t loopFrames = reference.size() / 2;
     ASSERT_GT(loopFrames, 40000u);
@@ -148,7 +150,8 @@ TEST_F(SoundTest, StreamedMusicLoopsWhileEffectsPlayAndFadesOut)
     }
     ASSERT_EQ(bursts.size(), effectsAt.size());
     for (std::size_t k = 0; k < bursts.size(); ++k) {
-        const double late = (static_cast<double>(bursts[k]) - static_cast<double>(frameAt(effectsAt[k]))) / 44100;
+        const double late =
+            (static_cast<double>(bursts[k]) - static_cast<double>(frameAt(effectsAt[k]))) / 44100;
         EXPECT_GT(late, -0.06) << "effect " << k;
         EXPECT_LT(late, 0.2) << "effect " << k;
     }

@@ -218,7 +218,8 @@ TEST_F(StreamTest, StreamsThatCannotPlay)
     const std::string file = NumberedWave("fail.wav", kRate);
     const std::string missing = Kit(WorkDir() + "/stream/missing.wav");
     char createFailed[96];
-    std::snprintf(createFailed, sizeof createFailed, "ztStreamSoundHelper::CreateDirectSoundBufferのCreateSoundBuffer()で失敗！:%x",
+    std::snprintf(createFailed, sizeof createFailed,
+                  "ztStreamSoundHelper::CreateDirectSoundBufferのCreateSoundBuffer()で失敗！:%x",
                   static_cast<int>(platform::AudioResult::Failed));
     const struct Case
     {

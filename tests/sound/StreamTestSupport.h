@@ -23,7 +23,7 @@ using soundtest::Kit;
 using soundtest::WorkDir;
 
 constexpr DWORD kRate = 44100;
-constexpr DWORD kFrameBytes = 4;                    // 16-bit stereo
+constexpr DWORD kFrameBytes = 4;                      // 16-bit stereo
 constexpr DWORD kRingBytes = 4 * kRate * kFrameBytes; // four seconds
 constexpr DWORD kPrefillBytes = kRingBytes / 8 * 7;
 
@@ -173,8 +173,8 @@ class StreamRig
             // it has written all the data there is.
             const std::uint64_t due = kPrefillBytes + std::uint64_t{m_rendered} * kFrameBytes;
             if (!WaitFor([&] {
-                    return m_player->GetRequestedBytes() >= due || m_player->GetWrittenBytes() >= m_dataLeft ||
-                           !m_player->IsThreadRunning();
+                    return m_player->GetRequestedBytes() >= due ||
+                           m_player->GetWrittenBytes() >= m_dataLeft || !m_player->IsThreadRunning();
                 }))
                 return false;
         }

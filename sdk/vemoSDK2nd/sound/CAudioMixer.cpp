@@ -100,7 +100,8 @@ int CAudioMixer::EnumLines()
             ReportError(code, "ミキサデバイスのディスティネ―ション情報を得られませんでした\n");
             return 1;
         }
-        if (destination.componentType != platform::kMixerLineSpeakers || GetMixerLineControl(destination) != 0)
+        if (destination.componentType != platform::kMixerLineSpeakers ||
+            GetMixerLineControl(destination) != 0)
             continue;
         m_lines[0] = destination;
         m_bLinePresent[0] = true;
@@ -167,7 +168,8 @@ int CAudioMixer::GetMixerLineControl(const MixerLineInfo& line)
         m_values.Resize(static_cast<int>(m_dwValueCount));
         if (m_values.get() == nullptr) {
             m_dwValueCount = 0;
-            ReportError(platform::kMixerNoMemory, "ミキサコントロール状態情報構造体の取得ができませんでした\n");
+            ReportError(platform::kMixerNoMemory,
+                        "ミキサコントロール状態情報構造体の取得ができませんでした\n");
             continue;
         }
         const UINT got = m_lpMixer->GetValues(control.controlId, line.channels, m_values.get());
@@ -189,7 +191,8 @@ int CAudioMixer::CheckLine(int line)
         return 1;
     }
     if (!IsLine(line) || !m_bLinePresent[line]) {
-        Err.Out("%dのIDのオーディオ コンポーネントは、このサウンドボードにはサポートされていませんでした", line);
+        Err.Out("%dのIDのオーディオ コンポーネントは、このサウンドボードにはサポートされていませんでした",
+                line);
         return 1;
     }
     return GetMixerLineControl(m_lines[line]);

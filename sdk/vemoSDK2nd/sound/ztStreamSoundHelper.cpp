@@ -64,7 +64,8 @@ std::shared_ptr<platform::SoundBuffer> ztStreamSoundHelper::CreateDirectSoundBuf
     std::shared_ptr<platform::SoundBuffer> buffer;
     const AudioResult r = device->CreateBuffer(desc, &buffer);
     if (r != AudioResult::Ok || !buffer) {
-        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのCreateSoundBuffer()で失敗！:%x", static_cast<int>(r));
+        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのCreateSoundBuffer()で失敗！:%x",
+                static_cast<int>(r));
         return nullptr;
     }
     m_lpBuffer = buffer;
@@ -79,7 +80,8 @@ int ztStreamSoundHelper::Clear()
     const AudioResult r = LockRestoring(*m_lpBuffer, 0, 0, platform::kLockEntireBuffer, &region);
     if (r != AudioResult::Ok) {
         m_lpBuffer->Stop();
-        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのm_lpDSBuffer->Lockに失敗！%x", static_cast<int>(r));
+        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのm_lpDSBuffer->Lockに失敗！%x",
+                static_cast<int>(r));
         return 1;
     }
     // Silence of the format: 0x80 for 8-bit samples, zeros for 16-bit ones.
@@ -90,7 +92,8 @@ int ztStreamSoundHelper::Clear()
         region.second[i] = silence;
     const AudioResult u = m_lpBuffer->Unlock(region);
     if (u != AudioResult::Ok) {
-        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのm_lpDSBuffer->Unlockに失敗！%x", static_cast<int>(u));
+        Err.Out("ztStreamSoundHelper::CreateDirectSoundBufferのm_lpDSBuffer->Unlockに失敗！%x",
+                static_cast<int>(u));
         return 2;
     }
     return 0;
@@ -117,7 +120,8 @@ DWORD ztStreamSoundHelper::UpdateDirectSound(DWORD bytes)
     if (got > region.firstBytes) got = region.firstBytes;
     const AudioResult u = m_lpBuffer->Unlock(region);
     if (u != AudioResult::Ok) {
-        Err.Out("ztStreamSoundHelper::UpdateDirectSoundのm_lpDSBuffer->Unlockに失敗！%x", static_cast<int>(u));
+        Err.Out("ztStreamSoundHelper::UpdateDirectSoundのm_lpDSBuffer->Unlockに失敗！%x",
+                static_cast<int>(u));
         return 10;
     }
     m_dwWriteOffset = (m_dwWriteOffset + got) % m_dwBufferSize;
