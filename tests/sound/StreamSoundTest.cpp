@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace soundtest;
 using namespace streamtest;
@@ -39,37 +40,83 @@ bool Logged(const LogCapture& log, const std::string& line)
 
 } // namespace
 
-// A looping stream of 1.5 s played for 7 s (four loops; the ring turns
-// almost twice) comes out as its frames repeated, frame for frame, and no
-// write of the player thread reaches frames not yet played.
+// Looping streams played for 7 s come out as their frames repeated, frame
+// for frame, and no write of the player thread reaches frames not yet played:
+// 1.5 s through the WAVE reader (four loops; the ring turns almost twice), and
+// 1 s through the media decoder's reader, whose read at the end of each loop
+// comes up short (the rest is carried to the next write).
 TEST_F(StreamTest, LoopingStreamRepeatsItsDataWithoutOverwritingUnplayedFrames)
 {
-    const std::size_t frames = kRate * 3 / 2;
-    const std::string file = NumberedWave("loop.wav", frames);
-    auto* factory = new CheckingFactory();
-    smart_ptr<CPCMReaderFactory> holder(factory);
-    {
-        CStreamSound sound;
-        sound.SetPCMReaderFactory(holder);
-        EXPECT_EQ(sound.SetLoopPlay(true), 0);
-        ASSERT_EQ(sound.Open(file.c_str()), 0);
-        EXPECT_EQ(sound.GetLength(), 1500);
-        zeltLib::ztLongSound* player = PlayerOf(sound);
-        ASSERT_NE(player, nullptr);
-        factory->player = player;
-        StreamRig rig(player);
-        ASSERT_EQ(sound.Play(), 0);
-        ASSERT_TRUE(rig.Started());
-        EXPECT_TRUE(player->IsNotifyReady());
-        ASSERT_TRUE(rig.Advance(7 * kRate, kRate / 2));
-        EXPECT_EQ(FirstMismatch(rig.out, 0, 0, frames, true, 7 * kRate), -1);
-        EXPECT_TRUE(sound.IsPlay());
-        // 7 s into a 1.5 s loop.
-        EXPECT_EQ(sound.GetCurrentPos(), 7000 % 1500);
-        factory->player = nullptr;
+    for (const std::size_t frames : {std::size_t{kRate * 3 / 2}, std::size_t{kRate}}) {
+        SCOPED_TRACE(frames);
+        const std::string file = NumberedWave("loop-" + std::to_string(frames) + ".wav", frames);
+        auto* factory = new CheckingFactory();
+        factory->mediaDecoder = frames == kRate;
+        smart_ptr<CPCMReaderFactory> holder(factory);
+        {
+            CStreamSound sound;
+            sound.SetPCMReaderFactory(holder);
+            EXPECT_EQ(sound.SetLoopPlay(true), 0);
+            ASSERT_EQ(sound.Open(file.c_str()), 0);
+            const int length = static_cast<int>(frames * 1000 / kRate);
+            EXPECT_EQ(sound.GetLength(), length);
+            zeltLib::ztLongSound* player = PlayerOf(sound);
+            ASSERT_NE(player, nullptr);
+            factory->player = player;
+            StreamRig rig(player);
+            ASSERT_EQ(sound.Play(), 0);
+            ASSERT_TRUE(rig.Started());
+            EXPECT_TRUE(player->IsNotifyReady());
+            ASSERT_TRUE(rig.Advance(7 * kRate, kRate / 2));
+            EXPECT_EQ(FirstMismatch(rig.out, 0, 0, frames, true, 7 * kRate), -1);
+            EXPECT_TRUE(sound.IsPlay());
+            EXPECT_EQ(sound.GetCurrentPos(), 7000 % length);
+            factory->player = nullptr;
+        }
+        EXPECT_GE(factory->checks.load(), 10);
+        EXPECT_EQ(factory->violations.load(), 0);
     }
-    EXPECT_GE(factory->checks.load(), 10);
-    EXPECT_EQ(factory->violations.load(), 0);
+}
+
+// The writer's arithmetic: a write that would cross the end of the ring is
+// cut there and the rest carried; when the reader then gives less than asked,
+// that shortfall is carried as well, so nothing due is lost.
+TEST_F(StreamTest, WriterCarriesTheCutAndTheShortfall)
+{
+    const std::size_t frames = 650000 / kFrameBytes;
+    const std::string file = NumberedWave("writer.wav", frames);
+    CPCMReaderFactory factory;
+    zeltLib::IztPCMstream* reader = factory.CreateReader(file);
+    ASSERT_NE(reader, nullptr);
+    reader->SetLoop(false);
+    {
+        std::unique_ptr<zeltLib::ztStreamSoundHelper> writer(
+            zeltLib::CreateStreamSoundHelper(CDirectSound::AddRef(), reader));
+        CDirectSound::DelRef();
+        const auto buffer = writer->CreateDirectSoundBuffer(4);
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(writer->GetBufferSize(), kRingBytes);
+        EXPECT_TRUE(writer->Seek(0));
+        EXPECT_EQ(writer->UpdateDirectSound(600000), 600000u);
+        EXPECT_EQ(writer->GetWriteOffset(), 600000u);
+        EXPECT_EQ(writer->GetCarry(), 0u);
+        // 105,600 bytes of room before the end; the reader has 50,000 left.
+        EXPECT_EQ(writer->UpdateDirectSound(200000), 50000u);
+        EXPECT_EQ(writer->GetWriteOffset(), 650000u);
+        EXPECT_EQ(writer->GetCarry(), 150000u);
+        // The data went where it belongs.
+        platform::LockRegion whole;
+        ASSERT_EQ(buffer->Lock(0, 0, platform::kLockEntireBuffer, &whole), platform::AudioResult::Ok);
+        std::int16_t last[2];
+        std::memcpy(last, whole.first + 650000 - kFrameBytes, kFrameBytes);
+        buffer->Unlock(whole);
+        EXPECT_EQ(last[0], LeftOf(frames - 1));
+        EXPECT_EQ(last[1], RightOf(frames - 1));
+        // The next call asks for the carry too; the reader has nothing more.
+        EXPECT_EQ(writer->UpdateDirectSound(1000), 0u);
+        EXPECT_EQ(writer->GetCarry(), 151000u);
+    }
+    reader->Release();
 }
 
 // Without position notifications (they cannot be set) the player polls and

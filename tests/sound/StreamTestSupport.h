@@ -9,6 +9,7 @@
 #include "platform/Thread.h"
 #include "platform/audio/SoundDevice.h"
 #include "sound/CPCMReaderFactory.h"
+#include "sound/ztDirectShowAudio.h"
 #include "sound/ztLongSound.h"
 
 #include <atomic>
@@ -130,9 +131,21 @@ class CheckingFactory : public CPCMReaderFactory
   public:
     zeltLib::IztPCMstream* CreateReader(const std::string& filename) override
     {
-        zeltLib::IztPCMstream* inner = CPCMReaderFactory::CreateReader(filename);
+        zeltLib::IztPCMstream* inner = nullptr;
+        if (mediaDecoder) {
+            inner = zeltLib::ztDirectShowAudio::Create();
+            if (inner && !inner->Open(filename.c_str())) {
+                inner->Release();
+                inner = nullptr;
+            }
+        } else {
+            inner = CPCMReaderFactory::CreateReader(filename);
+        }
         return inner ? new CheckingReader(inner, &player, &checks, &violations) : nullptr;
     }
+    // The media decoder's reader instead of the usual choice: at the end of
+    // a looping file it answers short, and starts again at the next read.
+    bool mediaDecoder = false;
     std::atomic<zeltLib::ztLongSound*> player{nullptr};
     std::atomic<int> checks{0};
     std::atomic<int> violations{0};
