@@ -21,6 +21,8 @@ public:
     void SetEnd(int n) { m_nEnd = n; }
     void SetStep(int n) { m_nStep = n; }
     void SetReverse(bool on) { m_bReverse = on; }
+    // The direction IncClamp moves in: true towards start, false towards end.
+    void SetGoingBack(bool on) { m_bGoingBack = on; }
     // Makes Reset take the start value from *p (null turns this off).
     void SetStartPointer(int* p)
     {

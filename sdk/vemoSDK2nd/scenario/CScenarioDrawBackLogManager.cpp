@@ -1,0 +1,6 @@
+#include "scenario/CScenarioDrawBackLogManager.h"
+
+int CScenarioDrawBackLogManager::AddPage(const CTextDrawContext*, const CTextDrawContext*)
+{
+    return 0;
+}
