@@ -279,8 +279,7 @@ void CScenarioDraw::ProcessCommand(const char* line)
         if (!args.Next(&i) || !args.Next(&kind) || !args.Next(&a) || !args.Next(&b)) return;
         if (!CheckLayerIndex(i, "EFFECTON")) return;
         if (!args.Next(&step)) step = 1;
-        m_aEffect[i].Release();
-        if (m_lpEffectFactory) m_aEffect[i].Add(m_lpEffectFactory->CreateEffect(kind));
+        m_aEffect[i].Add(m_lpEffectFactory ? m_lpEffectFactory->CreateEffect(kind) : nullptr);
         m_alpEffectPlane[i] = nullptr;
         SScenarioEffectLayer& layer = m_aEffectLayer[i];
         layer.bEnable = true;

@@ -102,8 +102,7 @@ void CScenarioDraw::SetState(const SScenarioDrawState* in)
         layer.bEnable = saved.nEnable != 0;
         if (!layer.bEnable) continue;
         layer.nKind = saved.nKind;
-        m_aEffect[j].Release();
-        if (m_lpEffectFactory) m_aEffect[j].Add(m_lpEffectFactory->CreateEffect(saved.nKind));
+        m_aEffect[j].Add(m_lpEffectFactory ? m_lpEffectFactory->CreateEffect(saved.nKind) : nullptr);
         m_alpEffectPlane[j] = nullptr;
         layer.nBackground = LoadImageNumber(saved.nBackground, "EFFECT");
         if (layer.nBackground != -1 && m_aEffect[j]) {
