@@ -334,7 +334,11 @@ class Diagnostics : public ScenarioTest
     void SetUp() override
     {
         ScenarioTest::SetUp();
-        m_backend = std::make_unique<platform::FakeFontBackend>();
+        // Each digit as wide as its value plus 5, so numbers differ in shape.
+        platform::FakeFontBackend::Settings settings;
+        for (int d = 0; d <= 9; ++d)
+            settings.advances['0' + d] = 5 + d;
+        m_backend = std::make_unique<platform::FakeFontBackend>(settings);
         platform::SetFontBackend(m_backend.get());
     }
     void TearDown() override
@@ -356,8 +360,9 @@ TEST_F(Diagnostics, TextsForMissingImages)
     // What OnDrawDC writes, and the expected texts at their places, each on
     // a fresh picture.
     auto check = [this](const std::vector<std::pair<std::string, int>>& texts) {
-        texttest::Picture drawn(320, 120), expected(320, 120);
+        texttest::Picture drawn(320, 120), expected(320, 120), empty(320, 120);
         engine->OnDrawDC(&drawn.dc);
+        EXPECT_EQ(drawn.bytes == empty.bytes, texts.empty()) << "texts were drawn";
         for (const auto& [text, y] : texts)
             Text(expected, text, y);
         return drawn.bytes == expected.bytes;

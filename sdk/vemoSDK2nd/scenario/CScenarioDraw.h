@@ -1,28 +1,30 @@
 #pragma once
 
+// The holders the engine hands out may delete their objects: every class
+// they hold is complete for the engine's callers.
+#include "file/CFile.h"
+#include "file/CPlaneLoaderBasePre.h"
+#include "input/CMouseEx.h"
+#include "input/CVirtualKey.h"
 #include "platform/DrawContext.h"
+#include "scenario/CScenarioDrawBackLogManager.h"
+#include "scenario/CScenarioDrawTransListener.h"
+#include "scenario/CScenarioEffect.h"
+#include "scenario/CScenarioEffectFactory.h"
+#include "scenario/CScenarioIfListener.h"
 #include "scenario/SScenarioEffectLayer.h"
+#include "sound/CBGMLoader.h"
+#include "sound/CSELoader.h"
+#include "sprite/CGUIButton.h"
+#include "text/CTextDrawBase.h"
+#include "text/CTextDrawContext.h"
 #include "util/CRootCounter.h"
 #include "util/smart_ptr.h"
 
 #include <string>
 #include <vector>
 
-class CBGMLoader;
-class CFile;
-class CGUIButton;
-class CMouseEx;
 class CPlaneBase;
-class CPlaneLoaderBasePre;
-class CScenarioDrawBackLogManager;
-class CScenarioDrawTransListener;
-class CScenarioEffect;
-class CScenarioEffectFactory;
-class CScenarioIfListener;
-class CSELoader;
-class CTextDrawBase;
-class CTextDrawContext;
-class CVirtualKey;
 struct SScenarioDrawState;
 
 // The kit's scenario engine. It reads a scenario text written in the tag
