@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include <future>
+
 #include <atomic>
 #include <chrono>
 #include <system_error>
@@ -35,11 +37,20 @@ ThreadHandle::~ThreadHandle()
 bool ThreadHandle::Start(void (*entry)(void*), void* arg)
 {
     if (m_thread.joinable()) return false;
+    // The new thread waits until its handle is stored here, so that it can
+    // tell itself apart (a thread that asks to join itself) from its first
+    // instruction on.
+    std::promise<void> stored;
+    std::shared_future<void> ready = stored.get_future().share();
     try {
-        m_thread = std::thread(entry, arg);
+        m_thread = std::thread([entry, arg, ready] {
+            ready.wait();
+            entry(arg);
+        });
     } catch (const std::system_error&) {
         return false;
     }
+    stored.set_value();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // model written from the rules (channel by channel, the weights computed as
 // floor(c * l / 15) and floor(c * k / 255), which pixel a stretched walk
 // reads, which 565 pixels of a row go alone and which in pairs).
+#include "support/BlitGeometry.h"
 #include "draw/DrawTestSupport.h"
 
 #include <map>
@@ -170,31 +171,6 @@ long long SourceOffset(long long i, long long w, long long dw)
     return i * step + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-struct Geometry
-{
-    int x = 0, y = 0;
-    bool hasSrcRect = false, hasSize = false, hasClip = false;
-    RECT srcRect{};
-    SIZE size{};
-    RECT clip{};
-
-    const RECT* SrcRect() const { return hasSrcRect ? &srcRect : nullptr; }
-    const SIZE* Size() const { return hasSize ? &size : nullptr; }
-    const RECT* Clip() const { return hasClip ? &clip : nullptr; }
-
-    std::string Describe() const
-    {
-        std::ostringstream o;
-        o << "x=" << x << " y=" << y;
-        if (hasSrcRect)
-            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << ","
-              << srcRect.bottom << ")";
-        if (hasSize) o << " size=" << size.cx << "x" << size.cy;
-        if (hasClip)
-            o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
-        return o.str();
-    }
-};
 
 struct PlaneBytesInfo
 {
@@ -268,38 +244,6 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, const PlaneByt
             }
 }
 
-Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
-{
-    auto in = [&](int lo, int hi) {
-        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
-    };
-    Geometry g;
-    g.x = in(-6, dw + 2);
-    g.y = in(-4, dh + 2);
-    if (in(0, 3) != 0) {
-        g.hasSrcRect = true;
-        const int spread = in(0, 5) == 0 ? 3 : 0;
-        g.srcRect = RECT{in(-spread, sw - 1), in(-spread, sh - 1), 0, 0};
-        g.srcRect.right = in(g.srcRect.left - (in(0, 9) == 0 ? 2 : -1), sw + spread);
-        g.srcRect.bottom = in(g.srcRect.top - (in(0, 9) == 0 ? 2 : -1), sh + spread);
-    }
-    const int mode = in(0, 9);
-    if (mode >= 5) {
-        g.hasSize = true;
-        g.size = SIZE{in(mode == 9 ? -2 : 1, 24), in(mode == 9 ? -2 : 1, 8)};
-    } else if (mode == 4) {
-        g.hasSize = true;
-        const RECT R = g.hasSrcRect ? g.srcRect : RECT{0, 0, sw, sh};
-        g.size = SIZE{R.right - R.left, R.bottom - R.top};
-    }
-    if (in(0, 2) != 0) {
-        g.hasClip = true;
-        g.clip = RECT{in(-3, dw), in(-3, dh), 0, 0};
-        g.clip.right = in(g.clip.left - 1, dw + 3);
-        g.clip.bottom = in(g.clip.top - 1, dh + 3);
-    }
-    return g;
-}
 
 int RandomRatio(std::mt19937& rng)
 {
@@ -363,7 +307,7 @@ TEST_P(AddSubPairs, PixelsMatchTheModel)
         src->SetColorKeyPos(static_cast<int>(rng() % sw), static_cast<int>(rng() % sh));
         const DWORD key = src->GetColorKey();
         const int ratio = RandomRatio(rng);
-        const Geometry g = RandomGeometry(rng, sw, sh, dw, dh);
+        const Geometry g = RandomGeometry(rng, sw, sh, dw, dh, GeometryRanges{-4, 6, 5, 24, 8});
 
         const int r = CallOp(*dst, op, src.get(), g.x, g.y, ratio, g.SrcRect(), g.Size(), g.Clip());
         std::ostringstream what;

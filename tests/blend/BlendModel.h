@@ -4,6 +4,7 @@
 // from the written rules with plain integer arithmetic (no lookup tables):
 // which destination pixel reads which source pixel, and what every rule does
 // to one destination pixel. The tests compare the planes against it.
+#include "support/BlitGeometry.h"
 #include "draw/DrawTestSupport.h"
 
 #include <random>
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace blendmodel {
+
+using ::Geometry;
+using ::GeometryRanges;
+using ::RandomGeometry;
 
 // ---------------------------------------------------------------- arithmetic
 
@@ -226,68 +231,7 @@ inline long long SourceOffset(long long i, long long w, long long dw)
     return i * (w / dw) + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-struct Geometry
-{
-    int x = 0, y = 0;
-    bool hasSrcRect = false, hasSize = false, hasClip = false;
-    RECT srcRect{};
-    SIZE size{};
-    RECT clip{};
 
-    const RECT* SrcRect() const { return hasSrcRect ? &srcRect : nullptr; }
-    const SIZE* Size() const { return hasSize ? &size : nullptr; }
-    const RECT* Clip() const { return hasClip ? &clip : nullptr; }
-
-    std::string Describe() const
-    {
-        std::ostringstream o;
-        o << "x=" << x << " y=" << y;
-        if (hasSrcRect)
-            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << ","
-              << srcRect.bottom << ")";
-        if (hasSize) o << " size=" << size.cx << "x" << size.cy;
-        if (hasClip)
-            o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
-        return o.str();
-    }
-};
-
-// Random blit geometry: positions around and beyond the destination, source
-// rectangles mostly inside the source (sometimes reaching out, empty or
-// inverted), no stretch, a stretch to the same size or a real stretch (now
-// and then to a zero or negative size), clips inside, across or outside.
-inline Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
-{
-    auto in = [&](int lo, int hi) {
-        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
-    };
-    Geometry g;
-    g.x = in(-6, dw + 2);
-    g.y = in(-6, dh + 2);
-    if (in(0, 3) != 0) {
-        g.hasSrcRect = true;
-        const int spread = in(0, 4) == 0 ? 3 : 0;
-        g.srcRect = RECT{in(-spread, sw - 1), in(-spread, sh - 1), 0, 0};
-        g.srcRect.right = in(g.srcRect.left - (in(0, 9) == 0 ? 2 : -1), sw + spread);
-        g.srcRect.bottom = in(g.srcRect.top - (in(0, 9) == 0 ? 2 : -1), sh + spread);
-    }
-    const int mode = in(0, 9);
-    if (mode >= 4) {
-        g.hasSize = true;
-        g.size = SIZE{in(mode == 9 ? -2 : 1, 19), in(mode == 9 ? -2 : 1, 19)};
-    } else if (mode == 3) {
-        g.hasSize = true;
-        const RECT R = g.hasSrcRect ? g.srcRect : RECT{0, 0, sw, sh};
-        g.size = SIZE{R.right - R.left, R.bottom - R.top};
-    }
-    if (in(0, 2) != 0) {
-        g.hasClip = true;
-        g.clip = RECT{in(-3, dw), in(-3, dh), 0, 0};
-        g.clip.right = in(g.clip.left - 1, dw + 3);
-        g.clip.bottom = in(g.clip.top - 1, dh + 3);
-    }
-    return g;
-}
 
 // Calls pixel(X, Y, sc, sr) for every destination pixel (X, Y) the blit
 // draws, with the source column and row it reads. Destination pixels that

@@ -217,7 +217,7 @@ TEST_P(BlendPairs, MatchTheModel)
             key = src->GetColorKey();
         }
         const Params p = RandomParams(rng);
-        const Geometry g = RandomGeometry(rng, sw, sh, dw, dh);
+        const Geometry g = RandomGeometry(rng, sw, sh, dw, dh, GeometryRanges{-6, 5, 4, 19, 19});
 
         const int r = Call(op, *dst, src.get(), g, p);
         const std::string what = std::string(OpName(op)) + " " + std::to_string(dt) + " <- " +

@@ -3,6 +3,7 @@
 // clips, against a deliberately naive model written straight from the rules:
 // which pairs are served, which destination pixel reads which source pixel,
 // how each pixel is converted, and when a source pixel counts as the key.
+#include "support/BlitGeometry.h"
 #include "DrawTestSupport.h"
 
 #include "draw/blit/PaletteMatchTable.h"
@@ -182,27 +183,6 @@ long long SourceOffset(long long i, long long w, long long dw)
     return i * step + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-struct Geometry
-{
-    int x = 0, y = 0;
-    bool hasSrcRect = false, hasSize = false, hasClip = false;
-    RECT srcRect{};
-    SIZE size{};
-    RECT clip{};
-
-    std::string Describe() const
-    {
-        std::ostringstream o;
-        o << "x=" << x << " y=" << y;
-        if (hasSrcRect)
-            o << " src=(" << srcRect.left << "," << srcRect.top << "," << srcRect.right << ","
-              << srcRect.bottom << ")";
-        if (hasSize) o << " size=" << size.cx << "x" << size.cy;
-        if (hasClip)
-            o << " clip=(" << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << ")";
-        return o.str();
-    }
-};
 
 // The expected destination memory after a blit.
 std::vector<BYTE> ModelBlit(int st, const std::vector<BYTE>& src, int spitch, int sw, int sh, int dt,
@@ -276,40 +256,6 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, int pitch, int
             }
 }
 
-Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh)
-{
-    auto in = [&](int lo, int hi) {
-        return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));
-    };
-    Geometry g;
-    g.x = in(-6, dw + 2);
-    g.y = in(-6, dh + 2);
-    if (in(0, 3) != 0) {
-        g.hasSrcRect = true;
-        // Mostly inside the source plane, sometimes reaching out of it,
-        // sometimes empty or inverted.
-        const int spread = in(0, 4) == 0 ? 3 : 0;
-        g.srcRect = RECT{in(-spread, sw - 1), in(-spread, sh - 1), 0, 0};
-        g.srcRect.right = in(g.srcRect.left - (in(0, 9) == 0 ? 2 : -1), sw + spread);
-        g.srcRect.bottom = in(g.srcRect.top - (in(0, 9) == 0 ? 2 : -1), sh + spread);
-    }
-    const int mode = in(0, 9);
-    if (mode >= 4) {
-        g.hasSize = true;
-        g.size = SIZE{in(mode == 9 ? -2 : 1, 15), in(mode == 9 ? -2 : 1, 15)};
-    } else if (mode == 3) {
-        g.hasSize = true;
-        const RECT R = g.hasSrcRect ? g.srcRect : RECT{0, 0, sw, sh};
-        g.size = SIZE{R.right - R.left, R.bottom - R.top};
-    }
-    if (in(0, 2) != 0) {
-        g.hasClip = true;
-        g.clip = RECT{in(-3, dw), in(-3, dh), 0, 0};
-        g.clip.right = in(g.clip.left - 1, dw + 3);
-        g.clip.bottom = in(g.clip.top - 1, dh + 3);
-    }
-    return g;
-}
 
 } // namespace
 

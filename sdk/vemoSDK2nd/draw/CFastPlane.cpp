@@ -503,13 +503,10 @@ int CFastPlane::CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect,
     }
     int result = 0;
     const int srcType = source->m_nSurfaceType;
-    if (IsBlitSourceType(srcType)) {
-        if (HasCopyBltWorker(srcType, m_nSurfaceType))
-            CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType, x, y, srcRect,
-                          dstSize, clip);
-        else
-            result = 2;
-    }
+    // The worker answers -1 when the pair has none.
+    if (IsBlitSourceType(srcType) && CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo,
+                                                   srcType, x, y, srcRect, dstSize, clip) < 0)
+        result = 2;
     source->Unlock();
     Unlock();
     return result;

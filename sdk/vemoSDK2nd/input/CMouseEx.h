@@ -5,9 +5,10 @@
 // The mouse with a snapshot per frame: Update (once per frame, before the
 // frame's input is read) takes the position and buttons, and for the rest of
 // the frame every query answers from it, with push and release edges between
-// the last two snapshots. The first two updates after construction are a
-// guard time in which IsRPush, IsLPush, IsRRelease and IsLRelease report
-// nothing.
+// the last two snapshots. A guard count of 2 set at construction is lowered
+// by every update, and while it is not 0 IsRPush, IsLPush, IsRRelease and
+// IsLRelease report nothing: so the first update reports no edge, and the
+// second may.
 class CMouseEx : public CMouse
 {
   public:

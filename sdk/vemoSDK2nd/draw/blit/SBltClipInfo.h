@@ -18,18 +18,32 @@
 // right. After the row the source row moves nRowStep rows down.
 struct SBltClipInfo
 {
-    bool bNoStretch = true;
-    RECT rcSrc{0, 0, 0, 0};  // the part of the source to read, after clipping
-    RECT rcDest{0, 0, 0, 0}; // the part of the destination to write, after clipping
-    RECT rcClip{0, 0, 0, 0}; // the clip used: the given one cut to the destination plane
+    // Every field zero, unstretched.
+    SBltClipInfo()
+        : bNoStretch(true), rcSrc{0, 0, 0, 0}, rcDest{0, 0, 0, 0}, rcClip{0, 0, 0, 0}, nColErrStart(0),
+          nColErrInc(0), nColErrCorr(0), nColStep(0), nRowErrStart(0), nRowErrInc(0), nRowErrCorr(0),
+          nRowStep(0)
+    {
+    }
+    // Nothing set: for a frame that BltClipSetup fills before it is read (a
+    // blit of a few pixels would otherwise spend much of its time clearing it).
+    struct Unset
+    {
+    };
+    explicit SBltClipInfo(Unset) {}
+
+    bool bNoStretch;
+    RECT rcSrc;  // the part of the source to read, after clipping
+    RECT rcDest; // the part of the destination to write, after clipping
+    RECT rcClip; // the clip used: the given one cut to the destination plane
 
     // Stretched blits only.
-    int nColErrStart = 0;
-    int nColErrInc = 0;  // source width mod destination width
-    int nColErrCorr = 0; // destination width
-    int nColStep = 0;    // source width div destination width
-    int nRowErrStart = 0;
-    int nRowErrInc = 0;
-    int nRowErrCorr = 0;
-    int nRowStep = 0;
+    int nColErrStart;
+    int nColErrInc;  // source width mod destination width
+    int nColErrCorr; // destination width
+    int nColStep;    // source width div destination width
+    int nRowErrStart;
+    int nRowErrInc;
+    int nRowErrCorr;
+    int nRowStep;
 };

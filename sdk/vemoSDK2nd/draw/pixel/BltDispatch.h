@@ -54,7 +54,8 @@ template <class Params, template <class, class> class Step, class Src, class Dst
 int RunBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x, int y,
            const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
-    SBltClipInfo info;
+    // BltClipSetup sets every field the walk reads before it returns 0.
+    SBltClipInfo info{SBltClipInfo::Unset{}};
     if (BltClipSetup(&dst, &src, x, y, &info, srcRect, dstSize, clip) != 0) return 1;
     const Step<Src, Dst> step(params);
     WalkBlt<Src, Dst>(info, dst, src, step);

@@ -189,7 +189,12 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
             BYTE* d = detail::PixelAt(dst, T.left, T.top + r, Dst::kBytes);
             const BYTE* s = detail::PixelAt(src, info.rcSrc.left, info.rcSrc.top + r, Src::kBytes);
             if constexpr (RowCopyStep<Step>) {
-                std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
+                // A one-pixel row (the one-pixel pieces of some transitions)
+                // moves with a fixed size, which needs no library call.
+                if (w == 1)
+                    std::memmove(d, s, Dst::kBytes);
+                else
+                    std::memmove(d, s, static_cast<std::size_t>(w) * Dst::kBytes);
             } else if constexpr (PairFormStep<Step>) {
                 static_assert(Src::kBytes == 2 && Dst::kBytes == 2, "the pair form joins 16-bit pixels");
                 WalkPairRow<Src::kBytes>(d, s, T.left, w, step);

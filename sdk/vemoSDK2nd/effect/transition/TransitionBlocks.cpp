@@ -1,0 +1,239 @@
+// Effects 55-68: the source cut into small cells, each drawn displaced from
+// its place by an amount that shrinks to nothing as the phase reaches 256:
+// scattered, pushed along the ray from the centre, swirled, spread, zoomed,
+// turned about the centre, dropped into place or shaken. The pseudo-random
+// amounts come from the fixed shuffled byte table, so a phase always draws
+// the same picture.
+#include "effect/transition/ShuffledByteTable.h"
+#include "effect/transition/TransitionFrame.h"
+#include "effect/transition/Transitions.h"
+#include "platform/MulDiv.h"
+#include "util/CosTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+using transition::Pieces;
+
+namespace {
+
+enum class Motion { Scatter, Radial, Swirl, Spread, Zoom, Spin, SpinScatter, JitterSettle, JitterRise };
+
+// Whether a motion reads the byte table, and whether it needs the cell's
+// direction from the centre.
+bool ReadsTable(Motion m)
+{
+    return m != Motion::Spread && m != Motion::Zoom && m != Motion::Spin;
+}
+bool NeedsDirection(Motion m)
+{
+    return m == Motion::Radial || m == Motion::Swirl || m == Motion::Spread || m == Motion::SpinScatter;
+}
+
+int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase,
+           int mode, int ratio, const RECT* clip)
+{
+    VMO_FRAME_ENDS;
+    const BYTE* table = GetShuffledByteTable();
+    const int w = f.W();
+    const int h = f.H();
+    if (h <= 0) return 0;
+    // Without the table there is nothing to read the amounts from.
+    if (!table && ReadsTable(motion)) return 0;
+    auto S = [table](long long k) -> long long { return table[k & 255]; };
+
+    const long long cw = w / 2;
+    const long long ch = h / 2;
+    // The shrinking amplitude and the angle that unwinds from almost a full
+    // turn to 0, in 1/512 of a turn.
+    const long long sum = static_cast<long long>(w) + h;
+    const long long amp = sum - ((sum * phase) >> 8);
+    const long long angle = 2 * (256 - static_cast<long long>(phase));
+    const long long cosA = CosTable[angle & 511];
+    const long long sinA = CosTable[(angle - 128) & 511];
+    const long long zoomCos = CosTable[(angle >> 2) & 511];
+    const long long shakeDiv = (static_cast<long long>(phase) >> 1) + 1;
+    const long long fall = 256 - static_cast<long long>(phase);
+
+    for (int row = 0; row < h; row += cellH) {
+        const int bottom = row + std::min(cellH, h - row);
+        for (int col = 0; col < w; col += cellW) {
+            const long long dx = col - cw;
+            const long long dy = row - ch;
+            long long dist = 0;
+            long long ux = 0;
+            long long uy = 0;
+            if (NeedsDirection(motion)) {
+                dist = static_cast<long long>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+                if (dist != 0) {
+                    ux = dx * 256 / dist;
+                    uy = dy * 256 / dist;
+                }
+            }
+            long long X = x + static_cast<long long>(col);
+            long long Y = y + static_cast<long long>(row);
+            switch (motion) {
+            case Motion::Scatter:
+                X += (S(col + row) * amp) >> 8;
+                Y += (S(col + row + 1) * amp) >> 8;
+                break;
+            case Motion::Radial:
+                X += (S(13LL * row + col) * ux * amp) >> 16;
+                Y += (S(19LL * row + 1 + col) * uy * amp) >> 16;
+                break;
+            case Motion::Swirl:
+                X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
+                Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
+                break;
+            case Motion::Spread: {
+                const long long vx = dist ? ((sinA * dx * 256) >> 16) / dist : 0;
+                const long long vy = dist ? ((cosA * dy * 256) >> 16) / dist : 0;
+                X += (vx * amp) >> 8;
+                Y += (vy * amp) >> 8;
+                break;
+            }
+            case Motion::Zoom:
+                X += MulDiv(static_cast<int>(amp), static_cast<int>(dx * zoomCos), 16777216);
+                Y += MulDiv(static_cast<int>(amp), static_cast<int>(dy * sinA), 16777216);
+                break;
+            case Motion::Spin:
+            case Motion::SpinScatter: {
+                // The cell's offset from the centre turned by the angle.
+                const long long rx = ((cosA * dx) >> 16) - ((sinA * dy) >> 16);
+                const long long ry = ((cosA * dy) >> 16) + ((sinA * dx) >> 16);
+                X = x + cw + rx;
+                Y = y + ch + ry;
+                if (motion == Motion::SpinScatter) {
+                    X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
+                    Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
+                }
+                break;
+            }
+            case Motion::JitterSettle:
+                X += (S(col / 4 + 13LL * (row / 4)) - 128) / shakeDiv;
+                Y += (S(col / 4 + 19LL * (row / 4)) - 128) / shakeDiv;
+                break;
+            case Motion::JitterRise:
+                X += ((S(col / 4 + 13LL * (row / 4)) - 128) * fall) >> 11;
+                Y += (S(col / 4 + 19LL * (row / 4)) * fall) >> 11;
+                break;
+            }
+            f.Piece(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
+                    static_cast<int>(Y));
+        }
+    }
+    return 0;
+}
+
+// Every cell slides down into place: the top l rows of the cell are drawn
+// with their bottom on the cell's bottom line, l growing from the phase at
+// which phase + v/2 passes a start set by the cell's table byte v.
+int DropCells(int cell, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+              const RECT* clip)
+{
+    VMO_FRAME_ENDS;
+    const BYTE* table = GetShuffledByteTable();
+    const int w = f.W();
+    const int h = f.H();
+    if (h <= 0 || !table) return 0;
+    const int shift = cell == 8 ? 4 : 3;
+    for (int row = 0; row < h; row += cell) {
+        for (int col = 0; col < w; col += cell) {
+            // The column index counts 8-pixel steps for both cell sizes.
+            const int v = table[((col >> 3) + 13LL * row) & 255];
+            long long l = ((static_cast<long long>(phase) + (v >> 1)) >> shift) - cell;
+            if (l <= 0) continue;
+            l = std::min<long long>(l, cell);
+            const int len = static_cast<int>(l);
+            f.Piece(col, row, col + std::min(cell, w - col), row + std::min(len, h - row), x + col,
+                    y + row + cell - len);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int TransitionScatterBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                            const RECT* clip)
+{
+    return Blocks(Motion::Scatter, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionRadialBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                           const RECT* clip)
+{
+    return Blocks(Motion::Radial, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionRadialBlocksSmall(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
+                                int ratio, const RECT* clip)
+{
+    return Blocks(Motion::Radial, 2, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSwirlBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                          const RECT* clip)
+{
+    return Blocks(Motion::Swirl, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSpreadBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                           const RECT* clip)
+{
+    return Blocks(Motion::Spread, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionZoomBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return Blocks(Motion::Zoom, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSpinCells2(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return Blocks(Motion::Spin, 2, 2, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSpinCells4(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return Blocks(Motion::Spin, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSpinCells8(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return Blocks(Motion::Spin, 8, 8, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionSpinScatter(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                          const RECT* clip)
+{
+    return Blocks(Motion::SpinScatter, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionDropCells8(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return DropCells(8, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionDropCells16(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                          const RECT* clip)
+{
+    return DropCells(16, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionJitterSettle(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                           const RECT* clip)
+{
+    return Blocks(Motion::JitterSettle, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
+}
+
+int TransitionJitterRise(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
+                         const RECT* clip)
+{
+    return Blocks(Motion::JitterRise, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
+}
