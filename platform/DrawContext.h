@@ -12,6 +12,8 @@
 // takes an HDC and writes through Bits() and Pitch().
 namespace platform {
 
+class Font;
+
 class DrawContext
 {
   public:
@@ -26,12 +28,41 @@ class DrawContext
     int Height() const { return m_nHeight; }
     const PixelFormat& Format() const { return m_format; }
 
+    // The text state a device context keeps (its selected font, text colour,
+    // background mode and colour), with GDI's starting values: no font, black
+    // text, an opaque white background. Each setter returns the value it
+    // replaces. Text output and extents: platform/font/DrawText.h.
+    const Font* SelectFont(const Font* font)
+    {
+        const Font* old = m_lpFont;
+        m_lpFont = font;
+        return old;
+    }
+    COLORREF SetTextColor(COLORREF colour) { return Exchange(m_rgbText, colour); }
+    int SetBkMode(int mode) { return Exchange(m_nBkMode, mode); }
+    COLORREF SetBkColor(COLORREF colour) { return Exchange(m_rgbBack, colour); }
+    const Font* GetFont() const { return m_lpFont; }
+    COLORREF GetTextColor() const { return m_rgbText; }
+    int GetBkMode() const { return m_nBkMode; }
+    COLORREF GetBkColor() const { return m_rgbBack; }
+
   private:
+    template <typename T> static T Exchange(T& field, T value)
+    {
+        const T old = field;
+        field = value;
+        return old;
+    }
+
     BYTE* m_lpBits;
     int m_nPitch;
     int m_nWidth;
     int m_nHeight;
     PixelFormat m_format;
+    const Font* m_lpFont = nullptr;
+    COLORREF m_rgbText = 0;
+    int m_nBkMode = 2; // OPAQUE (platform/font/Font.h)
+    COLORREF m_rgbBack = 0xFFFFFF;
 };
 
 // Draws a device-independent bitmap (platform/DibHeader.h: its header with

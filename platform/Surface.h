@@ -48,6 +48,19 @@ class Surface
 
     bool IsLost() const { return m_bLost; }
 
+    // The source colour key: a pixel value in the surface's format that keyed
+    // copies from this surface leave out. None until set.
+    void SetSrcColorKey(DWORD key)
+    {
+        m_dwSrcKey = key;
+        m_bSrcKey = true;
+    }
+    bool GetSrcColorKey(DWORD* key) const
+    {
+        if (m_bSrcKey && key) *key = m_dwSrcKey;
+        return m_bSrcKey;
+    }
+
     // A drawing context on the pixels; null when one is already out, the
     // surface is locked or lost. ReleaseDC gives it back (false when the
     // context is not the one handed out).
@@ -79,6 +92,8 @@ class Surface
     bool m_bLockFails = false;
     int m_nStillDrawing = 0;
     bool m_bDescFails = false;
+    DWORD m_dwSrcKey = 0;
+    bool m_bSrcKey = false;
 };
 
 } // namespace platform

@@ -20,7 +20,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
+            std::string name = r.benchmark_name();
+            // Timing options add their own suffix ("/manual_time", "/real_time", "/process_time").
+            for (const char* suffix : {"/manual_time", "/real_time", "/process_time"}) {
+                const std::string s(suffix);
+                if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
+                    name.erase(name.size() - s.size());
+            }
             const double perIteration = r.GetAdjustedRealTime();
             auto slash = name.rfind("/ours");
             if (slash != std::string::npos && slash + 5 == name.size())

@@ -424,4 +424,29 @@ void Font::TextOut(const TextTarget& target, int x, int y, std::string_view sjis
     if (m_strikeOut) line(m.nStrikeOutTop, m.nStrikeOutThickness);
 }
 
+RECT Font::GetInkBox(int x, int y, std::string_view sjis) const
+{
+    if (!m_instance) return {0, 0, 0, 0};
+    std::lock_guard<std::mutex> guard(System().lock);
+    FontInstance& instance = *m_instance;
+    std::int64_t left = x, top = y, right = x, bottom = std::int64_t{y} + instance.Metrics().nHeight;
+    std::int64_t pen = x;
+    ForEachChar(sjis, [&](int code) {
+        const std::uint8_t* bits = nullptr;
+        const FontInstance::Glyph g = instance.Get(code, bits);
+        if (g.width > 0 && g.height > 0) {
+            left = std::min(left, pen + g.left);
+            top = std::min(top, std::int64_t{y} + g.top);
+            right = std::max(right, pen + g.left + g.width);
+            bottom = std::max(bottom, std::int64_t{y} + g.top + g.height);
+        }
+        pen += g.advance;
+    });
+    right = std::max(right, pen);
+    auto cut = [](std::int64_t v) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    };
+    return {cut(left), cut(top), cut(right), cut(bottom)};
+}
+
 } // namespace platform

@@ -151,6 +151,12 @@ class Font
     // horizontal face.
     void TextOut(const TextTarget& target, int x, int y, std::string_view sjis, const TextPaint& paint) const;
 
+    // The box (left and top inclusive, right and bottom exclusive) that holds
+    // every pixel TextOut(target, x, y, sjis, paint) may write, whatever the
+    // target: the text's cell, its lines and every glyph's bitmap. Coordinates
+    // are cut to the int range. All zero for an invalid font.
+    RECT GetInkBox(int x, int y, std::string_view sjis) const;
+
     // The family name of the face that draws (for logs and tests).
     std::string GetFamilyName() const;
 

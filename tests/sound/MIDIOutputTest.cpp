@@ -8,7 +8,10 @@
 #include "platform/Window.h"
 #include "platform/midi/MidiSequencer.h"
 #include "screen/ScreenTestSupport.h"
+#include "sound/CBGMLoader.h"
+#include "sound/CMIDIOutput.h"
 #include "sound/CMIDIOutputMCI.h"
+#include "sound/CSoundNullDevice.h"
 #include "tools/PackWriter.h"
 
 #include <gtest/gtest.h>
@@ -243,5 +246,72 @@ TEST_F(MIDIOutputTest, AFailedStatusReadStillLeavesAStoppedPieceStopped)
         EXPECT_EQ(log.Last(), "CMIDIOutputMCI::GetCurrentPosでMCI_STATUS(MCI_STATUS_POSITION)に失敗");
         EXPECT_EQ(midi.Stop(), 0);
         EXPECT_FALSE(midi.IsPlay());
+    });
+}
+
+TEST_F(MIDIOutputTest, TheFirstMIDISoundProbesTheOutputOnceForTheProcess)
+{
+    RunInApp([&](BodyApp&) {
+        CMIDIOutput::RestartProbe();
+        {
+            CMIDIOutput midi;
+            EXPECT_EQ(CMIDIOutput::GetMIDIMode(), 2);
+            ASSERT_NE(dynamic_cast<CMIDIOutputMCI*>(midi.GetDevice()), nullptr);
+            ASSERT_EQ(midi.Open(Kit(m_file).c_str()), 0);
+            ASSERT_EQ(midi.Play(), 0);
+            EXPECT_TRUE(midi.IsPlay());
+            EXPECT_FALSE(Silent(Render(FramesOf(200))));
+            EXPECT_EQ(midi.GetCurrentPos(), 200);
+            EXPECT_EQ(midi.GetLength(), 1000);
+            EXPECT_EQ(midi.Stop(), 0);
+            EXPECT_FALSE(midi.IsPlay());
+        }
+        // A machine without MIDI output: a soundfont setting that names no
+        // soundfont leaves the synthesizer without one.
+        platform::SetSoundFontPath(WorkDir() + "/midi-output/one.mid");
+        CMIDIOutput::RestartProbe();
+        LogCapture log("midi-null");
+        for (int i = 0; i < 2; ++i) {
+            // The answer holds for every later MIDI sound, even once a
+            // soundfont would be found again.
+            if (i == 1) platform::SetSoundFontPath("");
+            CMIDIOutput midi;
+            EXPECT_EQ(CMIDIOutput::GetMIDIMode(), 0);
+            ASSERT_NE(dynamic_cast<CSoundNullDevice*>(midi.GetDevice()), nullptr);
+            EXPECT_EQ(midi.Open(Kit(m_file).c_str()), 0);
+            EXPECT_EQ(midi.Play(), 0);
+            EXPECT_FALSE(midi.IsPlay());
+            EXPECT_TRUE(Silent(Render(FramesOf(100))));
+            EXPECT_EQ(midi.GetVolume(), -10000);
+            EXPECT_EQ(midi.GetLength(), -1);
+            EXPECT_EQ(midi.GetCurrentPos(), -1);
+            EXPECT_EQ(midi.SetLoopPlay(true), 0);
+            EXPECT_TRUE(midi.IsLoopPlay());
+        }
+        EXPECT_TRUE(log.Lines().empty());
+        CMIDIOutput::RestartProbe();
+    });
+}
+
+TEST_F(MIDIOutputTest, AMidiEntryOfAMusicListPlaysThroughTheSequencer)
+{
+    const std::filesystem::path dir = WorkDir() + "/midi-list";
+    std::filesystem::remove_all(dir);
+    WriteBytes((dir / "bgm.dat").string(),
+               vmo_tools::BuildArchive(vmo_tools::ArchiveFormat::Pack, {{"title.MID", OneSecond(), true}}));
+    const std::string name = Kit((dir / "bgm" / "title.MID").string());
+    SLOAD_CACHE table[] = {{name.c_str(), 0}, {nullptr, 0}};
+    RunInApp([&](BodyApp& app) {
+        CMIDIOutput::RestartProbe();
+        CBGMLoader loader;
+        loader.m_bStreaming = true;
+        ASSERT_EQ(loader.SetTable(table), 0);
+        ASSERT_TRUE(loader.IsMidi(0));
+        loader.Play(0);
+        EXPECT_TRUE(loader.IsPlay(0));
+        EXPECT_FALSE(Silent(Render(FramesOf(1100))));
+        // Played once: the completion notice stops it.
+        app.PumpMessage();
+        EXPECT_FALSE(loader.IsPlay(0));
     });
 }

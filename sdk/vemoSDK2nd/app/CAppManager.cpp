@@ -109,6 +109,23 @@ void CAppManager::ResetFastDraw(CFastDraw* draw)
         if (record.threadId == me && record.fastDraw == draw) record.fastDraw = nullptr;
 }
 
+void CAppManager::SetDraw1(CDirectDraw* draw)
+{
+    SHold hold;
+    if (SAppRecord* record = CurrentRecord())
+        record->draw1 = draw;
+    else
+        Err.Out("CAppManager::Addするのに空きが無い");
+}
+
+void CAppManager::ResetDraw1(CDirectDraw* draw)
+{
+    SHold hold;
+    const DWORD me = platform::CurrentThreadId();
+    for (SAppRecord& record : Registry().records)
+        if (record.threadId == me && record.draw1 == draw) record.draw1 = nullptr;
+}
+
 CAppBase* CAppManager::GetApp()
 {
     SHold hold;

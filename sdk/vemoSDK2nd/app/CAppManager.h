@@ -23,11 +23,16 @@ class CAppManager
     // the thread has no application.
     static void SetFastDraw(CFastDraw* draw);
     static void ResetFastDraw(CFastDraw* draw);
+    // The DirectDraw screen (draw kind 1) of the current thread's application,
+    // as SetFastDraw. The program never makes one; the DirectDraw plane's tests
+    // do.
+    static void SetDraw1(CDirectDraw* draw);
+    static void ResetDraw1(CDirectDraw* draw);
 
     // Null when the current thread has no application.
     static CAppBase* GetApp();
     static CFastDraw* GetFastDraw();
-    // Screen kinds the program never makes: always null.
+    // Screen kinds the program never makes: null unless registered.
     static CDirectDraw* GetDraw1();
     static CDIBDraw* GetDraw2();
     // 1, 2 or 3 for the screen kind the current thread has, 0 for none.

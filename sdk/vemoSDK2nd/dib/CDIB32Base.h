@@ -1,7 +1,6 @@
 #pragma once
 
 #include "draw/SSurfaceInfo.h"
-#include "draw/blit/SBltClipInfo.h"
 #include "platform/DrawContext.h"
 #include "platform/Types.h"
 #include "util/auto_array.h"
@@ -20,6 +19,9 @@ class CMorphTable;
 // with SPEC "= 0" here and "override" in the variants. Blit arguments:
 // (source, x, y, [destination ratios, source ratios,] source rectangle,
 // destination size, clip), as in the plane interface; ratios are 0x00RRGGBB.
+// The pixel rules are in dib/DibPixelRules.h, the clipping in
+// dib/DibBltSetup.h. Blits answer 0 (also when nothing is drawn), 1 without a
+// source. The colour add and subtract answer 1 when there is nothing to do.
 #define CDIB32_BLT(name, SPEC)                                                                               \
     virtual int name(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,                \
                      const RECT* clip) SPEC;
@@ -114,8 +116,16 @@ class CDIB32Base
     virtual bool IsAlpha();
     // The alpha flag, writable (planes that make their own alpha set it).
     virtual bool& GetAlphaFlagRef();
+    // The effects work on rect (null = the whole plane) cut to the plane.
+    // Alpha := a ramp over the source's blue byte (a up to t1, rising to b
+    // at t2, then b); 1 when the source's size differs from this plane's.
     virtual int MakeAlphaFromGrey(CDIB32Base* src, int t1, int t2, int a, int b, const RECT* rect);
+    // Colour of the source, alpha scaled by ratio / 256; 1 for another size.
     virtual int CopyWithAlphaRatio(CDIB32Base* src, int ratio, const RECT* rect);
+    // Quadrilateral mapping (points in the order top-left, top-right,
+    // bottom-left, bottom-right), rotate and zoom (angle in 1/512 turns, zoom
+    // 16.16) and the morph blit: 0, or 1 when the source, the points, the
+    // destination rectangle of QuadToRectBlt or the morph table is missing.
     virtual int ColorKeyQuadBlt(CDIB32Base* src, const POINT* srcPoints, const POINT* dstPoints,
                                 const RECT* clip, int direction);
     virtual int ColorKeyRectToQuadBlt(CDIB32Base* src, const RECT* srcRect, const POINT* dstPoints,
@@ -135,7 +145,9 @@ class CDIB32Base
     virtual int MorphBlt(CDIB32Base* src, CMorphTable* table, int x, int y, const RECT* srcRect,
                          const RECT* clip);
     CDIB32_RECT_VARIANTS(= 0)
+    // 1 empty, 2 narrower or lower than 4 pixels, else 0.
     virtual int SmoothRect(const RECT* rect);
+    // -2 for a step below 1, else 0.
     virtual int MosaicBlt(int step, const RECT* rect);
     virtual int FlushBlt(const RECT* rect);
     virtual int FadeRect(int ratio, const RECT* rect);
@@ -154,8 +166,8 @@ class CDIB32Base
     int CreateSurface(int width, int height);
     // Frees the pixels and clears the loaded and alpha flags. 0.
     int Release();
-    // Fills the rectangle (null = the whole image; not clipped: callers pass
-    // rectangles inside it) with colour 0x00RRGGBB, or the fill colour for -1.
+    // Fills the rectangle (null = the whole image; cut to the image) with
+    // colour 0x00RRGGBB, or the fill colour for -1.
     // 1 when there are no pixels, else 0.
     int Clear(DWORD colour, const RECT* rect);
     // key := r x 0x10000 + g x 0x100 + b. 0.
@@ -203,7 +215,6 @@ class CDIB32Base
     std::unique_ptr<platform::DibSection> m_hBitmap;
     HDC m_hDC = nullptr;
     bool m_bLoaded = false;
-    SBltClipInfo m_sBltInfo; // scratch of the last blit
     bool m_bAlpha = false;
 
   private:

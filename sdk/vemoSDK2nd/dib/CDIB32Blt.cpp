@@ -1,66 +1,113 @@
-// The rectangle blits of the 32-bit DIB plane. Until their pixel work is in
-// place they draw nothing and answer 2, "not served yet", as the fast plane's
-// unfinished entries do.
+// The rectangle blits of the 32-bit DIB plane: sixteen pixel rules
+// (DibPixelRules.h), each read left to right and mirrored, same size or
+// stretched (DibBltSetup.h, draw/pixel/SampleWalk.h). The integer
+// implementation and the vector one differ only in the rule forms they pick.
+//
+// Results: 0, also when nothing is drawn; 1 when the source is missing (or is
+// not a DIB plane).
 #include "dib/CDIB32P5.h"
 #include "dib/CDIB32PMMX.h"
+#include "dib/DibBltSetup.h"
+#include "dib/DibPixelRules.h"
+#include "draw/pixel/SampleWalk.h"
 
 namespace {
-constexpr int kNotServedYet = 2;
+
+using namespace dibpx;
+
+struct IntegerForms
+{
+    static constexpr bool kVector = false;
+    using Alpha = AlphaRuleInteger;
+    using Add = AddRuleInteger;
+    using Sub = SubRuleInteger;
+};
+
+struct VectorForms
+{
+    static constexpr bool kVector = true;
+    using Alpha = AlphaRuleVector;
+    using Add = AddRuleVector;
+    using Sub = SubRuleVector;
+};
+
+constexpr int kNoSource = 1;
+
+template <class Forms, class Key, class Rule>
+int Blt(CDIB32Base* dst, CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+        const RECT* clip, bool mirrored, const Rule& rule)
+{
+    if (!src) return kNoSource;
+    const SSurfaceInfo& D = *dst->GetSurfaceInfo();
+    const SSurfaceInfo& S = *src->GetSurfaceInfo();
+    if (!D.bValid || !S.bValid) return 0;
+    pixel::SSampledBlt blt;
+    if (!DibBltSetup(D, S, x, y, srcRect, dstSize, clip, mirrored, &blt)) return 0;
+    pixel::WalkSampled<4>(blt, D, S, DibRow<Rule, Key, Forms::kVector>{rule, Key{src->GetColorKey()}});
+    return 0;
 }
 
-#define CDIB32_STUB_BLT(cls, name)                                                                           \
-    int cls::name(CDIB32Base*, int, int, const RECT*, const SIZE*, const RECT*)                              \
-    {                                                                                                        \
-        return kNotServedYet;                                                                                \
-    }
-#define CDIB32_STUB_BLT_RGB(cls, name)                                                                       \
-    int cls::name(CDIB32Base*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*)                \
-    {                                                                                                        \
-        return kNotServedYet;                                                                                \
-    }
-#define CDIB32_STUB_BLITS(cls)                                                                               \
-    CDIB32_STUB_BLT(cls, ColorKeyBlt)                                                                        \
-    CDIB32_STUB_BLT(cls, CopyBlt)                                                                            \
-    CDIB32_STUB_BLT(cls, ColorKeyHalfBlendBlt)                                                               \
-    CDIB32_STUB_BLT(cls, HalfBlendBlt)                                                                       \
-    CDIB32_STUB_BLT_RGB(cls, ColorKeyBlendBltRGB)                                                            \
-    CDIB32_STUB_BLT_RGB(cls, BlendBltRGB)                                                                    \
-    CDIB32_STUB_BLT(cls, AddKeyBlt)                                                                          \
-    CDIB32_STUB_BLT(cls, AddBlt)                                                                             \
-    CDIB32_STUB_BLT(cls, SubKeyBlt)                                                                          \
-    CDIB32_STUB_BLT(cls, SubBlt)                                                                             \
-    CDIB32_STUB_BLT(cls, ColorKeyBltNoAlpha)                                                                 \
-    CDIB32_STUB_BLT(cls, CopyBltNoAlpha)                                                                     \
-    CDIB32_STUB_BLT_RGB(cls, AlphaBlendBltRGB)                                                               \
-    CDIB32_STUB_BLT(cls, AlphaBlt)                                                                           \
-    CDIB32_STUB_BLT(cls, ColorKeyBltKeepAlpha)                                                               \
-    CDIB32_STUB_BLT(cls, CopyBltKeepAlpha)                                                                   \
-    CDIB32_STUB_BLT(cls, ColorKeyBltMirror)                                                                  \
-    CDIB32_STUB_BLT(cls, CopyBltMirror)                                                                      \
-    CDIB32_STUB_BLT(cls, ColorKeyHalfBlendBltMirror)                                                         \
-    CDIB32_STUB_BLT(cls, HalfBlendBltMirror)                                                                 \
-    CDIB32_STUB_BLT_RGB(cls, ColorKeyBlendBltRGBMirror)                                                      \
-    CDIB32_STUB_BLT_RGB(cls, BlendBltRGBMirror)                                                              \
-    CDIB32_STUB_BLT(cls, AddKeyBltMirror)                                                                    \
-    CDIB32_STUB_BLT(cls, AddBltMirror)                                                                       \
-    CDIB32_STUB_BLT(cls, SubKeyBltMirror)                                                                    \
-    CDIB32_STUB_BLT(cls, SubBltMirror)                                                                       \
-    CDIB32_STUB_BLT(cls, ColorKeyBltNoAlphaMirror)                                                           \
-    CDIB32_STUB_BLT(cls, CopyBltNoAlphaMirror)                                                               \
-    CDIB32_STUB_BLT_RGB(cls, AlphaBlendBltRGBMirror)                                                         \
-    CDIB32_STUB_BLT(cls, AlphaBltMirror)                                                                     \
-    CDIB32_STUB_BLT(cls, ColorKeyBltKeepAlphaMirror)                                                         \
-    CDIB32_STUB_BLT(cls, CopyBltKeepAlphaMirror)
+} // namespace
 
-CDIB32_STUB_BLITS(CDIB32P5)
-CDIB32_STUB_BLITS(CDIB32PMMX)
+#define DIB_OP(cls, F, name, mirror, rule, Key)                                                              \
+    int cls::name(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip) \
+    {                                                                                                        \
+        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, false, rule);                            \
+    }                                                                                                        \
+    int cls::mirror(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,                 \
+                    const RECT* clip)                                                                        \
+    {                                                                                                        \
+        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, true, rule);                             \
+    }
+#define DIB_OP_RGB(cls, F, name, mirror, Rule, Key)                                                          \
+    int cls::name(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,            \
+                  const SIZE* dstSize, const RECT* clip)                                                     \
+    {                                                                                                        \
+        const Rule rule(dstRGB, srcRGB);                                                                     \
+        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, false, rule);                            \
+    }                                                                                                        \
+    int cls::mirror(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,          \
+                    const SIZE* dstSize, const RECT* clip)                                                   \
+    {                                                                                                        \
+        const Rule rule(dstRGB, srcRGB);                                                                     \
+        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, true, rule);                             \
+    }
+#define DIB_BLITS(cls, F)                                                                                    \
+    DIB_OP(cls, F, ColorKeyBlt, ColorKeyBltMirror, CopyRule{}, WholeKey)                                     \
+    DIB_OP(cls, F, CopyBlt, CopyBltMirror, CopyRule{}, NoKey)                                                \
+    DIB_OP(cls, F, ColorKeyHalfBlendBlt, ColorKeyHalfBlendBltMirror, HalfRule{}, WholeKey)                   \
+    DIB_OP(cls, F, HalfBlendBlt, HalfBlendBltMirror, HalfRule{}, NoKey)                                      \
+    DIB_OP_RGB(cls, F, ColorKeyBlendBltRGB, ColorKeyBlendBltRGBMirror, RatioRule, WholeKey)                  \
+    DIB_OP_RGB(cls, F, BlendBltRGB, BlendBltRGBMirror, RatioRule, NoKey)                                     \
+    DIB_OP(cls, F, AddKeyBlt, AddKeyBltMirror, F::Add{}, WholeKey)                                           \
+    DIB_OP(cls, F, AddBlt, AddBltMirror, F::Add{}, NoKey)                                                    \
+    DIB_OP(cls, F, SubKeyBlt, SubKeyBltMirror, F::Sub{}, WholeKey)                                           \
+    DIB_OP(cls, F, SubBlt, SubBltMirror, F::Sub{}, NoKey)                                                    \
+    DIB_OP(cls, F, ColorKeyBltNoAlpha, ColorKeyBltNoAlphaMirror, NoAlphaRule{}, ColourKey)                   \
+    DIB_OP(cls, F, CopyBltNoAlpha, CopyBltNoAlphaMirror, NoAlphaRule{}, NoKey)                               \
+    DIB_OP_RGB(cls, F, AlphaBlendBltRGB, AlphaBlendBltRGBMirror, AlphaRatioRule, NoKey)                      \
+    DIB_OP(cls, F, AlphaBlt, AlphaBltMirror, F::Alpha{}, NoKey)                                              \
+    DIB_OP(cls, F, ColorKeyBltKeepAlpha, ColorKeyBltKeepAlphaMirror, KeepAlphaRule{}, WholeKey)              \
+    DIB_OP(cls, F, CopyBltKeepAlpha, CopyBltKeepAlphaMirror, KeepAlphaRule{}, NoKey)
 
-int CDIB32Base::TransparentBlendBlt(CDIB32Base*, int, int, int, const RECT*, const SIZE*, const RECT*)
+DIB_BLITS(CDIB32P5, IntegerForms)
+DIB_BLITS(CDIB32PMMX, VectorForms)
+
+int CDIB32Base::TransparentBlendBlt(CDIB32Base* src, int x, int y, int ratio, const RECT* srcRect,
+                                    const SIZE* dstSize, const RECT* clip)
 {
-    return kNotServedYet;
+    if (ratio == 0) return 0;
+    if (ratio == 256) return TransparentBlt(src, x, y, srcRect, dstSize, clip);
+    if (!src) return kNoSource;
+    const DWORD p = static_cast<DWORD>(ratio) * 0x010101u;
+    if (src->IsAlpha()) return AlphaBlendBltRGB(src, x, y, 0xFFFFFFu - p, p, srcRect, dstSize, clip);
+    return ColorKeyBlendBltRGB(src, x, y, 0xFFFFFFu - p, p, srcRect, dstSize, clip);
 }
 
-int CDIB32Base::TransparentBlt(CDIB32Base*, int, int, const RECT*, const SIZE*, const RECT*)
+int CDIB32Base::TransparentBlt(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                               const RECT* clip)
 {
-    return kNotServedYet;
+    if (!src) return kNoSource;
+    if (src->IsAlpha()) return AlphaBlt(src, x, y, srcRect, dstSize, clip);
+    return ColorKeyBlt(src, x, y, srcRect, dstSize, clip);
 }

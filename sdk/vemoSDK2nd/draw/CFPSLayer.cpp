@@ -4,9 +4,14 @@
 
 #include <cstdio>
 
-CFPSLayer::CFPSLayer(CFrameRateTimer* timer) : m_lpTimer(timer) {}
+CFPSLayer::CFPSLayer(CFrameRateTimer* timer) : m_lpTimer(timer)
+{
+    m_Font.SetSize(25);
+    m_Font.SetColor(0x80C080);
+    m_Font.SetShadowColor(0x408040);
+}
 
-void CFPSLayer::OnDrawHDC(HDC)
+void CFPSLayer::OnDrawHDC(HDC dc)
 {
     if (m_lpTimer == nullptr) return;
     DWORD measured = m_lpTimer->GetRealFPS();
@@ -18,7 +23,6 @@ void CFPSLayer::OnDrawHDC(HDC)
                       static_cast<int>(target), m_lpTimer->GetSkipFrame());
     else
         std::snprintf(text, sizeof text, "FPS:%d/%d", static_cast<int>(measured), static_cast<int>(target));
-    m_strText = text;
-    // The text is drawn in size 25, colour 0x80C080 with shadow 0x408040, by
-    // the kit's font class; until the kit has one, nothing is drawn.
+    m_Font.SetTextFormat("%s", text);
+    m_Font.OnDraw(dc, m_nX, m_nY);
 }

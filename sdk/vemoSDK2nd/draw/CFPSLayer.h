@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/CHDCLayer.h"
+#include "text/CFont.h"
 
 #include <string>
 
@@ -8,7 +9,8 @@ class CFrameRateTimer;
 
 // The frame-rate display: "FPS:measured/target" (the measured rate never
 // above the target), with the skipped frames when that is asked for, at the
-// layer's position. The game shows and hides it with the enabled flag.
+// layer's position, in size 25, colour 0x80C080 with a 0x408040 shadow. The
+// game shows and hides it with the enabled flag.
 class CFPSLayer : public CHDCLayer
 {
   public:
@@ -18,10 +20,10 @@ class CFPSLayer : public CHDCLayer
 
     void SetShowSkipFrame(bool show) { m_bShowSkipFrame = show; }
     // The text of the last draw.
-    const std::string& GetText() const { return m_strText; }
+    const std::string& GetText() const { return m_Font.GetText(); }
 
   private:
     CFrameRateTimer* m_lpTimer;
     bool m_bShowSkipFrame = false;
-    std::string m_strText;
+    CFont m_Font;
 };

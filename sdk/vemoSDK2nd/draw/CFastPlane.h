@@ -183,6 +183,20 @@ class CFastPlane : public CPlaneBase
     // odd). The new pixels are cleared with the fill pixel.
     virtual int InnerCreateSurface(int width, int height, bool alpha, bool displayFormat);
 
+    // ---- quads (bodies with the quad family, effect/quad/CFastPlaneQuad.cpp)
+    // Maps the polygon of srcPoints in src onto the convex polygon of
+    // dstPoints on this plane (count corners each, in order), one source pixel
+    // per destination pixel (effect/quad/QuadBltWorker.h); extraStep non-zero
+    // takes one source step more along every edge and row. 0 drawn or nothing
+    // visible (also two planes of one layout without a loop), 1 a plane is
+    // missing or cannot be locked, 2 the pair of layouts has no loop.
+    int QuadBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, const RECT* clip = nullptr,
+                BYTE extraStep = 0, int count = 4);
+    // The source rectangle zoomed and rotated about the anchor
+    // (effect/quad/RotateZoom.h), drawn by QuadBlt.
+    int RotateZoomBlt(CFastPlane* src, int x, int y, int angle, int zoom, int anchor,
+                      const RECT* srcRect = nullptr, const RECT* clip = nullptr);
+
     // ---- blits with a fast-plane source, called directly inside the kit
     int CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect = nullptr,
                      const SIZE* dstSize = nullptr, const RECT* clip = nullptr);

@@ -3,6 +3,7 @@
 #include "app/CAppManager.h"
 #include "dib/CDIB32.h"
 #include "draw/CFastPlane.h"
+#include "draw/CPlane.h"
 
 #include <new>
 
@@ -19,6 +20,8 @@ CPlaneBase* CreatePlane()
     smart_ptr<CPlaneBaseFactory>& factory = PlaneBaseFactory();
     if (factory.get()) return factory->CreatePlane();
     switch (CAppManager::GetDrawType()) {
+    case 1:
+        return new (std::nothrow) CPlane;
     case 2:
         return new (std::nothrow) CDIB32;
     case 3:

@@ -18,8 +18,7 @@ class CPlaneBaseFactory
 smart_ptr<CPlaneBaseFactory>& PlaneBaseFactory();
 
 // A new, empty plane owned by the caller: the installed factory's, or else the
-// kind that suits the current thread's screen: a CDIB32 for a DIB screen (draw
-// kind 2), a CFastPlane for a fast screen (kind 3). Null without a screen, and
-// for the DirectDraw screen (kind 1), whose plane kind this program does not
-// have.
+// kind that suits the current thread's screen: a CPlane for a DirectDraw
+// screen (draw kind 1), a CDIB32 for a DIB screen (kind 2), a CFastPlane for a
+// fast screen (kind 3). Null without a screen.
 CPlaneBase* CreatePlane();

@@ -112,7 +112,9 @@ TEST_F(RealFont, HeightsFollowGdiCellAndEmSemantics)
             EXPECT_EQ(n.nAscent + n.nDescent, n.nHeight) << face << -h;
             EXPECT_EQ(em.GetCharWidth(CodeOf("あ")), h) << face << -h;
             EXPECT_EQ(em.GetTextExtent("漢字").cx, 2 * h) << face << -h;
-            if (h % 2 == 0) EXPECT_EQ(em.GetCharWidth('A'), h / 2) << face << -h;
+            if (h % 2 == 0) {
+                EXPECT_EQ(em.GetCharWidth('A'), h / 2) << face << -h;
+            }
         }
     }
 }
@@ -268,8 +270,12 @@ TEST_F(RealFont, BackgroundModes)
             const std::uint32_t o = opaque.At(x, y), t = clear.At(x, y);
             // The same ink either way; the rest of the cell is the background colour when opaque.
             ASSERT_EQ(IsInk(o), IsInk(t)) << x << "," << y;
-            if (!IsInk(t)) ASSERT_EQ(t, Canvas::kMarker);
-            if (!IsInk(o)) ASSERT_EQ(o, cell ? Drawn(back) : Canvas::kMarker) << x << "," << y;
+            if (!IsInk(t)) {
+                ASSERT_EQ(t, Canvas::kMarker);
+            }
+            if (!IsInk(o)) {
+                ASSERT_EQ(o, cell ? Drawn(back) : Canvas::kMarker) << x << "," << y;
+            }
         }
 }
 
@@ -370,7 +376,7 @@ TEST_F(RealFont, SingleBytesFollowCp932)
 TEST_F(RealFont, BrokenShiftJisIsDrawnSafely)
 {
     const Font font = MakeFont(kGothic, 20);
-    for (const std::string text : {std::string("\x82"), std::string("A\x82"), std::string("\x82\0B", 3),
+    for (const std::string& text : {std::string("\x82"), std::string("A\x82"), std::string("\x82\0B", 3),
                                    std::string("\xFF\xFD\x80\xA0"), std::string("\x81\x7F")}) {
         Canvas c(80, 24);
         font.TextOut(c.Target(), 0, 0, text, Paint(kInk));

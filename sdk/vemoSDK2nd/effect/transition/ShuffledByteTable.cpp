@@ -2,26 +2,13 @@
 
 #include "platform/Rand.h"
 #include "util/CosTable.h"
-#include "util/SOwnedPtr.h"
-
-#include <new>
 
 namespace {
 
-// An object without data whose construction fills the cosine table.
-struct CosTableUser
-{
-    CosTableUser() { InitCosTable(); }
-};
-
-struct ShuffledBytes
-{
-    BYTE bytes[256];
-};
-
-// Both made on first use and deleted at exit.
-SOwnedPtr<CosTableUser> g_cosTableUser;
-SOwnedPtr<ShuffledBytes> g_shuffledBytes;
+// Static storage: making the table can never fail. The flag tells whether it
+// has been built (building reseeds the shared generator, so it happens once).
+BYTE g_shuffledBytes[256];
+bool g_built = false;
 
 } // namespace
 
@@ -35,21 +22,15 @@ BYTE* BuildShuffledBytes(BYTE* bytes)
 
 const BYTE* GetShuffledByteTable()
 {
-    if (!g_cosTableUser.get()) {
-        CosTableUser* user = new (std::nothrow) CosTableUser;
-        if (!user) InitCosTable();
-        g_cosTableUser = SOwnedPtr<CosTableUser>(user, user != nullptr);
+    InitCosTable();
+    if (!g_built) {
+        BuildShuffledBytes(g_shuffledBytes);
+        g_built = true;
     }
-    if (!g_shuffledBytes.get()) {
-        ShuffledBytes* table = new (std::nothrow) ShuffledBytes;
-        if (table) BuildShuffledBytes(table->bytes);
-        g_shuffledBytes = SOwnedPtr<ShuffledBytes>(table, table != nullptr);
-    }
-    return g_shuffledBytes.get() ? g_shuffledBytes->bytes : nullptr;
+    return g_shuffledBytes;
 }
 
 void ReleaseShuffledByteTable()
 {
-    g_shuffledBytes.Free();
-    g_cosTableUser.Free();
+    g_built = false;
 }

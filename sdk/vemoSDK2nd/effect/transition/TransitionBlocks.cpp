@@ -19,12 +19,7 @@ namespace {
 
 enum class Motion { Scatter, Radial, Swirl, Spread, Zoom, Spin, SpinScatter, JitterSettle, JitterRise };
 
-// Whether a motion reads the byte table, and whether it needs the cell's
-// direction from the centre.
-bool ReadsTable(Motion m)
-{
-    return m != Motion::Spread && m != Motion::Zoom && m != Motion::Spin;
-}
+// Whether a motion needs the cell's direction from the centre.
 bool NeedsDirection(Motion m)
 {
     return m == Motion::Radial || m == Motion::Swirl || m == Motion::Spread || m == Motion::SpinScatter;
@@ -38,8 +33,6 @@ int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src
     const int w = f.W();
     const int h = f.H();
     if (h <= 0) return 0;
-    // Without the table there is nothing to read the amounts from.
-    if (!table && ReadsTable(motion)) return 0;
     auto S = [table](long long k) -> long long { return table[k & 255]; };
 
     const long long cw = w / 2;
@@ -135,7 +128,7 @@ int DropCells(int cell, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phas
     const BYTE* table = GetShuffledByteTable();
     const int w = f.W();
     const int h = f.H();
-    if (h <= 0 || !table) return 0;
+    if (h <= 0) return 0;
     const int shift = cell == 8 ? 4 : 3;
     for (int row = 0; row < h; row += cell) {
         for (int col = 0; col < w; col += cell) {

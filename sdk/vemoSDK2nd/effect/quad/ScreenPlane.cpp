@@ -1,0 +1,3 @@
+#include "effect/quad/ScreenPlane.h"
+
+CFastPlane* g_screenPlane = nullptr;
