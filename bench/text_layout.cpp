@@ -98,8 +98,9 @@ void LayoutReference(benchmark::State& state)
 const std::string& Scenario()
 {
     static const std::string text = [] {
-        const std::string page = "<BGCG 1,2>\r\n<VOICEPLAY 12>証人は法廷で<FONT color=\"#FF8080\">証言</FONT>した。<BR>\r\n"
-                                  "「私は何も見ていません」<if result == 1>と述べた。<else>と叫んだ。<endif><HR>\r\n";
+        const std::string page =
+            "<BGCG 1,2>\r\n<VOICEPLAY 12>証人は法廷で<FONT color=\"#FF8080\">証言</FONT>した。<BR>\r\n"
+            "「私は何も見ていません」<if result == 1>と述べた。<else>と叫んだ。<endif><HR>\r\n";
         std::string all;
         while (all.size() < (1u << 20))
             all += page;

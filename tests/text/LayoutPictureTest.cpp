@@ -42,8 +42,9 @@ TEST_F(LayoutPictureTest, WritesALaidOutJapanesePage)
     const std::vector<BYTE> orange{0x20, 0x90, 0xF0, 0};
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
-            PutPixel(gaijiPlane, x, y, (x - 12) * (x - 12) + (y - 12) * (y - 12) < 100 ? orange
-                                                                                   : std::vector<BYTE>{0, 0, 0, 0});
+            PutPixel(gaijiPlane, x, y,
+                     (x - 12) * (x - 12) + (y - 12) * (y - 12) < 100 ? orange
+                                                                     : std::vector<BYTE>{0, 0, 0, 0});
     auto* gaiji = new CSpriteChara;
     gaiji->m_aSpriteBase.Resize(1);
     gaiji->m_nSpriteMax = 1;

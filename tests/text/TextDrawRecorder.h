@@ -74,9 +74,14 @@ inline std::string Tokens(CTextDrawBase& reader, int limit = 1000)
                 if (value > 0xFF) out += static_cast<char>(value >> 8);
             }
             break;
-        case 1: out += "|"; break;
-        case 2: out += "#"; break;
-        default: return out + "$" + std::to_string(code);
+        case 1:
+            out += "|";
+            break;
+        case 2:
+            out += "#";
+            break;
+        default:
+            return out + "$" + std::to_string(code);
         }
     }
     return out + "...";

@@ -72,6 +72,7 @@ struct LayoutCase
 TEST_F(TextLayoutTest, PagesGiveTheGlyphRectanglesAndThePlaneSize)
 {
     // 。 and 」 may not start a line (in the cases that name them).
+    // clang-format off
     const LayoutCase cases[] = {
         {"one short line", "abc<HR>", 640, "",
          {{0, 0, 13, 31}, {17, 0, 30, 31}, {34, 0, 47, 31}}, {51, 33}},
@@ -113,6 +114,7 @@ TEST_F(TextLayoutTest, PagesGiveTheGlyphRectanglesAndThePlaneSize)
         {"a size tag changes the line height", "<FONT size=\"2\">a</FONT><BR>a<HR>", 640, "",
          {{0, 0, 27, 59}, {0, 61, 13, 92}}, {31, 94}},
     };
+    // clang-format on
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         TextDrawRecorder r;
@@ -144,7 +146,8 @@ TEST_F(TextLayoutTest, DrawingGetsTheFontStateOfTheTagsReadSoFar)
     r.Start("a<FONT size=\"2\" color=\"#FF8000\">b</FONT>c<HR>");
     ASSERT_EQ(r.LayoutPage(true), 0);
     ASSERT_EQ(r.drawn.size(), 3u);
-    const int characters[] = {'a', 'b', 'c'}, sizes[] = {28, 56, 28}, colours[] = {0xFFFFFF, 0x0080FF, 0xFFFFFF};
+    const int characters[] = {'a', 'b', 'c'}, sizes[] = {28, 56, 28},
+              colours[] = {0xFFFFFF, 0x0080FF, 0xFFFFFF};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(r.drawn[i].character, characters[i]);
         EXPECT_EQ(r.drawn[i].fontSize, sizes[i]);
@@ -396,13 +399,13 @@ TEST(TextProhibit, ProhibitedCharactersAreWholeShiftJisCharacters)
         int character;
         bool prohibited;
     } cases[] = {
-        {0x81 + 256 * 0x42, true},  // 。
-        {0x81 + 256 * 0x41, true},  // 、
+        {0x81 + 256 * 0x42, true}, // 。
+        {0x81 + 256 * 0x41, true}, // 、
         {'a', true},
         {'b', false},
-        {0x81, false},              // a lead byte alone is no character of the string
-        {0x42, false},              // nor a trail byte
-        {0x82, false},              // the lead byte at the string's end
+        {0x81, false}, // a lead byte alone is no character of the string
+        {0x42, false}, // nor a trail byte
+        {0x82, false}, // the lead byte at the string's end
         {-1, false},
     };
     for (const auto& c : cases) {
@@ -436,7 +439,8 @@ TEST_F(TextLayoutPlaneTest, RenderersMakeThePagePlaneAndLeaveTheDrawnExtents)
     SetDisplay(7);
     for (const bool antialiased : {false, true}) {
         SCOPED_TRACE(antialiased ? "alpha" : "plain");
-        std::unique_ptr<CTextDrawFastPlane> page(antialiased ? new CTextDrawFastPlaneA : new CTextDrawFastPlane);
+        std::unique_ptr<CTextDrawFastPlane> page(antialiased ? new CTextDrawFastPlaneA
+                                                             : new CTextDrawFastPlane);
         static const char text[] = "abc<HR><HR>";
         page->GetPageContext().SetText(text);
         ASSERT_EQ(page->LayoutPage(true), 0);
@@ -446,7 +450,8 @@ TEST_F(TextLayoutPlaneTest, RenderersMakeThePagePlaneAndLeaveTheDrawnExtents)
         EXPECT_EQ(h, 33);
         EXPECT_EQ(page->GetPlane()->IsAlpha(), antialiased);
         // after drawing each rectangle is the 17 x 31 of the DIB drawn there
-        EXPECT_EQ(Boxes(page->GetGlyphList()), (std::vector<Box>{{0, 0, 17, 31}, {17, 0, 34, 31}, {34, 0, 51, 31}}));
+        EXPECT_EQ(Boxes(page->GetGlyphList()),
+                  (std::vector<Box>{{0, 0, 17, 31}, {17, 0, 34, 31}, {34, 0, 51, 31}}));
 
         // the next page, empty: a 1 x 1 plane
         page->SetPageContext(page->GetContext());

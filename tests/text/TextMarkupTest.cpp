@@ -169,8 +169,8 @@ TEST(TextMarkup, FontSizeScalesTheBaseSize)
     const struct
     {
         int n, size;
-    } cases[] = {{-4, 7}, {-3, 9},  {-2, 14},  {-1, 18},  {0, 28},   {1, 42},
-                 {2, 56}, {3, 84},  {4, 112},  {5, 140},  {-5, -140}, {10, 280}};
+    } cases[] = {{-4, 7}, {-3, 9}, {-2, 14}, {-1, 18}, {0, 28},    {1, 42},
+                 {2, 56}, {3, 84}, {4, 112}, {5, 140}, {-5, -140}, {10, 280}};
     for (const auto& c : cases) {
         const std::string text = "<FONT size=\"" + std::to_string(c.n) + "\">x";
         SCOPED_TRACE(text);
@@ -200,7 +200,8 @@ TEST(TextMarkup, FontColourFaceAndTheStacks)
     TextDrawRecorder r;
     r.Start("<FONT color=\"#102030\" face=\"ＭＳ 明朝\">a"
             "<FONT size=\"1\" face=\"ＭＳ Ｐゴシック\">b"
-            "<FONT face=\"ＭＳ Ｐ明朝\" color=\"#FFfFfF\">c</FONT>d</FONT>e</FONT>f<FONT face=\"ＭＳ ゴシック\">");
+            "<FONT face=\"ＭＳ Ｐ明朝\" color=\"#FFfFfF\">c</FONT>d</FONT>e</FONT>f<FONT face=\"ＭＳ "
+            "ゴシック\">");
     struct State
     {
         int face, size, colour;
@@ -307,8 +308,8 @@ TEST(TextMarkup, MalformedTagsEndTheTextAndAreLoggedWithTheirOffset)
         TextDrawRecorder r;
         r.Start(c.text);
         EXPECT_EQ(Tokens(r), std::string(c.tokens) + "$3");
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{"CTextDrawで不正なタグ : オフセット " +
-                                                        std::to_string(c.offset)});
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"CTextDrawで不正なタグ : オフセット " + std::to_string(c.offset)});
         // the reading position stays inside the tag
         EXPECT_GT(r.GetContext().GetReadOffset(), c.offset);
     }
@@ -389,8 +390,7 @@ TEST(TextMarkup, NamedConditionsCompareTheNamedIntegers)
         {0, "<if result != 0>A<else>B<endif>", "A$3"},
         {0, "<if result == 0>A<else>B<ENDIF>", "B$3"},
         // nested
-        {1, "<if flag == 1>A<if flag == 0>B<else>C<endif>D<else>E<if flag == 1>F<endif>G<endif>H",
-         "ACDH$3"},
+        {1, "<if flag == 1>A<if flag == 0>B<else>C<endif>D<else>E<if flag == 1>F<endif>G<endif>H", "ACDH$3"},
         {0, "<if flag == 1>A<if flag == 0>B<else>C<endif>D<else>E<if flag == 0>F<else>X<endif>G<endif>H",
          "EFGH$3"},
         // a false branch without its end, and a true one without its end

@@ -66,16 +66,36 @@ int RelativeFontSize(int n, int base)
     const long long b = base;
     long long size;
     switch (n) {
-    case -4: size = b / 4; break;
-    case -3: size = b / 3; break;
-    case -2: size = b / 2; break;
-    case -1: size = 2 * b / 3; break;
-    case 0: size = b; break;
-    case 1: size = 3 * b / 2; break;
-    case 2: size = 2 * b; break;
-    case 3: size = 3 * b; break;
-    case 4: size = 4 * b; break;
-    default: size = n * b; break;
+    case -4:
+        size = b / 4;
+        break;
+    case -3:
+        size = b / 3;
+        break;
+    case -2:
+        size = b / 2;
+        break;
+    case -1:
+        size = 2 * b / 3;
+        break;
+    case 0:
+        size = b;
+        break;
+    case 1:
+        size = 3 * b / 2;
+        break;
+    case 2:
+        size = 2 * b;
+        break;
+    case 3:
+        size = 3 * b;
+        break;
+    case 4:
+        size = 4 * b;
+        break;
+    default:
+        size = n * b;
+        break;
     }
     return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
 }

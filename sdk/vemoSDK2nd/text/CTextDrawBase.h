@@ -178,10 +178,10 @@ class CTextDrawBase
     CTextDrawContext m_PageContext; // the state at the beginning of the page
     CTextDrawContext m_Context;     // the state as reading proceeds
 
-    std::vector<RECT> m_aGlyph;          // the page's glyph rectangles
+    std::vector<RECT> m_aGlyph;           // the page's glyph rectangles
     std::vector<SGlyphInfo> m_aGlyphInfo; // per glyph: gaiji, vertical alignment
-    std::vector<const char*> m_aCommand; // positions of the page's commands
-    std::vector<int> m_aSelect;          // selection regions: begin, end per region
+    std::vector<const char*> m_aCommand;  // positions of the page's commands
+    std::vector<int> m_aSelect;           // selection regions: begin, end per region
     bool m_bCollectCommands = true;
 
     std::vector<std::string> m_aIntName; // the named integers

@@ -172,7 +172,8 @@ int CTextDrawBase::LayoutPage(bool draw)
         if (code != kTokenChar) return code;
 
         lineX += w + m_Context.m_nCharSpacing - 4;
-        lineHeight = std::max({lineHeight, m_bGaiji ? h + 2 : h, static_cast<long long>(m_Context.m_nLineHeight)});
+        lineHeight =
+            std::max({lineHeight, m_bGaiji ? h + 2 : h, static_cast<long long>(m_Context.m_nLineHeight)});
         m_aGlyph.push_back({0, 0, Cut(w), Cut(h)});
         m_aGlyphInfo.push_back({m_bGaiji, m_Context.m_nVAlign});
     }
@@ -204,8 +205,7 @@ int CTextDrawBase::LayoutPage(bool draw)
         // show more glyphs than were measured: those have no place.
         if (next >= m_aGlyph.size()) continue;
         RECT& r = m_aGlyph[next++];
-        if (m_bVertical)
-            r = {Cut(lineY - r.bottom), r.left, Cut(lineY - r.top), r.right};
+        if (m_bVertical) r = {Cut(lineY - r.bottom), r.left, Cut(lineY - r.top), r.right};
         if (value < 0) {
             const long long n = -static_cast<long long>(value) - 1;
             if (n >= GetGaijiCount()) return 1;
