@@ -24,7 +24,7 @@ def convert(*args):
 
 
 def bmp(path):
-    """ImageMagick's output spec for a 24-bit Windows 3 BMP."""
+    """ImageMagick's output arguments for a 24-bit Windows 3 BMP."""
     return ["-type", "TrueColor", "-define", "bmp:format=bmp3", "BMP3:" + path]
 
 
