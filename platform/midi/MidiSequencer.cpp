@@ -20,6 +20,17 @@ namespace {
 std::mutex g_settingLock;
 std::string g_soundFont;
 std::atomic<UINT> g_nextDeviceId{1};
+std::mutex g_faultLock;
+MidiSequencerFaults g_faults;
+
+// Takes one injected failure of a kind; false when none is pending.
+bool TakeFault(int MidiSequencerFaults::*kind)
+{
+    std::lock_guard<std::mutex> guard(g_faultLock);
+    if (g_faults.*kind <= 0) return false;
+    --(g_faults.*kind);
+    return true;
+}
 
 void NoLog(int, const char*, void*) {}
 
@@ -330,8 +341,15 @@ bool MidiSequencer::Play(DWORD fromMs, HWND notifyWindow)
     return true;
 }
 
+void SetMidiSequencerFaults(const MidiSequencerFaults& faults)
+{
+    std::lock_guard<std::mutex> guard(g_faultLock);
+    g_faults = faults;
+}
+
 bool MidiSequencer::Stop()
 {
+    if (TakeFault(&MidiSequencerFaults::failStop)) return false;
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->StopLocked();
     return true;
@@ -351,6 +369,13 @@ DWORD MidiSequencer::PositionMs() const
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     return static_cast<DWORD>(std::min<std::uint64_t>(m_impl->PositionLocked() / 1000, 0xFFFFFFFFu));
+}
+
+bool MidiSequencer::ReadPosition(DWORD* ms) const
+{
+    if (TakeFault(&MidiSequencerFaults::failPosition)) return false;
+    *ms = PositionMs();
+    return true;
 }
 
 DWORD MidiSequencer::LengthMs() const

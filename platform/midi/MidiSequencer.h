@@ -55,6 +55,15 @@ void SetSoundFontPath(const std::string& path);
 std::string FindSoundFont();
 bool MidiOutputAvailable();
 
+// Failures to inject in tests: the next N calls of each kind answer false
+// (a failing Stop leaves the device playing).
+struct MidiSequencerFaults
+{
+    int failPosition = 0; // ReadPosition
+    int failStop = 0;
+};
+void SetMidiSequencerFaults(const MidiSequencerFaults& faults);
+
 class MidiSequencer
 {
   public:
@@ -70,6 +79,9 @@ class MidiSequencer
     bool Stop();
     bool Seek(DWORD ms);
     DWORD PositionMs() const;
+    // PositionMs, as a status query that may fail (only through the test
+    // faults here).
+    bool ReadPosition(DWORD* ms) const;
     DWORD LengthMs() const;
     bool IsPlaying() const;
 

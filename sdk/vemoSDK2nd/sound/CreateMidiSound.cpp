@@ -1,9 +1,8 @@
 #include "sound/CreateMidiSound.h"
 
-#include "sound/CSoundNullDevice.h"
+#include "sound/CMIDIOutput.h"
 
-// MIDI entries play silently until the MIDI player is part of the kit.
 CSoundBase* CreateMidiSound()
 {
-    return new CSoundNullDevice();
+    return new CMIDIOutput();
 }

@@ -4,6 +4,15 @@
 #include "sprite/CSpriteChara.h"
 #include "text/CFont.h"
 
+#include "app/CErrorLog.h"
+#include "file/Scanner.h"
+#include "platform/ShiftJis.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
 CTextDrawBase::CTextDrawBase()
 {
     m_aIntName.push_back("result");
@@ -17,34 +26,458 @@ int CTextDrawBase::DrawGaiji(SSpriteFrame*, int, int)
     return 0;
 }
 
-int CTextDrawBase::NextToken(int&)
+namespace {
+
+// What a tag does to the reading loop besides returning a token.
+constexpr int kGoOn = -100;
+
+bool IsBlank(char c)
 {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The keyword at p, ignoring ASCII case; a match moves p behind it.
+bool MatchAt(char*& p, const char* keyword)
+{
+    std::size_t i = 0;
+    for (; keyword[i] != 0; ++i)
+        if (Upper(p[i]) != Upper(keyword[i])) return false;
+    p += i;
+    return true;
+}
+
+// The byte text at p exactly; a match moves p behind it.
+bool MatchExact(char*& p, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    if (std::strncmp(p, text, n) != 0) return false;
+    p += n;
+    return true;
+}
+
+// The font size of "size=" n with the base size b (divisions truncate).
+int RelativeFontSize(int n, int base)
+{
+    const long long b = base;
+    long long size;
+    switch (n) {
+    case -4:
+        size = b / 4;
+        break;
+    case -3:
+        size = b / 3;
+        break;
+    case -2:
+        size = b / 2;
+        break;
+    case -1:
+        size = 2 * b / 3;
+        break;
+    case 0:
+        size = b;
+        break;
+    case 1:
+        size = 3 * b / 2;
+        break;
+    case 2:
+        size = 2 * b;
+        break;
+    case 3:
+        size = 3 * b;
+        break;
+    case 4:
+        size = 4 * b;
+        break;
+    default:
+        size = n * b;
+        break;
+    }
+    return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
+}
+
+// The four face names of "face=", by face number.
+const char* const kFaceNames[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+
+} // namespace
+
+std::string CTextDrawBase::CharacterText(int character)
+{
+    std::string text(1, static_cast<char>(character & 0xFF));
+    if (character > 0xFF) text += static_cast<char>((character >> 8) & 0xFF);
+    return text;
+}
+
+void CTextDrawBase::ResetReading()
+{
+    m_Context = m_PageContext;
+    m_bPushedBack = false;
+    m_nReplaceIndex = -1;
+    m_lpszRunText = m_lpszRunFrom = m_lpszRunEnd = nullptr;
+}
+
+void CTextDrawBase::PushBack(int code, int value)
+{
+    m_bPushedBack = true;
+    m_nPushedCode = code;
+    m_nPushedValue = value;
+}
+
+bool CTextDrawBase::NextReplaceChar(int& value)
+{
+    if (m_nReplaceIndex < 0) return false;
+    const std::vector<std::string>* table = m_lpReplace.get();
+    if (table == nullptr || static_cast<std::size_t>(m_nReplaceIndex) >= table->size()) {
+        m_nReplaceIndex = -1;
+        return false;
+    }
+    // The string ends at its first zero byte, as the text does.
+    const char* s = (*table)[static_cast<std::size_t>(m_nReplaceIndex)].c_str();
+    const std::size_t n = std::strlen(s);
+    std::size_t i = m_nReplaceOffset;
+    if (i >= n) {
+        m_nReplaceIndex = -1;
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (platform::IsSjisLeadByte(lead)) {
+        if (i + 1 >= n) { // a lead byte without its trail byte ends the string
+            m_nReplaceIndex = -1;
+            return false;
+        }
+        value = lead + 256 * static_cast<unsigned char>(s[i + 1]);
+        i += 2;
+    } else {
+        value = lead;
+        i += 1;
+    }
+    m_nReplaceOffset = i;
+    if (i >= n) m_nReplaceIndex = -1;
+    return true;
+}
+
+int CTextDrawBase::Malformed(const char* tag)
+{
+    const long long offset = m_Context.m_lpszStart ? tag - m_Context.m_lpszStart : 0;
+    Err.Out("CTextDrawで不正なタグ : オフセット %lld", offset);
     return kTokenEnd;
 }
 
-int CTextDrawBase::LayoutPage(bool)
+int CTextDrawBase::NextToken(int& value)
 {
-    return kTokenEnd;
+    if (m_bPushedBack) {
+        m_bPushedBack = false;
+        if (m_nPushedCode == kTokenChar) value = m_nPushedValue;
+        return m_nPushedCode;
+    }
+    if (NextReplaceChar(value)) return kTokenChar;
+
+    for (;;) {
+        const char* current = m_Context.m_lpszCurrent;
+        if (current == nullptr || *current == 0) return kTokenEnd;
+        char* p = const_cast<char*>(current);
+
+        // Every tag and entity begins with "<" or "&" after the blanks that
+        // are consumed with it.
+        char* tag = SkipBlankRun(p);
+        if (*tag == '<' || *tag == '&') {
+            char* q = tag;
+            const int result = ReadTag(q, tag, value);
+            if (result != kNoTag) {
+                m_Context.m_lpszCurrent = q;
+                if (result == kGoOn) {
+                    if (NextReplaceChar(value)) return kTokenChar;
+                    continue;
+                }
+                return result;
+            }
+        }
+
+        // One character.
+        const auto b = static_cast<unsigned char>(*p);
+        if (b == '\n') {
+            m_Context.m_lpszCurrent = p + 1;
+            continue;
+        }
+        if (b == '\r') {
+            ++m_Context.m_nLineCount;
+            m_Context.m_lpszCurrent = p + 1;
+            continue;
+        }
+        if (platform::IsSjisLeadByte(b)) {
+            if (p[1] == 0) { // a lead byte without its trail byte ends the text
+                m_Context.m_lpszCurrent = p + 1;
+                return kTokenEnd;
+            }
+            value = b + 256 * static_cast<unsigned char>(p[1]);
+            m_Context.m_lpszCurrent = p + 2;
+            return kTokenChar;
+        }
+        value = b;
+        m_Context.m_lpszCurrent = p + 1;
+        return kTokenChar;
+    }
 }
 
-int CTextDrawBase::SkipPage()
+char* CTextDrawBase::SkipBlankRun(char* p)
 {
-    return kTokenEnd;
+    // A run of blanks read as characters one by one would be scanned to its
+    // end at each of them; the end found last is kept for the same text.
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    if (m_lpszRunText == m_Context.m_lpszStart && at > reinterpret_cast<std::uintptr_t>(m_lpszRunFrom) &&
+        at <= reinterpret_cast<std::uintptr_t>(m_lpszRunEnd))
+        return m_lpszRunEnd;
+    char* t = p;
+    while (IsBlank(*t))
+        ++t;
+    m_lpszRunText = m_Context.m_lpszStart;
+    m_lpszRunFrom = p;
+    m_lpszRunEnd = t;
+    return t;
 }
 
-int CTextDrawBase::SeekReadOffset(int)
+int CTextDrawBase::ReadTag(char*& q, const char* tag, int& value)
 {
-    return 1;
+    CTextDrawContext& c = m_Context;
+    if (MatchAt(q, "<BR>")) return kTokenLineBreak;
+    if (MatchAt(q, "</P>")) {
+        c.m_nAlign = 0;
+        return kTokenLineBreak;
+    }
+    if (MatchAt(q, "<HR>")) return kTokenPageBreak;
+    if (MatchAt(q, "&lt;")) {
+        value = '<';
+        return kTokenChar;
+    }
+    if (MatchAt(q, "&gt;")) {
+        value = '>';
+        return kTokenChar;
+    }
+    if (MatchAt(q, "&amp;")) {
+        value = '&';
+        return kTokenChar;
+    }
+    if (MatchAt(q, "<!--")) {
+        if (ScanSkipPast(&q, "-->") != 0) return Malformed(tag);
+        return kGoOn;
+    }
+    if (MatchAt(q, "<head>")) {
+        if (ScanSkipPast(&q, "</head>") != 0) return Malformed(tag);
+        return kGoOn;
+    }
+    if (MatchAt(q, "<html>") || MatchAt(q, "</html>") || MatchAt(q, "<body>") || MatchAt(q, "</body>"))
+        return kGoOn;
+    if (MatchAt(q, "<B>")) return c.m_bBold = true, kGoOn;
+    if (MatchAt(q, "</B>")) return c.m_bBold = false, kGoOn;
+    if (MatchAt(q, "<FONT")) return ReadFont(q, tag);
+    if (MatchAt(q, "</FONT>")) {
+        if (c.m_aFaceStack.empty()) {
+            Err.Out("CTextDrawで<Font>の存在していない</Font>タグ");
+            return kGoOn;
+        }
+        c.m_nFace = c.m_aFaceStack.back();
+        c.m_aFaceStack.pop_back();
+        if (!c.m_aSizeStack.empty()) {
+            c.m_nFontSize = c.m_aSizeStack.back();
+            c.m_aSizeStack.pop_back();
+        }
+        if (!c.m_aColorStack.empty()) {
+            c.m_nColor = c.m_aColorStack.back();
+            c.m_aColorStack.pop_back();
+        }
+        return kGoOn;
+    }
+    if (MatchAt(q, "<U>")) return c.m_bUnderline = true, kGoOn;
+    if (MatchAt(q, "</U>")) return c.m_bUnderline = false, kGoOn;
+    if (MatchAt(q, "<S>")) return c.m_bStrike = true, kGoOn;
+    if (MatchAt(q, "</S>")) return c.m_bStrike = false, kGoOn;
+    if (MatchAt(q, "<I>")) return c.m_bItalic = true, kGoOn;
+    if (MatchAt(q, "</I>")) return c.m_bItalic = false, kGoOn;
+    if (MatchAt(q, "<P>")) return kGoOn;
+    if (MatchAt(q, "<P ")) return ReadParagraph(q, tag);
+    {
+        char* r = q;
+        if (MatchAt(r, "<VDATA=") && *r == '"') {
+            q = r + 1;
+            return ReadData(q, tag);
+        }
+    }
+    if (MatchAt(q, "<IndentForBracket")) {
+        int n = 0;
+        if (ScanNumberCsv(&q, &n, false) != 0) n = 1;
+        m_nPendingIndent = n < 0 ? 0 : n;
+        if (!ScanToken(&q, ">")) return Malformed(tag);
+        return kGoOn;
+    }
+    if (MatchAt(q, "<GAIJI ")) {
+        int n = 0;
+        if (ScanNumberCsv(&q, &n, false) != 0 || n < 0) return Malformed(tag);
+        if (!ScanToken(&q, ">")) return Malformed(tag);
+        value = -n - 1;
+        return kTokenChar;
+    }
+    if (MatchAt(q, "<ReplaceString ")) {
+        int n = 0;
+        const std::vector<std::string>* table = m_lpReplace.get();
+        const long long count = table ? static_cast<long long>(table->size()) : 0;
+        if (ScanNumberCsv(&q, &n, false) != 0 || n < 0 || n >= count) return Malformed(tag);
+        if (!ScanToken(&q, ">")) return Malformed(tag);
+        m_nReplaceIndex = n;
+        m_nReplaceOffset = 0;
+        return kGoOn; // the string's first character is returned next
+    }
+    if (MatchAt(q, "<Bottom>")) return c.m_nVAlign = 0, kGoOn;
+    if (MatchAt(q, "<Middle>")) return c.m_nVAlign = 1, kGoOn;
+    if (MatchAt(q, "<Top>")) return c.m_nVAlign = 2, kGoOn;
+    if (MatchAt(q, "<Select ")) return ReadSelect(q, tag, 0);
+    if (MatchAt(q, "</Select ")) return ReadSelect(q, tag, 1);
+    if (MatchAt(q, "<if ")) return ReadIf(q, tag);
+    if (MatchAt(q, "<else>")) return SkipBranch(q, false);
+    if (MatchAt(q, "<endif>")) return kGoOn;
+    if (MatchAt(q, "<")) {
+        if (m_bCollectCommands) m_aCommand.push_back(q);
+        if (ScanSkipPast(&q, ">") != 0) return Malformed(tag);
+        return kGoOn;
+    }
+    return kNoTag;
 }
 
-int CTextDrawBase::MeasureChar(RECT&)
+int CTextDrawBase::ReadFont(char*& q, const char* tag)
 {
-    return kTokenEnd;
+    CTextDrawContext& c = m_Context;
+    c.m_aFaceStack.push_back(c.m_nFace);
+    c.m_aSizeStack.push_back(c.m_nFontSize);
+    c.m_aColorStack.push_back(c.m_nColor);
+    for (;;) {
+        if (ScanSkipBlanks(&q)) return Malformed(tag);
+        if (ScanToken(&q, "size=")) {
+            int n = 0;
+            if (ScanQuotedNumber(&q, &n) != 0) return Malformed(tag);
+            c.m_nFontSize = RelativeFontSize(n, c.m_nBaseFontSize);
+        } else if (ScanToken(&q, "color=")) {
+            COLORREF colour = 0;
+            if (ScanColor(&q, &colour) != 0) return Malformed(tag);
+            c.m_nColor = static_cast<int>(colour);
+        } else if (ScanToken(&q, "face=\"")) {
+            int face = -1;
+            for (int i = 0; i < 4 && face < 0; ++i)
+                if (MatchExact(q, kFaceNames[i])) face = i;
+            if (face < 0 || *q != '"') return Malformed(tag);
+            ++q;
+            c.m_nFace = face;
+        } else if (*q == '>') {
+            ++q;
+            return kGoOn;
+        } else {
+            return Malformed(tag);
+        }
+    }
 }
 
-bool CTextDrawBase::IsProhibitedChar(int) const
+int CTextDrawBase::ReadParagraph(char*& q, const char* tag)
 {
-    return false;
+    for (;;) {
+        if (ScanSkipBlanks(&q)) return Malformed(tag);
+        if (ScanToken(&q, "align=\"")) {
+            if (ScanToken(&q, "left"))
+                m_Context.m_nAlign = 0;
+            else if (ScanToken(&q, "center"))
+                m_Context.m_nAlign = 1;
+            else if (ScanToken(&q, "right"))
+                m_Context.m_nAlign = 2;
+            ScanSkipBlanks(&q);
+            if (*q != '"') return Malformed(tag);
+            ++q;
+        } else if (*q == '>') {
+            ++q;
+            return kGoOn;
+        } else {
+            return Malformed(tag);
+        }
+    }
+}
+
+int CTextDrawBase::ReadData(char*& q, const char* tag)
+{
+    int k = 0;
+    if (ScanNumber(&q, &k) != 0 || k < 0 || k >= kDataVectorCount) return Malformed(tag);
+    std::vector<int>& data = m_aData[k];
+    data.clear();
+    if (ScanSkipBlanks(&q) || *q != ',') return Malformed(tag);
+    ++q;
+    for (;;) {
+        int v = 0;
+        if (ScanNumber(&q, &v) != 0) return Malformed(tag);
+        data.push_back(v);
+        if (ScanSkipBlanks(&q)) return Malformed(tag);
+        if (*q == '"') {
+            ++q;
+            if (ScanSkipBlanks(&q) || *q != '>') return Malformed(tag);
+            ++q;
+            return kGoOn;
+        }
+        if (*q != ',') return Malformed(tag);
+        ++q;
+    }
+}
+
+int CTextDrawBase::ReadSelect(char*& q, const char* tag, int end)
+{
+    int n = 0;
+    if (ScanNumberCsv(&q, &n, false) != 0 || n < 0 || n >= kMaxSelectRegions) return Malformed(tag);
+    const std::size_t entry = 2 * static_cast<std::size_t>(n) + static_cast<std::size_t>(end);
+    if (m_aSelect.size() < entry + 1) m_aSelect.resize(entry + 1, -1);
+    if (m_aSelect[entry] == -1) m_aSelect[entry] = GetGlyphCount();
+    if (!ScanToken(&q, ">")) return Malformed(tag);
+    return kGoOn;
+}
+
+int CTextDrawBase::ReadIf(char*& q, const char* tag)
+{
+    bool truth = false;
+    if (*q >= '0' && *q <= '9') {
+        int n = 0;
+        if (ScanNumberCsv(&q, &n, false) != 0 || n < 0) return Malformed(tag);
+        if (!ScanToken(&q, ">")) return Malformed(tag);
+        truth = m_lpIfListener ? m_lpIfListener->IsTrue(n) : true;
+    } else {
+        const std::string name = ScanString(&q);
+        int op = 0;
+        if (ScanToken(&q, "=="))
+            op = 1;
+        else if (ScanToken(&q, "!="))
+            op = 2;
+        int v = 0;
+        if (ScanNumberCsv(&q, &v, false) != 0 || v < 0) return Malformed(tag);
+        if (!ScanToken(&q, ">")) return Malformed(tag);
+        int value = 0;
+        if (op != 0 && GetNamedInt(name, &value)) truth = op == 1 ? value == v : value != v;
+    }
+    if (truth) return kGoOn;
+    return SkipBranch(q, true);
+}
+
+int CTextDrawBase::SkipBranch(char*& q, bool stopAtElse)
+{
+    // '<' is never the second byte of a double-byte character, so stepping
+    // byte by byte finds only real tags.
+    long long depth = 0;
+    for (;;) {
+        if (*q == 0) return kTokenEndInBranch;
+        if (MatchAt(q, "<if ")) {
+            ++depth;
+        } else if (MatchAt(q, "<else>")) {
+            if (stopAtElse && depth == 0) return kGoOn;
+        } else if (MatchAt(q, "<endif>")) {
+            if (--depth < 0) return kGoOn;
+        } else {
+            ++q;
+        }
+    }
 }
 
 std::string CTextDrawBase::GetCommand(int i) const
@@ -116,16 +549,6 @@ void CTextDrawBase::SetIfListener(const smart_ptr<CScenarioIfListener>& listener
 smart_ptr<CScenarioIfListener> CTextDrawBase::GetIfListener() const
 {
     return m_lpIfListener;
-}
-
-int CTextDrawBase::GetGaijiCount() const
-{
-    return 0;
-}
-
-SSpriteFrame* CTextDrawBase::GetGaijiFrame(int) const
-{
-    return nullptr;
 }
 
 void CTextDrawBase::SetupFont(CFont& font, const CTextDrawContext& context, const std::string& text) const

@@ -161,6 +161,15 @@ class CTextDrawBase
         int nVAlign = 0;
     };
 
+    // A character value as text: one byte, or the lead byte then the trail
+    // byte.
+    static std::string CharacterText(int character);
+    // The working context := the page-start context, with nothing pushed back
+    // and no replacement string being returned.
+    void ResetReading();
+    // The next read returns this token first.
+    void PushBack(int code, int value);
+
     // The number of gaiji glyphs (motions of the gaiji set).
     int GetGaijiCount() const;
     // The first frame of gaiji n; null when the set has none.
@@ -169,10 +178,10 @@ class CTextDrawBase
     CTextDrawContext m_PageContext; // the state at the beginning of the page
     CTextDrawContext m_Context;     // the state as reading proceeds
 
-    std::vector<RECT> m_aGlyph;          // the page's glyph rectangles
+    std::vector<RECT> m_aGlyph;           // the page's glyph rectangles
     std::vector<SGlyphInfo> m_aGlyphInfo; // per glyph: gaiji, vertical alignment
-    std::vector<const char*> m_aCommand; // positions of the page's commands
-    std::vector<int> m_aSelect;          // selection regions: begin, end per region
+    std::vector<const char*> m_aCommand;  // positions of the page's commands
+    std::vector<int> m_aSelect;           // selection regions: begin, end per region
     bool m_bCollectCommands = true;
 
     std::vector<std::string> m_aIntName; // the named integers
@@ -194,6 +203,35 @@ class CTextDrawBase
     int m_nBackLogShadowColor = -1; // shadow colour in the back-log mode (-1 none)
 
   private:
+    // ReadTag's result when no tag stands at the position.
+    static constexpr int kNoTag = -200;
+
+    // The next character of the replacement string being returned; false
+    // (and the string dropped) at its end.
+    bool NextReplaceChar(int& value);
+    // The end of the run of blanks at p (p itself when it is no blank).
+    char* SkipBlankRun(char* p);
+    // The tag or entity at q (tag: where it begins): a token code, kGoOn
+    // (q moved behind it) or kNoTag.
+    int ReadTag(char*& q, const char* tag, int& value);
+    int ReadFont(char*& q, const char* tag);
+    int ReadParagraph(char*& q, const char* tag);
+    int ReadData(char*& q, const char* tag);
+    int ReadSelect(char*& q, const char* tag, int end);
+    int ReadIf(char*& q, const char* tag);
+    // Skips a branch of a condition to the matching "<endif>" (or, with
+    // stopAtElse, an "<else>" of the same depth).
+    int SkipBranch(char*& q, bool stopAtElse);
+    // Logs the malformed tag that begins at tag with its byte offset; the
+    // reading position stays at q. The end code.
+    int Malformed(const char* tag);
+
+    // The last run of blanks measured: the text, where it was measured from
+    // and where it ends.
+    const char* m_lpszRunText = nullptr;
+    const char* m_lpszRunFrom = nullptr;
+    char* m_lpszRunEnd = nullptr;
+
     // A token handed back by the layout's look-ahead, returned first.
     bool m_bPushedBack = false;
     int m_nPushedCode = 0;

@@ -10,14 +10,6 @@
 
 namespace {
 
-// A character value as text: one byte, or the lead byte then the trail byte.
-std::string CharacterText(int character)
-{
-    std::string text(1, static_cast<char>(character & 0xFF));
-    if (character > 0xFF) text += static_cast<char>((character >> 8) & 0xFF);
-    return text;
-}
-
 // a + b, held inside the int range.
 int AddClamped(long long a, long long b)
 {
