@@ -22,19 +22,16 @@
 
 namespace {
 
-// A drawing position: sums of script and configuration numbers kept inside
-// int (a position that far away draws nothing anyway).
-int Position(long long v)
-{
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // The type-writer's range: its end is far beyond any page's glyph count.
 constexpr int kTypeWriterEnd = 1073741823;
 
 } // namespace
+
+int CScenarioDraw::ClampPosition(long long v)
+{
+    constexpr long long kLimit = 1LL << 24;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
 
 CScenarioDraw::CScenarioDraw()
 {
@@ -459,12 +456,12 @@ int CScenarioDraw::DrawMessage(CPlaneBase* plane)
         if (!page) return 0;
         for (int i = 0; i < c && i < g; ++i) {
             const RECT& rc = glyphs[static_cast<std::size_t>(i)];
-            plane->TransparentBlt(page, Position(static_cast<long long>(m_nMessageX) + rc.left),
-                                  Position(static_cast<long long>(m_nMessageY) + rc.top), &rc);
+            plane->TransparentBlt(page, ClampPosition(static_cast<long long>(m_nMessageX) + rc.left),
+                                  ClampPosition(static_cast<long long>(m_nMessageY) + rc.top), &rc);
         }
         return 0;
     }
-    if (page) plane->TransparentBlt(page, m_nMessageX, m_nMessageY);
+    if (page) plane->TransparentBlt(page, ClampPosition(m_nMessageX), ClampPosition(m_nMessageY));
     if (m_bNextMark && m_bWaiting && !m_lpBackLog->IsViewMode()) DrawNextMark(plane);
     return 0;
 }
@@ -474,7 +471,9 @@ int CScenarioDraw::DrawMessageParts(CPlaneBase* plane)
     const std::size_t n =
         std::min({m_aMessageParts.size(), m_anMessagePartsX.size(), m_anMessagePartsY.size()});
     for (std::size_t i = 0; i < n; ++i)
-        if (m_aMessageParts[i]) plane->TransparentBlt(m_aMessageParts[i].get(), m_anMessagePartsX[i], m_anMessagePartsY[i]);
+        if (m_aMessageParts[i])
+            plane->TransparentBlt(m_aMessageParts[i].get(), ClampPosition(m_anMessagePartsX[i]),
+                                  ClampPosition(m_anMessagePartsY[i]));
     return 0;
 }
 

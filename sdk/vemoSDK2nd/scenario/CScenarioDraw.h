@@ -247,6 +247,10 @@ class CScenarioDraw
     // Gives an effect layer's effect its background plane, fetched again so
     // that a plane the loader released in the meantime is never used.
     void RefreshEffectPlane(int j);
+    // A drawing position from script, configuration and picture numbers,
+    // kept within +-2^24: far off the screen already, and small enough that
+    // the blits and transitions can add plane sizes to it.
+    static int ClampPosition(long long v);
     // Draws a picture with its transition at its fade.
     static void DrawTransition(CPlaneBase* plane, CPlaneBase* src, int trans, int x, int y,
                                const CRootCounter& fade, int mode);

@@ -18,13 +18,6 @@ constexpr int kScreenHeight = 480;
 // Stand-chara slots are centred on these columns.
 constexpr int kStandCharaCentre[CScenarioDraw::kStandCharaCount] = {160, 320, 480};
 
-int Position(long long v)
-{
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 int WidthOf(CPlaneBase* plane)
 {
     int w = 0, h = 0;
@@ -119,19 +112,19 @@ void CScenarioDraw::DrawLayerCG(CPlaneBase* plane, int i)
     const long long offset = layer.nScrollOffset;
     switch (layer.nScroll) {
     case 1:
-        DrawTransition(plane, cg, layer.nTrans, Position(x + offset), layer.nY, layer.fade, 3);
-        DrawTransition(plane, cg, layer.nTrans, Position(x - w + offset), layer.nY, layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY), layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x - w + offset), ClampPosition(layer.nY), layer.fade, 3);
         layer.nScrollOffset += 64;
         if (layer.nScrollOffset >= 640) layer.nScrollOffset = 0;
         break;
     case 2:
-        DrawTransition(plane, cg, layer.nTrans, Position(x + offset), layer.nY, layer.fade, 3);
-        DrawTransition(plane, cg, layer.nTrans, Position(x + w + offset), layer.nY, layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY), layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + w + offset), ClampPosition(layer.nY), layer.fade, 3);
         layer.nScrollOffset -= 64;
         if (layer.nScrollOffset <= -640) layer.nScrollOffset = 0;
         break;
     default:
-        DrawTransition(plane, cg, layer.nTrans, layer.nX, layer.nY, layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x), ClampPosition(layer.nY), layer.fade, 3);
         break;
     }
 }
@@ -159,7 +152,7 @@ void CScenarioDraw::DrawStandChara(CPlaneBase* plane)
 void CScenarioDraw::DrawNamePlate(CPlaneBase* plane)
 {
     if (CPlaneBase* name = GetPresentPlane(m_lpNameLoader.get(), m_nNamePlate))
-        plane->TransparentBlt(name, m_nNamePlateX, m_nNamePlateY);
+        plane->TransparentBlt(name, ClampPosition(m_nNamePlateX), ClampPosition(m_nNamePlateY));
 }
 
 void CScenarioDraw::DrawFaceMark(CPlaneBase* plane)
@@ -167,7 +160,7 @@ void CScenarioDraw::DrawFaceMark(CPlaneBase* plane)
     if (!m_bFaceMark) return;
     for (int k = 0; k < kFaceMarkCount; ++k)
         if (CPlaneBase* face = GetPresentPlane(m_lpFaceLoader.get(), m_anFaceMark[k]))
-            plane->TransparentBlendBlt(face, m_anFaceMarkX[k], m_anFaceMarkY[k], 230);
+            plane->TransparentBlendBlt(face, ClampPosition(m_anFaceMarkX[k]), ClampPosition(m_anFaceMarkY[k]), 230);
 }
 
 // ---- effect layers
