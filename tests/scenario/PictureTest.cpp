@@ -45,9 +45,9 @@ class Pictures : public ScenarioTest
 // parts, name plate, face marks, text.
 TEST_F(Pictures, OneFrameDrawsEveryPictureInOrder)
 {
-    for (const char* line : {"BGCG 1", "LayerCG 0 2 0 30 40", "EFFECTON 0 5 7 99", "StandCharaIn 3 0",
-                              "StandCharaIn 4 2", "LayerCG 8 6", "EFFECTON 8 6 0 99", "FGCG 10", "NamePlate 1",
-                              "FaceMark 0 2"})
+    for (const char* line :
+         {"BGCG 1", "LayerCG 0 2 0 30 40", "EFFECTON 0 5 7 99", "StandCharaIn 3 0", "StandCharaIn 4 2",
+          "LayerCG 8 6", "EFFECTON 8 6 0 99", "FGCG 10", "NamePlate 1", "FaceMark 0 2"})
         engine->Run(line);
     engine->m_bFaceMark = true;
     engine->m_anFaceMarkX[0] = 500;
@@ -94,8 +94,8 @@ TEST_F(Pictures, MissingBackgroundClearsTheTarget)
         std::vector<std::string> drawn;
     } cases[] = {
         {"BGCG", {"Clear screen"}},
-        {"BGCG 12", {"Clear screen"}},  // beyond the loader's entries
-        {"BGCG 11", {"Clear screen"}},  // an entry that does not load
+        {"BGCG 12", {"Clear screen"}}, // beyond the loader's entries
+        {"BGCG 11", {"Clear screen"}}, // an entry that does not load
         {"BGCG 4", {"CopyBlt screen <- bg4 at 0,0"}},
     };
     for (const auto& c : cases) {
@@ -115,8 +115,8 @@ TEST_F(Pictures, PreviousBackgroundUnderAFade)
         if (suppressed) engine->Run("EFFECTON 0 0 0 255");
         engine->Run("BGCG 2 36");
         // Phase 0: only the previous picture.
-        EXPECT_EQ(DrawBlits(),
-                  suppressed ? std::vector<std::string>{} : std::vector<std::string>{"CopyBlt screen <- bg1 at 0,0"});
+        EXPECT_EQ(DrawBlits(), suppressed ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"CopyBlt screen <- bg1 at 0,0"});
         for (int frame = 1; frame <= 16; ++frame) {
             engine->OnMove(&screen);
             EXPECT_EQ(engine->m_BGFade.Get(), 16 * frame);
@@ -197,7 +197,8 @@ TEST_F(Pictures, LayerTransitionFadesIn)
     for (int frame = 1; frame <= 16; ++frame)
         engine->OnMove(&screen);
     EXPECT_EQ(engine->m_aLayerCG[4].fade.Get(), 256);
-    EXPECT_EQ(Draw(), (std::vector<std::string>{"CopyBlt screen <- bg0 at 0,0", "TransparentBlt screen <- bg2 at 10,20"}));
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"CopyBlt screen <- bg0 at 0,0",
+                                                "TransparentBlt screen <- bg2 at 10,20"}));
 }
 
 // Face marks are drawn at ratio 230 once the window configuration defined
@@ -225,9 +226,9 @@ TEST_F(Pictures, TransitionDone)
         const char* line;
         bool done;
     } cases[] = {
-        {"BGCG 1", true},        {"BGCG 1 3", false},   {"FGCG 1", true},           {"FGCG 1 3", false},
-        {"StandCharaIn 1 0", true}, {"StandCharaIn 1 0 3", false}, {"LayerCG 0 1 3", true},
-        {"EFFECTON 1 1 0 100", true},
+        {"BGCG 1", true},        {"BGCG 1 3", false},          {"FGCG 1", true},
+        {"FGCG 1 3", false},     {"StandCharaIn 1 0", true},   {"StandCharaIn 1 0 3", false},
+        {"LayerCG 0 1 3", true}, {"EFFECTON 1 1 0 100", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -265,13 +266,13 @@ TEST_F(Pictures, EffectLayersMoveAndDraw)
         engine->OnMove(&screen);
         seen.push_back(journal.Only("effect"));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"effect1.OnMove 10; effect2.OnMove 5",
-                                              "effect1.OnMove 11; effect2.OnMove 3",
-                                              "effect1.OnMove 12; effect2.OnMove 1",
-                                              "effect1.OnMove 12; effect2.OnMove 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "effect1.OnMove 10; effect2.OnMove 5", "effect1.OnMove 11; effect2.OnMove 3",
+                        "effect1.OnMove 12; effect2.OnMove 1", "effect1.OnMove 12; effect2.OnMove 0"}));
     engine->Run("StandCharaIn 1 1");
-    EXPECT_EQ(Draw(), (std::vector<std::string>{"Clear screen", "effect1.OnDraw 12",
-                                                "TransparentBlt screen <- sc1 at 220,0", "effect2.OnDraw 0"}));
+    EXPECT_EQ(Draw(),
+              (std::vector<std::string>{"Clear screen", "effect1.OnDraw 12",
+                                        "TransparentBlt screen <- sc1 at 220,0", "effect2.OnDraw 0"}));
     journal.Clear();
     engine->ClearEffects();
     EXPECT_EQ(journal.All(), "effect1.deleted; effect2.deleted");
@@ -376,7 +377,8 @@ TEST_F(Diagnostics, TextsForMissingImages)
     EXPECT_TRUE(check({{"BG = 12", 0}, {"立ちキャラ[1] = 15", 80}, {"NamePlate = 9", 16}}))
         << "face marks are not looked at before they are defined";
     engine->m_bFaceMark = true;
-    EXPECT_TRUE(check({{"BG = 12", 0}, {"立ちキャラ[1] = 15", 80}, {"NamePlate = 9", 16}, {"FaceMark = 7", 32}}));
+    EXPECT_TRUE(
+        check({{"BG = 12", 0}, {"立ちキャラ[1] = 15", 80}, {"NamePlate = 9", 16}, {"FaceMark = 7", 32}}));
 
     // An entry whose plane did not load is missing too.
     engine->Reset();

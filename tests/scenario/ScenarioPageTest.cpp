@@ -171,7 +171,8 @@ TEST_F(Pages, RevealOfALaidOutPage)
 // selection handling takes over.
 TEST_F(Pages, SelectionPage)
 {
-    ASSERT_EQ(engine->Open(Scenario("select.txt", "<Select 0>はい</Select 0><BR><Select 1>いいえ</Select 1><HR>\r\n")),
+    ASSERT_EQ(engine->Open(
+                  Scenario("select.txt", "<Select 0>はい</Select 0><BR><Select 1>いいえ</Select 1><HR>\r\n")),
               0);
     EXPECT_TRUE(engine->m_bSelect);
     EXPECT_EQ(engine->m_nSelectHover, 0);
@@ -186,11 +187,11 @@ TEST_F(Pages, SelectionPage)
 TEST_F(Pages, JumpToLabel)
 {
     const std::string scenario = Scenario("labels.txt", "<BGCG 1>あ<HR>\r\n"
-                                                       "<JUMPLABEL quoted \"second\"><BGCG 2>い<HR>\r\n"
-                                                       "<JUMPLABEL \"third\"><BGCG 3>う<HR>\r\n"
-                                                       "<JUMPLABEL bare><BGCG 4>え<HR>\r\n"
-                                                       "<JUMPLABEL spaced ><BGCG 5>お<HR>\r\n"
-                                                       "<BGCG 6>か<HR>");
+                                                        "<JUMPLABEL quoted \"second\"><BGCG 2>い<HR>\r\n"
+                                                        "<JUMPLABEL \"third\"><BGCG 3>う<HR>\r\n"
+                                                        "<JUMPLABEL bare><BGCG 4>え<HR>\r\n"
+                                                        "<JUMPLABEL spaced ><BGCG 5>お<HR>\r\n"
+                                                        "<BGCG 6>か<HR>");
     ASSERT_EQ(engine->Open(scenario), 0);
     // From the first page's start: the third page holds "third".
     EXPECT_EQ(engine->JumpToLabel("third"), 0);
@@ -224,9 +225,10 @@ TEST_F(Pages, JumpToLabel)
 // turn.
 TEST_F(Pages, SeekAndJumpFromTheStart)
 {
-    const std::string scenario = Scenario("seek.txt", "<BGCG 1><BGMPLAY 2><StandCharaIn 3 1><NamePlate 2>あ<HR>\r\n"
-                                                      "<JUMPLABEL here >い<HR>\r\n"
-                                                      "<BGCG 7>う<HR>\r\n");
+    const std::string scenario =
+        Scenario("seek.txt", "<BGCG 1><BGMPLAY 2><StandCharaIn 3 1><NamePlate 2>あ<HR>\r\n"
+                             "<JUMPLABEL here >い<HR>\r\n"
+                             "<BGCG 7>う<HR>\r\n");
     ASSERT_EQ(engine->Open(scenario), 0);
     ASSERT_EQ(engine->NextPage(), 0);
     ASSERT_EQ(engine->NextPage(), 0);
@@ -274,7 +276,12 @@ TEST_F(Pages, BackLogViewing)
 // Malformed scenario files end cleanly.
 TEST_F(Pages, MalformedTextsEndCleanly)
 {
-    const char* texts[] = {"<BGCG 1", "<", "あ<BR", "\x82", "<JUMPLABEL", "<BGCG 99999999999999>あ<HR>",
+    const char* texts[] = {"<BGCG 1",
+                           "<",
+                           "あ<BR",
+                           "\x82",
+                           "<JUMPLABEL",
+                           "<BGCG 99999999999999>あ<HR>",
                            "<LayerCG 3 1 2 2147483647 2147483647 1>あ<HR>"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);

@@ -85,15 +85,20 @@ class RecordingPlane : public CPlaneBase
     {
         return Note("ColorKeyBlendBltRGB", src, x, y, rc);
     }
-    int BlendBltRGB(CPlaneBase* src, int x, int y, DWORD, DWORD, const RECT* rc, const SIZE*, const RECT*) override
+    int BlendBltRGB(CPlaneBase* src, int x, int y, DWORD, DWORD, const RECT* rc, const SIZE*,
+                    const RECT*) override
     {
         return Note("BlendBltRGB", src, x, y, rc);
     }
-    int AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE*, const RECT*) override
+    int AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE*,
+                      const RECT*) override
     {
         return Note("AlphaBlendBlt", src, x, y, rc, ratio);
     }
-    int RatioBlt(CPlaneBase* src, int x, int y, int ratio) override { return Note("RatioBlt", src, x, y, nullptr, ratio); }
+    int RatioBlt(CPlaneBase* src, int x, int y, int ratio) override
+    {
+        return Note("RatioBlt", src, x, y, nullptr, ratio);
+    }
     int MosaicBlt(int, const RECT*) override { return 0; }
     int FlushBlt(const RECT* rc) override
     {
@@ -202,8 +207,8 @@ class RecordingPlaneLoader : public CPlaneLoaderBasePre
     int InnerLoad(int index) override
     {
         const Entry& e = m_aEntry[static_cast<std::size_t>(index)];
-        m_aPlane[static_cast<std::size_t>(index)] = std::make_unique<RecordingPlane>(
-            m_strName + std::to_string(index), e.w, e.h, nullptr, e.loads);
+        m_aPlane[static_cast<std::size_t>(index)] =
+            std::make_unique<RecordingPlane>(m_strName + std::to_string(index), e.w, e.h, nullptr, e.loads);
         return 0;
     }
     int InnerRelease(int index) override
@@ -368,9 +373,18 @@ class RecordingTransListener : public CScenarioDrawTransListener
     explicit RecordingTransListener(Journal* journal) : m_lpJournal(journal) {}
     void OnBGChange(int* t, CRootCounter* fade, int* n) override { Note("OnBGChange", t, fade, n, nullptr); }
     void OnFGChange(int* t, CRootCounter* fade, int* n) override { Note("OnFGChange", t, fade, n, nullptr); }
-    void OnLayerCGChange(int* t, CRootCounter* fade, int* n, int* i) override { Note("OnLayerCGChange", t, fade, n, i); }
-    void OnStandCharaIn(int* t, CRootCounter* fade, int* n, int* s) override { Note("OnStandCharaIn", t, fade, n, s); }
-    void OnStandCharaOut(int* t, CRootCounter* fade, int* n, int* s) override { Note("OnStandCharaOut", t, fade, n, s); }
+    void OnLayerCGChange(int* t, CRootCounter* fade, int* n, int* i) override
+    {
+        Note("OnLayerCGChange", t, fade, n, i);
+    }
+    void OnStandCharaIn(int* t, CRootCounter* fade, int* n, int* s) override
+    {
+        Note("OnStandCharaIn", t, fade, n, s);
+    }
+    void OnStandCharaOut(int* t, CRootCounter* fade, int* n, int* s) override
+    {
+        Note("OnStandCharaOut", t, fade, n, s);
+    }
 
   private:
     void Note(const char* op, int* t, CRootCounter* fade, int* n, int* index)
@@ -438,30 +452,36 @@ class RecordingEffectFactory : public CScenarioEffectFactory
 class TestEngine : public CScenarioDraw
 {
   public:
-    using CScenarioDraw::ProcessCommand;
     using CScenarioDraw::m_aEffect;
     using CScenarioDraw::m_aEffectLayer;
     using CScenarioDraw::m_aLayerCG;
+    using CScenarioDraw::m_aMessageParts;
     using CScenarioDraw::m_anFaceMark;
     using CScenarioDraw::m_anFaceMarkX;
     using CScenarioDraw::m_anFaceMarkY;
     using CScenarioDraw::m_anGameOption;
+    using CScenarioDraw::m_anMessagePartsX;
+    using CScenarioDraw::m_anMessagePartsY;
     using CScenarioDraw::m_anStandChara;
     using CScenarioDraw::m_anStandCharaTrans;
     using CScenarioDraw::m_aStandCharaFade;
     using CScenarioDraw::m_bBGMGate;
+    using CScenarioDraw::m_bDemoPlayWaitVoice;
     using CScenarioDraw::m_bFaceMark;
+    using CScenarioDraw::m_BGFade;
     using CScenarioDraw::m_bNoCrossFade;
     using CScenarioDraw::m_bPageChangePending;
     using CScenarioDraw::m_bPictureGate;
+    using CScenarioDraw::m_bSelect;
     using CScenarioDraw::m_bShow;
     using CScenarioDraw::m_bShowWindow;
+    using CScenarioDraw::m_bSkipEnable;
     using CScenarioDraw::m_bStandCharaGate;
     using CScenarioDraw::m_bTextRevealed;
     using CScenarioDraw::m_bTypeWriterSound;
-    using CScenarioDraw::m_BGFade;
     using CScenarioDraw::m_bWaiting;
     using CScenarioDraw::m_FGFade;
+    using CScenarioDraw::m_lpTransListener;
     using CScenarioDraw::m_nAgeCount;
     using CScenarioDraw::m_nAutoPlayCount;
     using CScenarioDraw::m_nAutoPlayReload;
@@ -471,21 +491,15 @@ class TestEngine : public CScenarioDraw
     using CScenarioDraw::m_nDemoPlayReload;
     using CScenarioDraw::m_nFG;
     using CScenarioDraw::m_nFGTrans;
+    using CScenarioDraw::m_nNamePlate;
     using CScenarioDraw::m_nPrevBG;
     using CScenarioDraw::m_nPrevFG;
+    using CScenarioDraw::m_nSelectHover;
     using CScenarioDraw::m_nTypeWriterCount;
     using CScenarioDraw::m_nTypeWriterSound;
     using CScenarioDraw::m_nVoice;
     using CScenarioDraw::m_TypeWriter;
-    using CScenarioDraw::m_aMessageParts;
-    using CScenarioDraw::m_anMessagePartsX;
-    using CScenarioDraw::m_anMessagePartsY;
-    using CScenarioDraw::m_lpTransListener;
-    using CScenarioDraw::m_bSkipEnable;
-    using CScenarioDraw::m_bDemoPlayWaitVoice;
-    using CScenarioDraw::m_nNamePlate;
-    using CScenarioDraw::m_bSelect;
-    using CScenarioDraw::m_nSelectHover;
+    using CScenarioDraw::ProcessCommand;
 
     void Run(const std::string& line) { ProcessCommand(line.c_str()); }
 };
@@ -544,7 +558,8 @@ class ScenarioTest : public ::testing::Test
     {
         m_savedMode = platform::GetOutputMode();
         platform::SetOutputMode(platform::OutputMode::Manual);
-        m_lpLog = std::make_unique<LogCapture>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_lpLog =
+            std::make_unique<LogCapture>(::testing::UnitTest::GetInstance()->current_test_info()->name());
 
         std::vector<RecordingPlaneLoader::Entry> bg = Entries(10, 640, 480);
         bg.push_back({640, 200, true});
@@ -572,7 +587,8 @@ class ScenarioTest : public ::testing::Test
         engine->SetVoiceLoader(smart_ptr<CBGMLoader>(voice));
         engine->SetSELoader(smart_ptr<CSELoader>(se));
         engine->SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new RecordingEffectFactory(&journal)));
-        engine->m_lpTransListener = smart_ptr<CScenarioDrawTransListener>(new RecordingTransListener(&journal));
+        engine->m_lpTransListener =
+            smart_ptr<CScenarioDrawTransListener>(new RecordingTransListener(&journal));
         journal.Clear();
     }
     void TearDown() override

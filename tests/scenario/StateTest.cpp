@@ -17,10 +17,10 @@ class State : public ScenarioTest
     // A scene with something in every saved field.
     void BuildScene(TestEngine& e)
     {
-        for (const char* line : {"AUTOPLAY 90", "StandCharaIn 3 0 5 8", "StandCharaIn 4 1", "StandCharaOut 1 9",
-                                 "FaceMark 0 2", "FaceMark 1 3", "NamePlate 1", "BGCG 6 12 4", "BGMPLAY 5 0",
-                                 "GAMEOPTION 0 11", "GAMEOPTION 15 -3", "EFFECTON 2 7 100 0 -4",
-                                 "EFFECTBG 2 9", "EFFECTON 14 150 1 2"})
+        for (const char* line :
+             {"AUTOPLAY 90", "StandCharaIn 3 0 5 8", "StandCharaIn 4 1", "StandCharaOut 1 9", "FaceMark 0 2",
+              "FaceMark 1 3", "NamePlate 1", "BGCG 6 12 4", "BGMPLAY 5 0", "GAMEOPTION 0 11",
+              "GAMEOPTION 15 -3", "EFFECTON 2 7 100 0 -4", "EFFECTBG 2 9", "EFFECTON 14 150 1 2"})
             e.Run(line);
         for (int frame = 0; frame < 3; ++frame)
             e.OnMove(&screen);
@@ -35,7 +35,8 @@ std::vector<std::int32_t> Words(const BYTE* bytes)
     for (int i = 0; i < 162; ++i)
         words[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-            static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 | static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
+            static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
+            static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
     return words;
 }
 
@@ -58,12 +59,12 @@ TEST_F(State, RoundTripsAs648Bytes)
             expected[static_cast<std::size_t>(at++)] = v;
     };
     put(0, {90, 90});
-    put(2, {3, 24, 0, 256, 8, 0, 5});     // slot 0: fading in through 5 at step 8
-    put(9, {4, 208, 0, 256, 16, 1, 9});   // slot 1: leaving through 9
-    put(16, {-1, 0, 0, 256, 16, 0, 0});   // slot 2: empty
-    put(23, {2, 1});                      // face mark 0, name plate
-    put(25, {6, 12, 0, 256, 4, 0, 12});   // BG 6 at fade 12 (step 4), transition 12
-    put(32, {5, 0});                      // BGM 5 once
+    put(2, {3, 24, 0, 256, 8, 0, 5});   // slot 0: fading in through 5 at step 8
+    put(9, {4, 208, 0, 256, 16, 1, 9}); // slot 1: leaving through 9
+    put(16, {-1, 0, 0, 256, 16, 0, 0}); // slot 2: empty
+    put(23, {2, 1});                    // face mark 0, name plate
+    put(25, {6, 12, 0, 256, 4, 0, 12}); // BG 6 at fade 12 (step 4), transition 12
+    put(32, {5, 0});                    // BGM 5 once
     put(34, {11});
     put(49, {-3});
     for (int j = 0; j < 16; ++j)
@@ -216,7 +217,8 @@ TEST_F(State, ReleaseResourcesOrder)
 TEST_F(State, ResetValues)
 {
     BuildScene(*engine);
-    for (const char* line : {"FGCG 2 3", "LayerCG 4 5 6 7 8 1", "DEMOPLAY 40", "SetReadPosition 3", "VOICEPLAY 2"})
+    for (const char* line :
+         {"FGCG 2 3", "LayerCG 4 5 6 7 8 1", "DEMOPLAY 40", "SetReadPosition 3", "VOICEPLAY 2"})
         engine->Run(line);
     engine->m_bShow = false;
     engine->m_bShowWindow = false;
@@ -233,7 +235,8 @@ TEST_F(State, ResetValues)
     engine->Reset();
 
     auto fadeIs = [](const CRootCounter& c) {
-        return c.Get() == 0 && c.GetStart() == 0 && c.GetEnd() == 256 && c.GetStep() == 16 && !c.IsGoingBack();
+        return c.Get() == 0 && c.GetStart() == 0 && c.GetEnd() == 256 && c.GetStep() == 16 &&
+               !c.IsGoingBack();
     };
     EXPECT_EQ(engine->GetBG(), -1);
     EXPECT_EQ(engine->m_nPrevBG, -1);
@@ -255,7 +258,8 @@ TEST_F(State, ResetValues)
         EXPECT_TRUE(fadeIs(engine->m_aStandCharaFade[s]));
     }
     EXPECT_EQ(engine->GetNamePlate(), -1);
-    EXPECT_EQ(std::vector<int>(engine->m_anFaceMark, engine->m_anFaceMark + 3), std::vector<int>({-1, -1, -1}));
+    EXPECT_EQ(std::vector<int>(engine->m_anFaceMark, engine->m_anFaceMark + 3),
+              std::vector<int>({-1, -1, -1}));
     EXPECT_EQ(engine->GetAutoPlay(), 0);
     EXPECT_EQ(engine->m_nAutoPlayCount, 0);
     EXPECT_EQ(engine->GetDemoPlay(), 0);

@@ -36,8 +36,8 @@ TEST_F(TypeWriter, RevealRates)
     const struct
     {
         int speed;
-        std::vector<int> counts;   // after frames 1, 2, ...
-        int revealedFrame;         // the first frame with the flag set (0 never)
+        std::vector<int> counts; // after frames 1, 2, ...
+        int revealedFrame;       // the first frame with the flag set (0 never)
     } cases[] = {
         {1, {1, 2, 3, 4, 5, 6, 7}, 6},
         {3, {3, 6, 9, 12}, 3},

@@ -318,7 +318,7 @@ class CScenarioDraw
     int m_nNextMarkX = 0;
     int m_nNextMarkY = 0;
     CRootCounter m_NextMark;
-    bool m_bWaiting = false;          // OnInput handled the frame without turning the page
+    bool m_bWaiting = false;           // OnInput handled the frame without turning the page
     bool m_bPageChangePending = false; // the text ended while a transition still ran
     bool m_bTextRevealed = false;      // every glyph of the page is shown
     int m_nAgeCount = 0;               // OnInput calls, for the resource ageing

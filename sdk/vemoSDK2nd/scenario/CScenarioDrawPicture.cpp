@@ -112,14 +112,18 @@ void CScenarioDraw::DrawLayerCG(CPlaneBase* plane, int i)
     const long long offset = layer.nScrollOffset;
     switch (layer.nScroll) {
     case 1:
-        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY), layer.fade, 3);
-        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x - w + offset), ClampPosition(layer.nY), layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY),
+                       layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x - w + offset), ClampPosition(layer.nY),
+                       layer.fade, 3);
         layer.nScrollOffset += 64;
         if (layer.nScrollOffset >= 640) layer.nScrollOffset = 0;
         break;
     case 2:
-        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY), layer.fade, 3);
-        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + w + offset), ClampPosition(layer.nY), layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + offset), ClampPosition(layer.nY),
+                       layer.fade, 3);
+        DrawTransition(plane, cg, layer.nTrans, ClampPosition(x + w + offset), ClampPosition(layer.nY),
+                       layer.fade, 3);
         layer.nScrollOffset -= 64;
         if (layer.nScrollOffset <= -640) layer.nScrollOffset = 0;
         break;
@@ -160,7 +164,8 @@ void CScenarioDraw::DrawFaceMark(CPlaneBase* plane)
     if (!m_bFaceMark) return;
     for (int k = 0; k < kFaceMarkCount; ++k)
         if (CPlaneBase* face = GetPresentPlane(m_lpFaceLoader.get(), m_anFaceMark[k]))
-            plane->TransparentBlendBlt(face, ClampPosition(m_anFaceMarkX[k]), ClampPosition(m_anFaceMarkY[k]), 230);
+            plane->TransparentBlendBlt(face, ClampPosition(m_anFaceMarkX[k]), ClampPosition(m_anFaceMarkY[k]),
+                                       230);
 }
 
 // ---- effect layers

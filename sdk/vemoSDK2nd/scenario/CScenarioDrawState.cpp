@@ -134,9 +134,9 @@ void CScenarioDraw::AgeResources()
     if (m_nAgeCount == INT_MAX) m_nAgeCount = 0; // wraps on a multiple of 64
     ++m_nAgeCount;
     if (m_nAgeCount % 8 != 0) return;
-    CLoadCache* caches[8] = {m_lpBGLoader.get(),     m_lpSCLoader.get(), m_lpFaceLoader.get(),
-                             m_lpNameLoader.get(),   m_lpButtonLoader.get(), m_lpSELoader.get(),
-                             m_lpBGMLoader.get(),    m_lpVoiceLoader.get()};
+    CLoadCache* caches[8] = {m_lpBGLoader.get(),   m_lpSCLoader.get(),     m_lpFaceLoader.get(),
+                             m_lpNameLoader.get(), m_lpButtonLoader.get(), m_lpSELoader.get(),
+                             m_lpBGMLoader.get(),  m_lpVoiceLoader.get()};
     CLoadCache* cache = caches[(m_nAgeCount / 8) % 8];
     if (!cache) return;
     cache->IncAge();

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <type_traits>
 
-static_assert(std::is_standard_layout_v<SScenarioDrawState> && std::is_trivially_copyable_v<SScenarioDrawState>);
-static_assert(sizeof(SScenarioDrawState) == SScenarioDrawState::kBytes, "the state is 162 words without padding");
+static_assert(std::is_standard_layout_v<SScenarioDrawState> &&
+              std::is_trivially_copyable_v<SScenarioDrawState>);
+static_assert(sizeof(SScenarioDrawState) == SScenarioDrawState::kBytes,
+              "the state is 162 words without padding");
 
 void SScenarioDrawState::ToBytes(BYTE* out) const
 {
@@ -24,6 +26,7 @@ void SScenarioDrawState::FromBytes(const BYTE* in)
     std::uint32_t words[kWords];
     for (int i = 0; i < kWords; ++i)
         words[i] = static_cast<std::uint32_t>(in[i * 4]) | static_cast<std::uint32_t>(in[i * 4 + 1]) << 8 |
-                   static_cast<std::uint32_t>(in[i * 4 + 2]) << 16 | static_cast<std::uint32_t>(in[i * 4 + 3]) << 24;
+                   static_cast<std::uint32_t>(in[i * 4 + 2]) << 16 |
+                   static_cast<std::uint32_t>(in[i * 4 + 3]) << 24;
     std::memcpy(this, words, sizeof(words));
 }
