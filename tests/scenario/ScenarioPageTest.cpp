@@ -64,7 +64,12 @@ TEST_F(Pages, OpenResults)
     EXPECT_EQ(text->GetGlyphCount(), 3);
     EXPECT_EQ(DrawnChars(), 3);
 
+    // A failed open leaves nothing to read from the previous text (its
+    // memory is gone): the text simply ends.
     EXPECT_EQ(engine->Open(Scenario("missing/none.txt", "") + "x"), 1);
+    EXPECT_EQ(engine->NextPage(), 2);
+    EXPECT_EQ(engine->JumpToLabel("x"), 1);
+    EXPECT_EQ(engine->SeekReadPosition(0), 2);
     EXPECT_EQ(engine->Open(Scenario("nopage.txt", "<BGCG 2>text without a page break")), 2);
     EXPECT_EQ(engine->GetBG(), -1) << "the text's commands never ran";
     EXPECT_EQ(engine->Open(Scenario("empty.txt", "")), 2);

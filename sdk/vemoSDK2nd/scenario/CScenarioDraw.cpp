@@ -344,7 +344,17 @@ void CScenarioDraw::Reset()
 int CScenarioDraw::Open(std::string name)
 {
     Reset();
-    if (m_lpFile->Read(name) != 0) return 1;
+    if (m_lpFile->Read(name) != 0) {
+        // The previous text is gone with the failed read: reading goes on in
+        // an empty text, which ends at once.
+        static const char kNoText[] = "";
+        m_lpTextContext->SetText(kNoText);
+        if (m_lpTextDraw) {
+            m_lpTextDraw->SetPageContext(*m_lpTextContext);
+            m_lpTextDraw->GetContext() = *m_lpTextContext;
+        }
+        return 1;
+    }
     m_lpTextContext->SetText(static_cast<const char*>(m_lpFile->GetMemory()));
     if (m_lpTextDraw) m_lpTextDraw->SetPageContext(*m_lpTextContext);
     return ProcessPage();
