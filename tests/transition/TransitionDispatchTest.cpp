@@ -201,6 +201,24 @@ TEST(TransitionFrame, MissingPlanesFailCleanly)
     EXPECT_TRUE(plane.calls.empty());
 }
 
+// Positions from scripts can be anything; the routines add sizes to them in
+// int arithmetic. Far outside any plane nothing is drawn, and UBSan would
+// report an overflow if the sums were made.
+TEST(TransitionFrame, PositionsFarOutsideDrawNothing)
+{
+    RecordingPlane dst(64, 48);
+    RecordingPlane src(13, 9);
+    for (int n = 0; n < 83; ++n) {
+        for (int phase : {128, 256}) {
+            for (auto [x, y] : {std::pair{INT_MAX, 0}, std::pair{0, INT_MAX}, std::pair{INT_MIN, 0},
+                                std::pair{0, INT_MIN}, std::pair{(1 << 24) + 1, 0}}) {
+                EXPECT_EQ(TransitionBlt(n, &dst, &src, x, y, phase, 0, 255, nullptr), 0) << n;
+            }
+        }
+    }
+    EXPECT_TRUE(dst.calls.empty());
+}
+
 // A user transition that writes down its arguments.
 class UserTransition : public IUserTransition
 {

@@ -199,5 +199,10 @@ int TransitionBlt(int n, CPlaneBase* dst, CPlaneBase* src, int x, int y, int pha
         }
     }
     if (m >= kTransitionCount) return 1;
+    // The routines add plane sizes and offsets to the position in int
+    // arithmetic. A position this far outside any plane shows nothing, and
+    // is not passed on where those sums could overflow.
+    constexpr int kFarOutside = 1 << 24;
+    if (x > kFarOutside || x < -kFarOutside || y > kFarOutside || y < -kFarOutside) return 0;
     return TransitionTable[m](dst, src, x, y, p, mode, ratio, clip);
 }
