@@ -5,6 +5,7 @@
 // saturating subtract; the subtract is set beside its add.
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
+#include "support/BenchScreen.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -29,20 +30,10 @@ constexpr int kRatio = 160;
 
 enum class Job { Add, Sub, AddRatio };
 
-struct Screen
-{
-    CAppBase app; // the screen registers in its thread's application record
-    bool registered = (CAppManager::Add(&app), true);
-    CFastDraw draw;
-    explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kW, kH, f); }
-};
+using Screen = BenchScreen;
 
-void FillRandom(BYTE* bits, int pitch, int height, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    for (int i = 0; i < pitch * height; ++i)
-        bits[i] = static_cast<BYTE>(rng() & 0x7F); // mid values: sums both saturate and not
-}
+// Mid values: sums both saturate and not.
+constexpr BYTE kMidValues = 0x7F;
 
 std::unique_ptr<CFastPlane> MakePlane(Screen& s, const platform::PixelFormat& f, int w, int h, unsigned seed)
 {
@@ -50,7 +41,7 @@ std::unique_ptr<CFastPlane> MakePlane(Screen& s, const platform::PixelFormat& f,
     s.draw.GetDirectDraw()->SetDisplayMode(kW, kH, f);
     p->InnerCreateSurface(w, h, false, true);
     p->Lock();
-    FillRandom(p->GetSurfaceInfo()->lpBits, p->GetSurfaceInfo()->lPitch, h, seed);
+    FillRandom(p->GetSurfaceInfo()->lpBits, p->GetSurfaceInfo()->lPitch, h, seed, kMidValues);
     p->Unlock();
     return p;
 }
@@ -98,8 +89,8 @@ void Ref(benchmark::State& state, pixman_format_code_t format, int bytes, Job jo
     const int sw = small ? kSmall : kW, sh = small ? kSmall : kH;
     std::vector<std::uint32_t> dstBits(static_cast<std::size_t>(kW) * kH * bytes / 4);
     std::vector<std::uint32_t> srcBits(static_cast<std::size_t>(sw) * sh * bytes / 4);
-    FillRandom(reinterpret_cast<BYTE*>(dstBits.data()), kW * bytes, kH, 1);
-    FillRandom(reinterpret_cast<BYTE*>(srcBits.data()), sw * bytes, sh, 2);
+    FillRandom(reinterpret_cast<BYTE*>(dstBits.data()), kW * bytes, kH, 1, kMidValues);
+    FillRandom(reinterpret_cast<BYTE*>(srcBits.data()), sw * bytes, sh, 2, kMidValues);
     pixman_image_t* dst = pixman_image_create_bits(format, kW, kH, dstBits.data(), kW * bytes);
     pixman_image_t* src = pixman_image_create_bits(format, sw, sh, srcBits.data(), sw * bytes);
     pixman_image_t* mask = nullptr;

@@ -9,6 +9,7 @@
 // skip runs of transparent or opaque pixels.
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
+#include "support/BenchScreen.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -30,20 +31,7 @@ constexpr int kScreenH = 480;
 constexpr int kRatio = 160;
 constexpr int kTile = 32;
 
-struct Screen
-{
-    CAppBase app; // the screen registers in its thread's application record
-    bool registered = (CAppManager::Add(&app), true);
-    CFastDraw draw;
-    explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kScreenW, kScreenH, f); }
-};
-
-void FillRandom(BYTE* bits, int pitch, int rows, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    for (int i = 0; i < pitch * rows; ++i)
-        bits[i] = static_cast<BYTE>(rng());
-}
+using Screen = BenchScreen;
 
 // A plane of a display format (memoryType 0) or a memory type, random pixels.
 std::unique_ptr<CFastPlane> MakePlane(Screen& s, const platform::PixelFormat* display, int memoryType, int w,

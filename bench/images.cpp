@@ -6,6 +6,7 @@
 // zlib and unpacking it. Every job reads its file from disk in each iteration.
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
+#include "support/BenchScreen.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -29,14 +30,7 @@ namespace {
 constexpr int kW = 640;
 constexpr int kH = 480;
 
-struct Screen
-{
-    CAppBase app; // the screen registers in its thread's application record
-    bool registered = (CAppManager::Add(&app), true);
-    CFastDraw draw;
-    explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kW, kH, f); }
-    ~Screen() { CAppManager::Delete(&app); }
-};
+using Screen = BenchScreen;
 
 // A picture with smooth areas and detail: blue, green, red, alpha per pixel.
 std::vector<BYTE> Picture()

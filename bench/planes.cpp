@@ -4,6 +4,7 @@
 // single small blit.
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
+#include "support/BenchScreen.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -24,13 +25,7 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 
 // A screen whose display format decides what planes are made.
-struct Screen
-{
-    CAppBase app; // the screen registers in its thread's application record
-    bool registered = (CAppManager::Add(&app), true);
-    CFastDraw draw;
-    explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kW, kH, f); }
-};
+using Screen = BenchScreen;
 
 // A plane of a display type (made on the screen in that format) or a memory
 // type, filled with random pixels.

@@ -16,6 +16,7 @@
 // clipped corners of the large source are cut on both sides alike).
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
+#include "support/BenchScreen.h"
 #include "support/RatioMain.h"
 
 #include "draw/CFastDraw.h"
@@ -40,20 +41,7 @@ constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kRatio = 160;
 
-struct Screen
-{
-    CAppBase app; // the screen registers in its thread's application record
-    bool registered = (CAppManager::Add(&app), true);
-    CFastDraw draw;
-    explicit Screen(const platform::PixelFormat& f) { draw.SetDisplayMode(kScreenW, kScreenH, f); }
-};
-
-void FillRandom(BYTE* bits, int pitch, int rows, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    for (int i = 0; i < pitch * rows; ++i)
-        bits[i] = static_cast<BYTE>(rng());
-}
+using Screen = BenchScreen;
 
 std::unique_ptr<CFastPlane> MakePlane(Screen& s, const platform::PixelFormat& f, int w, int h, unsigned seed)
 {

@@ -8,6 +8,7 @@
 #include "draw/CFastPlane.h"
 #include "platform/DisplayDevice.h"
 #include "platform/PixelFormat.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
 
@@ -105,18 +106,7 @@ class ScreenTest : public ::testing::Test
     }
 
     // The lines written to the error log during the test (messages only).
-    std::vector<std::string> LogMessages()
-    {
-        std::ifstream in(m_strLog, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const auto colon = line.find(" : ");
-            lines.push_back(colon == std::string::npos ? line : line.substr(colon + 3));
-        }
-        return lines;
-    }
+    std::vector<std::string> LogMessages() { return ErrorLogMessages(m_strLog); }
 
     std::unique_ptr<ThreadApp> m_lpApp;
     std::unique_ptr<CFastDraw> m_lpScreen;

@@ -13,6 +13,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "sound/CDirectSound.h"
 #include "sound/CPCMReaderFactory.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,37 +50,6 @@ inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Lines written to the error log while it lives (the text after "date time : ").
-class LogCapture
-{
-  public:
-    explicit LogCapture(const std::string& name) : m_path(WorkDir() + "/log-" + name + ".txt")
-    {
-        std::filesystem::remove(m_path);
-        Err.SetFileName(m_path);
-    }
-    ~LogCapture() { Err.SetFileName(BuildPath("test-ErrorLog.txt")); }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(m_path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::size_t at = line.find(" : ");
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 3));
-        }
-        return lines;
-    }
-    std::string Last() const
-    {
-        const auto lines = Lines();
-        return lines.empty() ? std::string() : lines.back();
-    }
-
-  private:
-    std::string m_path;
-};
 
 // The sound output in manual mode, no injected faults, no plug-ins, the
 // decoders in their usual order; restored afterwards.

@@ -4,6 +4,7 @@
 // for and every glyph and gaiji handed to it, so tests can read what the
 // layout did. Helpers turn a text into a token string.
 #include "app/CErrorLog.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 
@@ -86,37 +87,5 @@ inline std::string Tokens(CTextDrawBase& reader, int limit = 1000)
     }
     return out + "...";
 }
-
-// The error log sent to a scratch file for the test's lifetime; Lines() gives
-// the messages written (without date and time).
-class LogCapture
-{
-  public:
-    explicit LogCapture(const std::string& name) : m_path(ScratchPath("log-" + name + ".txt"))
-    {
-        std::remove(m_path.c_str());
-        Err.SetFileName(m_path);
-    }
-    ~LogCapture()
-    {
-        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
-        std::remove(m_path.c_str());
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(m_path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::size_t at = line.find(" : ");
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 3));
-        }
-        return lines;
-    }
-
-  private:
-    std::string m_path;
-};
 
 } // namespace texttest

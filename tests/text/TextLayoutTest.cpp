@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-using texttest::LogCapture;
 using texttest::TextDrawRecorder;
 
 namespace {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-using texttest::LogCapture;
 using texttest::TextDrawRecorder;
 using texttest::Tokens;
 
