@@ -15,7 +15,10 @@ struct BenchScreen
     CAppBase app; // the screen registers in its thread's application record
     bool registered = (CAppManager::Add(&app), true);
     CFastDraw draw;
-    explicit BenchScreen(const platform::PixelFormat& f, int w = 640, int h = 480) { draw.SetDisplayMode(w, h, f); }
+    explicit BenchScreen(const platform::PixelFormat& f, int w = 640, int h = 480)
+    {
+        draw.SetDisplayMode(w, h, f);
+    }
     ~BenchScreen() { CAppManager::Delete(&app); }
     BenchScreen(const BenchScreen&) = delete;
     BenchScreen& operator=(const BenchScreen&) = delete;
