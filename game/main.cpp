@@ -20,6 +20,7 @@
 #include "input/CDirectInput.h"
 #include "input/CMouseEx.h"
 #include "input/CVirtualKey.h"
+#include "platform/Sdl.h"
 
 #include <cstddef>
 #include <new>
@@ -165,6 +166,11 @@ int main(int argc, char** argv)
     {
         CSingleApp single;
         if (single.IsValid()) {
+            // SDL's video stays open until the process ends: the system
+            // graphics libraries behind the window's renderer keep allocations
+            // of their own, which would show as leaks of unloaded code if the
+            // last window's release shut the video down before the exit.
+            platform::AcquireVideo();
             CDemoApp app;
             app.Run();
         }
