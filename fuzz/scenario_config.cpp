@@ -150,7 +150,10 @@ const char kScenario[] = "<FaceMark 0 1><FaceMark 2 3><Select 0>ab</Select 0>c<H
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static platform::FakeFontBackend* backend = [] {
-        Err.SetMode(0); // remember messages only; write no log file
+        // A malformed number switches the log to file output: its lines go
+        // nowhere.
+        Err.SetFileName("/dev/null");
+        Err.SetMode(0);
         auto* b = new platform::FakeFontBackend;
         platform::SetFontBackend(b);
         PlaneBaseFactory() = smart_ptr<CPlaneBaseFactory>(new Factory);
