@@ -373,6 +373,15 @@ TEST_F(Config, ReadingAgainStartsPartsButtonsFaceMarksAndNextMarkAfresh)
     EXPECT_EQ(journal.Only("TransparentB"), "") << journal.All();
 }
 
+// A button far off the screen stays within the engine's drawing range of
+// +-2^24, as every other position does.
+TEST_F(Config, ButtonPositionsStayInTheDrawingRange)
+{
+    ASSERT_EQ(Read("far.txt", {"#mes_buttonX 2147483647 -2147483648 1", "#mes_buttonB -5 7 1"}), 0);
+    EXPECT_EQ(Position(engine->GetButtonX()), "16777216,-16777216");
+    EXPECT_EQ(Position(engine->GetButtonBack()), "-5,7");
+}
+
 // Face mark indexes other than 0 to 2 name no face mark: the line is ignored.
 TEST_F(Config, FaceMarkIndexOutsideIsIgnored)
 {

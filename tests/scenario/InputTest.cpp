@@ -91,6 +91,9 @@ TEST_F(Input, CtrlTurnsAPageEverySecondFrame)
 {
     for (const int ctrl : {kLeftCtrlKey, kRightCtrlKey}) {
         SCOPED_TRACE(ctrl);
+        // Open keeps the type-writer where the previous text left it (its
+        // last page was revealed whole): start this text's reveal afresh.
+        engine->m_TypeWriter.Reset();
         Open(NumberedPages(8));
         Press(ctrl);
         EXPECT_EQ(BGs(8), (std::vector<int>{1, 2, 2, 3, 3, 4, 4, 5}));
@@ -230,7 +233,10 @@ TEST_F(Input, SelectionHoverAndChoice)
     };
     const Step steps[] = {
         {0, 0, 0, " [100,300,140,326]"},       // outside: region 0 is the hovered one
-        {110, 335, 0, " [100,330,144,356]"},   // over region 1
+        // Over region 1: the regions are walked in order, so region 0 is
+        // still the hovered one when its turn comes in this frame.
+        {110, 335, 0, " [100,300,140,326]; FlushBlt screen [100,330,144,356]"},
+        {110, 335, 0, " [100,330,144,356]"},   // from the next frame on only region 1
         {139, 325, 0, " [100,300,140,326]"},   // the last point of region 0
         {140, 300, 0, " [100,300,140,326]"},   // outside every region: it stays
         {0, 0, kLeftButton, " [100,300,140,326]"}, // a push outside chooses nothing

@@ -348,7 +348,8 @@ class RecordingText : public CTextDrawBase
     CPlaneBase* GetPlane() override { return m_lpPage.get(); }
     void DrawChar(CTextDrawContext&, int character, RECT& rect) override
     {
-        m_lpJournal->Add("DrawChar " + std::to_string(character) + RectText(&rect));
+        m_lpJournal->Add("DrawChar " + std::to_string(character) + RectText(&rect) +
+                         (IsBackLogMode() ? " backlog" : ""));
     }
     int CreatePlane(int w, int h) override
     {

@@ -183,7 +183,9 @@ int CScenarioDraw::ProcessConfigLine(char* line)
         if (entry.button) {
             smart_ptr<CGUIButtonEventListener> held = entry.button->GetEventListener();
             if (auto* listener = dynamic_cast<CGUINormalButtonListener*>(held.get())) listener->SetFlags(n[2]);
-            entry.button->SetXY(n[0], n[1]);
+            // Kept within the engine's drawing range like every other
+            // position the file gives.
+            entry.button->SetXY(ClampPosition(n[0]), ClampPosition(n[1]));
         }
         return 0;
     }

@@ -208,12 +208,18 @@ void CScenarioDraw::DrawNextMark(CPlaneBase* plane)
 int CScenarioDraw::DrawFromContext(CTextDrawContext* context)
 {
     if (!m_lpTextDraw || !context) return 2;
-    const CTextDrawContext kept = m_lpTextDraw->GetPageContext();
+    // The scenario's reading position is kept whole: the page start and the
+    // working context, which the layout moves into the logged page's own
+    // text. Left there, the next page turn outside view mode would read on
+    // in that copy (which the log may free) instead of in the scenario.
+    const CTextDrawContext keptStart = m_lpTextDraw->GetPageContext();
+    const CTextDrawContext keptReading = m_lpTextDraw->GetContext();
     m_lpTextDraw->SetPageContext(*context);
     m_lpTextDraw->SetBackLogMode(true);
     const int r = ProcessPage();
     m_lpTextDraw->SetBackLogMode(false);
-    m_lpTextDraw->SetPageContext(kept);
+    m_lpTextDraw->SetPageContext(keptStart);
+    m_lpTextDraw->GetContext() = keptReading;
     return r;
 }
 

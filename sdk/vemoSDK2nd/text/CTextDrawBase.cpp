@@ -189,7 +189,6 @@ int CTextDrawBase::NextToken(int& value)
             const int result = ReadTag(q, tag, value);
             if (result != kNoTag) {
                 m_Context.m_lpszCurrent = q;
-                if (m_lpTagHook) m_lpTagHook(m_lpTagHookUser, tag, q);
                 if (result == kGoOn) {
                     if (NextReplaceChar(value)) return kTokenChar;
                     continue;

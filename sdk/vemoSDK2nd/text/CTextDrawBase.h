@@ -62,16 +62,6 @@ class CTextDrawBase
     // 0-255, lead + 256 x trail for a double-byte character, -n-1 for gaiji n.
     int NextToken(int& value);
 
-    // A function told of each tag and entity the reader handles, with the
-    // text from its "<" or "&" up to where reading goes on (tests and tools
-    // that follow the reading use it); none by default.
-    using TagHook = void (*)(void* user, const char* tag, const char* end);
-    void SetTagHook(TagHook hook, void* user)
-    {
-        m_lpTagHook = hook;
-        m_lpTagHookUser = user;
-    }
-
     // ---- layout
     // Lays out the page that begins at the page-start context; with draw
     // also makes the page plane and draws into it. 0 laid out (and drawn);
@@ -250,6 +240,4 @@ class CTextDrawBase
     // of its next character; -1 none.
     int m_nReplaceIndex = -1;
     std::size_t m_nReplaceOffset = 0;
-    TagHook m_lpTagHook = nullptr;
-    void* m_lpTagHookUser = nullptr;
 };
