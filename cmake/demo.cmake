@@ -9,3 +9,7 @@ if(VMO_TESTS)
   add_dependencies(vmo_demo_data vmopack kzbwrite)
   cmake_language(DEFER CALL add_dependencies test_demo vmo_demo_data)
 endif()
+if(VMO_TESTS)
+  # The scenario tests play the demo scenario.
+  cmake_language(DEFER CALL add_dependencies test_scenario vmo_demo_data)
+endif()

@@ -1,14 +1,26 @@
 // The program's entry point: one instance per executable path; it opens the
-// game window and, until the game itself exists, runs an empty frame loop at
-// 30 frames per second until the window is closed or Esc is pressed.
+// game window and, until the game's own scenes exist, plays the demo scenario
+// of the data folder under the current directory at 30 frames per second,
+// with the mouse and the keys. The program ends at the end of the scenario,
+// when the window is closed or when Esc is pressed; without demo data the
+// window stays black until then.
 #include "app/AppWindow.h"
 #include "app/CAppMainWindow.h"
+#include "app/CErrorLog.h"
 #include "app/CFrameRateTimer.h"
 #include "app/CSingleApp.h"
 #include "app/CSmallBlockPool.h"
 #include "app/CWinHook.h"
 #include "app/StartupArgs.h"
 #include "app/TimeBase.h"
+#include "draw/CFastDraw.h"
+#include "draw/CFastPlane.h"
+#include "draw/CMouseLayer.h"
+#include "game/CDemoPlayer.h"
+#include "input/CDirectInput.h"
+#include "input/CMouseEx.h"
+#include "input/CVirtualKey.h"
+#include "platform/Sdl.h"
 
 #include <cstddef>
 #include <new>
@@ -78,9 +90,23 @@ class CEscapeCloses : public CWinHook
     CAppBase* m_lpApp;
 };
 
-// The main application until the game's own main object takes over: an empty
-// frame loop at 30 frames per second.
-class CEmptyFrameLoop : public CAppMainWindow
+// The keys of the demo: decide (virtual key 5) on Enter, Space and Z,
+// cancel (virtual key 6) on Backspace and X; the keyboard is the first device,
+// which the engine asks for the Ctrl keys.
+// Keys are numbered by their scan codes.
+void BindKeys(CVirtualKey& keys, CKeyBase* keyboard)
+{
+    constexpr int kEnter = 28, kSpace = 57, kZ = 44, kBackspace = 14, kX = 45;
+    keys.AddDevice(keyboard);
+    for (int key : {kEnter, kSpace, kZ})
+        keys.AddKey(5, keyboard, key);
+    for (int key : {kBackspace, kX})
+        keys.AddKey(6, keyboard, key);
+}
+
+// The main application: the screen, the mouse with its cursor, the keys and
+// the demo player, one frame every 30th of a second.
+class CDemoApp : public CAppMainWindow
 {
   public:
     int MainThread() override
@@ -88,10 +114,38 @@ class CEmptyFrameLoop : public CAppMainWindow
         CEscapeCloses escape(this);
         AddWndProcHook(&escape);
         TimeResolutionBegin();
-        CFrameRateTimer timer;
-        timer.SetFPS(30);
-        while (PumpMessage())
-            timer.WaitFrame();
+        {
+            CFastDraw screen;
+            screen.ChangeDisplay(false, 640, 480, 16);
+            CFrameRateTimer timer;
+            timer.SetFPS(30);
+
+            smart_ptr<CMouseEx> mouse(new CMouseEx);
+            CMouseLayer cursor;
+            auto* pointer = new CFastPlane;
+            if (pointer->Load("data/images/pointer.bmp", false) == 0) {
+                pointer->SetColorKeyPos(1, 0);
+                cursor.SetPlane(smart_ptr<CPlaneBase>(pointer), 0, 0);
+            } else {
+                delete pointer;
+            }
+            CDirectInput keyboard;
+            smart_ptr<CVirtualKey> keys(new CVirtualKey);
+            BindKeys(*keys, &keyboard);
+
+            CDemoPlayer player;
+            const bool playing = player.Open(mouse, keys) == 0;
+            if (!playing) Err.Out("デモのデータがありません");
+            while (PumpMessage()) {
+                mouse->Update();
+                keys->Input();
+                const int ended = playing ? player.Frame(screen.GetSecondary()) : 0;
+                screen.Present();
+                player.StepSound();
+                if (ended != 0) break;
+                timer.WaitFrame();
+            }
+        }
         TimeResolutionEnd();
         RemoveWndProcHook(&escape);
         return 0;
@@ -112,7 +166,12 @@ int main(int argc, char** argv)
     {
         CSingleApp single;
         if (single.IsValid()) {
-            CEmptyFrameLoop app;
+            // SDL's video stays open until the process ends: the system
+            // graphics libraries behind the window's renderer keep allocations
+            // of their own, which would show as leaks of unloaded code if the
+            // last window's release shut the video down before the exit.
+            platform::AcquireVideo();
+            CDemoApp app;
             app.Run();
         }
     }

@@ -674,6 +674,10 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
             ReleaseVideo();
             return nullptr;
         }
+        // The renderer is made while the window is hidden: SDL replaces the
+        // system window when its renderer needs other window flags (OpenGL),
+        // and a window replaced after it is shown flickers and changes its id.
+        rec->renderer = SDL_CreateRenderer(rec->sdl, -1, 0);
         rec->sdlId = SDL_GetWindowID(rec->sdl);
         int px = 0, py = 0;
         SDL_GetWindowPosition(rec->sdl, &px, &py);

@@ -253,6 +253,34 @@ TEST_F(Pictures, TransitionDone)
     EXPECT_TRUE(engine->IsTransitionDone());
 }
 
+// A picture removed (or renumbered out of its loader) during its transition
+// leaves its fade where it stood; nothing moves it any more, so it holds no
+// transition up.
+TEST_F(Pictures, RemovedPictureHoldsNoTransitionUp)
+{
+    const struct
+    {
+        const char* start;
+        const char* remove;
+    } cases[] = {
+        {"BGCG 1 3", "BGCG"},
+        {"BGCG 1 3", "BGCG 99 3"},
+        {"FGCG 1 3", "FGCG"},
+        {"StandCharaIn 1 0 3", "StandCharaIn 99 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " then " + c.remove);
+        engine->Reset();
+        engine->Run(c.start);
+        for (int frame = 0; frame < 5; ++frame)
+            engine->OnMove(&screen);
+        EXPECT_FALSE(engine->IsTransitionDone());
+        engine->Run(c.remove);
+        engine->OnMove(&screen);
+        EXPECT_TRUE(engine->IsTransitionDone());
+    }
+}
+
 // Effect layers: the counter steps once a frame towards its end and each
 // effect sees the value before the step; layers 0-7 draw under the stand
 // charas and 8-15 over them.

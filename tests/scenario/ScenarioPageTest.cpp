@@ -119,6 +119,20 @@ TEST_F(Pages, PageChangePendingUntilTheFadeEnds)
     EXPECT_EQ(engine->OnInput(), 0);
 }
 
+// The last page removes the background while its transition runs: the text
+// still ends (the removed picture's fade no longer moves, and holds nothing
+// up).
+TEST_F(Pages, EndAfterRemovingAPictureMidTransition)
+{
+    ASSERT_EQ(engine->Open(Scenario("removed.txt", "<BGCG 1 3>あ<HR>\r\n<BGCG><HR>\r\n")), 0);
+    for (int frame = 0; frame < 5; ++frame)
+        engine->OnMove(&screen);
+    ASSERT_EQ(engine->NextPage(), 0);
+    EXPECT_EQ(engine->GetBG(), -1);
+    EXPECT_EQ(engine->NextPage(), 2) << "the text ends at once";
+    EXPECT_FALSE(engine->m_bPageChangePending);
+}
+
 // "SetReadPosition" makes every later page start revealing at that glyph.
 TEST_F(Pages, ReadPositionOverPages)
 {

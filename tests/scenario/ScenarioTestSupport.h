@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -347,7 +348,8 @@ class RecordingText : public CTextDrawBase
     CPlaneBase* GetPlane() override { return m_lpPage.get(); }
     void DrawChar(CTextDrawContext&, int character, RECT& rect) override
     {
-        m_lpJournal->Add("DrawChar " + std::to_string(character) + RectText(&rect));
+        m_lpJournal->Add("DrawChar " + std::to_string(character) + RectText(&rect) +
+                         (IsBackLogMode() ? " backlog" : ""));
     }
     int CreatePlane(int w, int h) override
     {
@@ -500,8 +502,24 @@ class TestEngine : public CScenarioDraw
     using CScenarioDraw::m_nVoice;
     using CScenarioDraw::m_TypeWriter;
     using CScenarioDraw::ProcessCommand;
+    using CScenarioDraw::m_bHoldRepeat;
+    using CScenarioDraw::m_bNextMark;
+    using CScenarioDraw::m_bSkip;
+    using CScenarioDraw::m_lpTextContext;
+    using CScenarioDraw::m_nMessageX;
+    using CScenarioDraw::m_nMessageY;
+    using CScenarioDraw::m_nNamePlateX;
+    using CScenarioDraw::m_nNamePlateY;
+    using CScenarioDraw::m_nNextMarkX;
+    using CScenarioDraw::m_nNextMarkY;
+    using CScenarioDraw::m_NextMark;
+    using CScenarioDraw::m_nSelected;
 
     void Run(const std::string& line) { ProcessCommand(line.c_str()); }
+
+    // When set, answers whether a voice plays (and sees which is asked).
+    std::function<bool(int)> voicePlaying;
+    bool IsVoicePlaying(int n) override { return voicePlaying ? voicePlaying(n) : CScenarioDraw::IsVoicePlaying(n); }
 };
 
 // The error log sent to a scratch file; Lines() gives the messages.

@@ -383,15 +383,6 @@ int CScenarioDraw::NextPage()
     return r;
 }
 
-int CScenarioDraw::OnInput()
-{
-    AgeResources();
-    m_bWaiting = false;
-    if (m_bPageChangePending) return IsTransitionDone() ? 1 : 0;
-    // The player's clicks and keys are not read here: the page waits.
-    return 0;
-}
-
 // ---- per frame
 
 int CScenarioDraw::OnDrawAndMove(CPlaneBase* plane)
@@ -488,10 +479,6 @@ int CScenarioDraw::DrawMessageParts(CPlaneBase* plane)
 }
 
 void CScenarioDraw::MoveNextMark(CPlaneBase*) {}
-
-void CScenarioDraw::DrawNextMark(CPlaneBase*) {}
-
-void CScenarioDraw::OnSelect(CPlaneBase*) {}
 
 // ---- reading position
 

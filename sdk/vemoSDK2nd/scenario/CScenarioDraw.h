@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CGUINormalButtonListener;
 class CPlaneBase;
 struct SScenarioDrawState;
 
@@ -57,6 +58,15 @@ class CScenarioDraw
     CScenarioDraw& operator=(const CScenarioDraw&) = delete;
 
     // ---- virtual operations, in slot order
+    // Reads a message-window configuration file: the text area, the window
+    // parts, the positions of the name plate, the face marks, the three
+    // window buttons and the next mark, the back-log colour and the
+    // definition lists of the eight caches. The window parts, the buttons, the
+    // face marks and the next mark start afresh with every call. 0 read; 1 the
+    // file cannot be read (nothing changed); 2 a line cannot be read; -1 a
+    // number or colour is missing or malformed (2 and -1 keep the lines before
+    // and log the file name and line number).
+    virtual int SetConfigFile(std::string name);
     // Step of the type-writer: n > 0 reveals n glyphs a frame, n < 0 one glyph
     // every -n frames, 0 none.
     virtual void SetMessageSpeed(int n);
@@ -79,8 +89,17 @@ class CScenarioDraw
     // Turns the page. 0 shown (also while a page change is pending); 2 at
     // the end of the text.
     virtual int NextPage();
-    // Once per frame after OnDraw and OnMove: ages the resources; non-zero
-    // when the scenario text has ended (a pending page change completed).
+    // Lays out a logged page from its context in the back-log colour, without
+    // running its commands while the log is in view mode; the scenario's
+    // reading position stays. ProcessPage's result.
+    virtual int DrawFromContext(CTextDrawContext* context);
+    // Shows the page n steps back in the back log (0: the newest); 1 when the
+    // log holds no such page, else DrawFromContext's result.
+    virtual int ShowBackLog(int n);
+    // Once per frame after OnDraw and OnMove: the player's clicks and keys.
+    // Reveals the page, turns it, hides or shows the window, leaves skip
+    // mode, or waits; auto and demo play turn pages by the frame count.
+    // Non-zero when the scenario text has ended.
     virtual int OnInput();
     // Skip allowed; disallowing ends skip mode too.
     virtual void SetSkipEnable(bool enable);
@@ -124,7 +143,9 @@ class CScenarioDraw
     virtual void DrawFaceMark(CPlaneBase* plane);
     // Called each frame the next mark is animated; nothing here.
     virtual void MoveNextMark(CPlaneBase* plane);
-    // Draws the next mark; nothing here.
+    // Draws the next mark from the button loader: with at most 14 images,
+    // image 12 while its counter runs forward and 13 while it runs back; with
+    // more, images 12 to 15 by the counter's value.
     virtual void DrawNextMark(CPlaneBase* plane);
     // Every window part at its position. 0.
     virtual int DrawMessageParts(CPlaneBase* plane);
@@ -153,8 +174,10 @@ class CScenarioDraw
     virtual void PlaySE(int n, int mode, int interval);
     // n = -1 releases every sound effect; a number of the loader stops it.
     virtual void StopSE(int n);
-    // Selection handling of a fully shown page with selection regions;
-    // nothing here.
+    // Selection handling of a fully shown page with selection regions: the
+    // region under the mouse becomes the hovered one and is shown inverted;
+    // a left push on a region chooses it and sets the text object's named
+    // integer "result" to its number.
     virtual void OnSelect(CPlaneBase* plane);
 
     // ---- collaborators
@@ -217,6 +240,8 @@ class CScenarioDraw
     void ClearEffects();
 
   protected:
+    friend class CButtonEventListenerButtonX;
+
     // A layer CG: a BG-loader image drawn at (x, y), optionally scrolling.
     struct SLayerCG
     {
@@ -232,6 +257,12 @@ class CScenarioDraw
 
     // Runs one command line of a page (the text after the tag's "<").
     void ProcessCommand(const char* line);
+    // Handles one line of a configuration file: 0, or -1 when a number or
+    // colour it needs is missing or malformed.
+    int ProcessConfigLine(char* line);
+    // A new window button with a listener of that kind (taking ownership),
+    // flags 0 and images from the button loader from image `first` on.
+    smart_ptr<CGUIButton> MakeButton(CGUINormalButtonListener* listener, int first);
     // The loader's plane of image n when n is one of its entries, else null.
     static CPlaneBase* GetLoaderPlane(CPlaneLoaderBasePre* loader, int n);
     // The plane of image n when it is present (see the class comment).

@@ -236,10 +236,15 @@ int CScenarioDraw::QueryBG()
 
 bool CScenarioDraw::IsTransitionDone()
 {
-    auto done = [](const CRootCounter& fade) { return fade.Get() == 0 || fade.Get() == 256; };
-    if (!done(m_BGFade) || !done(m_FGFade)) return false;
-    for (const CRootCounter& fade : m_aStandCharaFade)
-        if (!done(fade)) return false;
+    // A fade stands still once its picture is gone ("BGCG" without a number
+    // during a transition, say): nothing moves it any more, so it holds no
+    // transition up; else the end of the text would wait for it forever.
+    auto done = [](const CRootCounter& fade, CPlaneLoaderBasePre* loader, int n) {
+        return fade.Get() == 0 || fade.Get() == 256 || !IsNumbered(loader, n);
+    };
+    if (!done(m_BGFade, m_lpBGLoader.get(), m_nBG) || !done(m_FGFade, m_lpBGLoader.get(), m_nFG)) return false;
+    for (int s = 0; s < kStandCharaCount; ++s)
+        if (!done(m_aStandCharaFade[s], m_lpSCLoader.get(), m_anStandChara[s])) return false;
     return true;
 }
 
