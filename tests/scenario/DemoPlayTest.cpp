@@ -35,7 +35,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using scenariotest::LogCapture;
 
 constexpr int kRightButton = 1;
 constexpr int kLeftButton = 2;

@@ -17,6 +17,7 @@
 #include "sound/CBGMLoader.h"
 #include "sound/CDirectSound.h"
 #include "sound/CSELoader.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 
@@ -520,48 +521,6 @@ class TestEngine : public CScenarioDraw
     // When set, answers whether a voice plays (and sees which is asked).
     std::function<bool(int)> voicePlaying;
     bool IsVoicePlaying(int n) override { return voicePlaying ? voicePlaying(n) : CScenarioDraw::IsVoicePlaying(n); }
-};
-
-// The error log sent to a scratch file; Lines() gives the messages.
-class LogCapture
-{
-  public:
-    explicit LogCapture(const std::string& name) : m_path(ScratchPath("log-" + name + ".txt"))
-    {
-        std::remove(m_path.c_str());
-        Err.SetFileName(m_path);
-    }
-    ~LogCapture()
-    {
-        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
-        std::remove(m_path.c_str());
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(m_path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::size_t at = line.find(" : ");
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 3));
-        }
-        return lines;
-    }
-    // The messages that mention the text, joined with "; ".
-    std::string With(const std::string& text) const
-    {
-        std::string out;
-        for (const std::string& l : Lines()) {
-            if (l.find(text) == std::string::npos) continue;
-            if (!out.empty()) out += "; ";
-            out += l;
-        }
-        return out;
-    }
-
-  private:
-    std::string m_path;
 };
 
 // An engine with every collaborator: BG loader "bg" (entries 0-9 640x480,
