@@ -6,10 +6,9 @@
 // parts are planes without pixels whose blits check that no position
 // reaches the int limits; definition lists are not read from disk.
 #include "app/CErrorLog.h"
-#include "draw/CPlaneBase.h"
+#include "fuzz/support/ScenarioFakes.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"
-#include "file/CPlaneLoaderBasePre.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"
 #include "scenario/CScenarioDraw.h"
@@ -24,68 +23,8 @@
 
 namespace {
 
-void CheckPosition(int x, int y)
-{
-    if (x < -(1 << 25) || x > (1 << 25) || y < -(1 << 25) || y > (1 << 25)) std::abort();
-}
-
-class Plane : public CPlaneBase
-{
-  public:
-    Plane(int w, int h) : m_w(w), m_h(h) {}
-    int ColorKeyBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int CopyBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int ColorKeyBlendBltRGB(CPlaneBase*, int x, int y, DWORD, DWORD, const RECT*, const SIZE*,
-                            const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int BlendBltRGB(CPlaneBase*, int x, int y, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int RatioBlt(CPlaneBase*, int x, int y, int) override { return Note(x, y); }
-    int MosaicBlt(int, const RECT*) override { return 0; }
-    int FlushBlt(const RECT* rc) override
-    {
-        if (rc) CheckPosition(rc->left, rc->top);
-        return 0;
-    }
-    void GetSize(int* w, int* h) override
-    {
-        *w = m_w;
-        *h = m_h;
-    }
-    bool IsLoaded() override { return true; }
-    int Clear(const RECT*) override { return 0; }
-    int TransparentBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int TransparentBlendBlt(CPlaneBase*, int x, int y, int, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int Load(std::string, bool) override { return 0; }
-    int LoadByDepth(std::string, std::string, bool) override { return 0; }
-    int Release() override { return 0; }
-    int SetColorKeyRGB(int, int, int) override { return 0; }
-    int SetColorKeyPos(int, int) override { return 0; }
-
-  private:
-    int Note(int x, int y)
-    {
-        CheckPosition(x, y);
-        return 0;
-    }
-    int m_w, m_h;
-};
+using fuzzfakes::Plane;
+using fuzzfakes::Text;
 
 class Factory : public CPlaneBaseFactory
 {
@@ -93,54 +32,11 @@ class Factory : public CPlaneBaseFactory
     CPlaneBase* CreatePlane() override { return new Plane(64, 32); }
 };
 
-// Sixteen small pictures; a definition list named by the file is not read.
-class Loader : public CPlaneLoaderBasePre
+// Sixteen small pictures.
+fuzzfakes::Loader* NewLoader()
 {
-  public:
-    Loader() { SetSize(16); }
-    ~Loader() override { m_planes.clear(); }
-    CPlaneBase* GetPlane(int i) override
-    {
-        if (i < 0 || i >= m_nSize) return nullptr;
-        Load(i, -1);
-        m_anAge[i] = 0;
-        return m_planes[static_cast<std::size_t>(i)].get();
-    }
-    void SetColorKey(int, int, int) override {}
-    int LoadListFile(const std::string&) override { return 0; }
-
-  protected:
-    int InnerLoad(int i) override
-    {
-        m_planes[static_cast<std::size_t>(i)] = std::make_unique<Plane>(32, 32);
-        return 0;
-    }
-    int InnerRelease(int i) override
-    {
-        m_planes[static_cast<std::size_t>(i)].reset();
-        return 0;
-    }
-    void InnerResize() override { m_planes.resize(static_cast<std::size_t>(m_nSize)); }
-    void InnerReleaseAll() override { m_planes.clear(); }
-
-  private:
-    std::vector<std::unique_ptr<Plane>> m_planes;
-};
-
-class Text : public CTextDrawBase
-{
-  public:
-    CPlaneBase* GetPlane() override { return m_page.get(); }
-    void DrawChar(CTextDrawContext&, int, RECT&) override {}
-    int CreatePlane(int w, int h) override
-    {
-        m_page = std::make_unique<Plane>(w, h);
-        return 0;
-    }
-
-  private:
-    std::unique_ptr<Plane> m_page;
-};
+    return new fuzzfakes::Loader(16, [](int) { return std::make_unique<Plane>(32, 32); });
+}
 
 // A short scenario: a face mark, a selection and a page turn.
 const char kScenario[] = "<FaceMark 0 1><FaceMark 2 3><Select 0>ab</Select 0>c<HR>\r\nd<HR>\r\n";
@@ -171,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CScenarioDraw engine;
         engine.SetTextDraw(smart_ptr<CTextDrawBase>(new Text));
-        engine.SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetNameLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
+        engine.SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetNameLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
         Plane screen(640, 480);
 
         for (int pass = 0; pass < 2; ++pass) {

@@ -6,9 +6,8 @@
 // check that no position reaches the int limits. Every page must end and
 // nothing may read outside the text.
 #include "app/CErrorLog.h"
-#include "draw/CPlaneBase.h"
+#include "fuzz/support/ScenarioFakes.h"
 #include "file/CFile.h"
-#include "file/CPlaneLoaderBasePre.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"
 #include "scenario/CScenarioDraw.h"
@@ -27,113 +26,15 @@
 
 namespace {
 
-void CheckPosition(int x, int y)
-{
-    if (x < -(1 << 25) || x > (1 << 25) || y < -(1 << 25) || y > (1 << 25)) std::abort();
-}
-
-class Plane : public CPlaneBase
-{
-  public:
-    Plane(int w, int h, bool loaded) : m_w(w), m_h(h), m_loaded(loaded) {}
-    int ColorKeyBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int CopyBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int ColorKeyBlendBltRGB(CPlaneBase*, int x, int y, DWORD, DWORD, const RECT*, const SIZE*,
-                            const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int BlendBltRGB(CPlaneBase*, int x, int y, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int RatioBlt(CPlaneBase*, int x, int y, int) override { return Note(x, y); }
-    int MosaicBlt(int, const RECT*) override { return 0; }
-    int FlushBlt(const RECT*) override { return 0; }
-    void GetSize(int* w, int* h) override
-    {
-        *w = m_w;
-        *h = m_h;
-    }
-    bool IsLoaded() override { return m_loaded; }
-    int Clear(const RECT*) override { return 0; }
-    int TransparentBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int TransparentBlendBlt(CPlaneBase*, int x, int y, int, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note(x, y);
-    }
-    int Load(std::string, bool) override { return 0; }
-    int LoadByDepth(std::string, std::string, bool) override { return 0; }
-    int Release() override { return 0; }
-    int SetColorKeyRGB(int, int, int) override { return 0; }
-    int SetColorKeyPos(int, int) override { return 0; }
-
-  private:
-    int Note(int x, int y)
-    {
-        CheckPosition(x, y);
-        return 0;
-    }
-    int m_w, m_h;
-    bool m_loaded;
-};
+using fuzzfakes::Plane;
+using fuzzfakes::Text;
 
 // Eight pictures of assorted sizes; the last does not load.
-class Loader : public CPlaneLoaderBasePre
+fuzzfakes::Loader* NewLoader()
 {
-  public:
-    Loader() { SetSize(8); }
-    ~Loader() override { m_planes.clear(); }
-    CPlaneBase* GetPlane(int i) override
-    {
-        if (i < 0 || i >= m_nSize) return nullptr;
-        Load(i, -1);
-        m_anAge[i] = 0;
-        return m_planes[static_cast<std::size_t>(i)].get();
-    }
-    void SetColorKey(int, int, int) override {}
-
-  protected:
-    int InnerLoad(int i) override
-    {
-        m_planes[static_cast<std::size_t>(i)] = std::make_unique<Plane>(80 * (i + 1), 60 * (i + 1), i != 7);
-        return 0;
-    }
-    int InnerRelease(int i) override
-    {
-        m_planes[static_cast<std::size_t>(i)].reset();
-        return 0;
-    }
-    void InnerResize() override { m_planes.resize(static_cast<std::size_t>(m_nSize)); }
-    void InnerReleaseAll() override { m_planes.clear(); }
-
-  private:
-    std::vector<std::unique_ptr<Plane>> m_planes;
-};
-
-class Text : public CTextDrawBase
-{
-  public:
-    CPlaneBase* GetPlane() override { return m_page.get(); }
-    void DrawChar(CTextDrawContext&, int, RECT&) override {}
-    int CreatePlane(int w, int h) override
-    {
-        m_page = std::make_unique<Plane>(w, h, true);
-        return 0;
-    }
-
-  private:
-    std::unique_ptr<Plane> m_page;
-};
+    return new fuzzfakes::Loader(
+        8, [](int i) { return std::make_unique<Plane>(80 * (i + 1), 60 * (i + 1), i != 7); });
+}
 
 // An effect that reads its plane each time it draws (a released plane would
 // be a use after free).
@@ -180,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         CScenarioDraw engine;
-        auto* bg = new Loader;
+        fuzzfakes::Loader* bg = NewLoader();
         engine.SetTextDraw(smart_ptr<CTextDrawBase>(new Text));
         engine.SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(bg));
-        engine.SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetNameLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
-        engine.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader));
+        engine.SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetNameLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
+        engine.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader()));
         engine.SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new Factory));
         engine.SetMessageSpeed(static_cast<int>(speed % 7) - 3);
         Plane screen(640, 480, true);
