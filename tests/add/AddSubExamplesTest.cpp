@@ -396,4 +396,17 @@ TEST_F(ScreenTest, LockFailuresAndAMissingSourceGiveOne)
     }
 }
 
+// A plane added onto itself is locked once and left unlocked.
+TEST_F(ScreenTest, OperationsOntoItselfLeaveThePlaneUnlocked)
+{
+    SetDisplay(3);
+    auto p = std::make_unique<CFastPlane>();
+    p->SetSystemMemory(false);
+    ASSERT_EQ(p->Create(4, 4), 0);
+    for (int op = Add; op <= SubKeyRatio; ++op) {
+        EXPECT_EQ(CallOp(*p, op, p.get(), 1, 1, 100), 0) << kOpNames[op];
+        EXPECT_FALSE(p->GetSurface()->IsLocked()) << kOpNames[op];
+    }
+}
+
 } // namespace

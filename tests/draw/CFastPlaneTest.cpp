@@ -131,6 +131,22 @@ TEST_F(ScreenTest, LockFailuresAreResultOneAndLeaveNothingLocked)
     EXPECT_FALSE(b->GetSurface()->IsLocked());
 }
 
+// A plane drawn onto itself (a scroll within one picture) is locked once and
+// left unlocked, so that its drawing context can still be taken afterwards.
+TEST_F(ScreenTest, BlitsOntoItselfLeaveThePlaneUnlocked)
+{
+    SetDisplay(3);
+    auto p = std::make_unique<CFastPlane>();
+    p->SetSystemMemory(false);
+    ASSERT_EQ(p->Create(4, 4), 0);
+    EXPECT_EQ(p->CopyBlt(p.get(), 1, 0), 0);
+    EXPECT_FALSE(p->GetSurface()->IsLocked()) << "CopyBlt";
+    EXPECT_EQ(p->ColorKeyBlt(p.get(), 0, 1), 0);
+    EXPECT_FALSE(p->GetSurface()->IsLocked()) << "ColorKeyBlt";
+    EXPECT_NE(p->BeginPaint(), nullptr);
+    p->EndPaint();
+}
+
 TEST_F(ScreenTest, SourcesOfAnotherPlaneKindCountAsMissing)
 {
     SetDisplay(3);

@@ -4,6 +4,7 @@
 #include "dib/CDIB32Base.h"
 #include "draw/CDirectDrawSurfaceManager.h"
 #include "draw/CFastDraw.h"
+#include "draw/PlaneLocks.h"
 #include "draw/ScreenBpp.h"
 #include "draw/SurfaceType.h"
 #include "draw/blit/ColorKeyBltWorker.h"
@@ -489,52 +490,33 @@ int CFastPlane::ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, 
 int CFastPlane::CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                              const RECT* clip)
 {
-    if (Lock() != 0) return 1;
     // The source must be a fast plane: its surface information is read
     // directly. Anything else counts as a missing source.
     CFastPlane* source = AsFastPlane(src);
-    if (!source) {
-        Unlock();
-        return 1;
-    }
-    if (source->Lock() != 0) {
-        Unlock();
-        return 1;
-    }
-    int result = 0;
-    const int srcType = source->m_nSurfaceType;
-    // The worker answers -1 when the pair has none.
-    if (IsBlitSourceType(srcType) && CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo,
-                                                   srcType, x, y, srcRect, dstSize, clip) < 0)
-        result = 2;
-    source->Unlock();
-    Unlock();
-    return result;
+    return WithPlanesLocked(this, source, [&] {
+        const int srcType = source->m_nSurfaceType;
+        if (!IsBlitSourceType(srcType)) return 0;
+        // The worker answers -1 when the pair has none.
+        return CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType, x, y, srcRect,
+                             dstSize, clip) < 0
+                   ? 2
+                   : 0;
+    });
 }
 
 int CFastPlane::ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                                  const RECT* clip)
 {
-    if (Lock() != 0) return 1;
     CFastPlane* source = AsFastPlane(src);
-    if (!source) {
-        Unlock();
-        return 1;
-    }
-    if (source->Lock() != 0) {
-        Unlock();
-        return 1;
-    }
-    int result = 0;
-    const int srcType = source->m_nSurfaceType;
-    if (HasColorKeyBltWorker(srcType, m_nSurfaceType))
-        ColorKeyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType,
-                          source->GetColorKey(), x, y, srcRect, dstSize, clip);
-    else if (srcType != m_nSurfaceType)
-        result = 2;
-    source->Unlock();
-    Unlock();
-    return result;
+    return WithPlanesLocked(this, source, [&] {
+        const int srcType = source->m_nSurfaceType;
+        if (HasColorKeyBltWorker(srcType, m_nSurfaceType)) {
+            ColorKeyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType,
+                              source->GetColorKey(), x, y, srcRect, dstSize, clip);
+            return 0;
+        }
+        return srcType != m_nSurfaceType ? 2 : 0;
+    });
 }
 
 // Forwarding operations of the plane interface.

@@ -11,6 +11,7 @@
 #include "draw/CFastPlane.h"
 
 #include "dib/CDIB32Base.h"
+#include "draw/PlaneLocks.h"
 #include "draw/pixel/BltWalk.h"
 #include "draw/pixel/LayoutSwitch.h"
 #include "effect/add/AddSubBltWorker.h"
@@ -22,22 +23,15 @@ namespace {
 // the pair has a worker.
 template <class Run> int DispatchAddSub(CFastPlane* dst, CFastPlane* src, Run run)
 {
-    if (!src) return 1;
-    if (dst->Lock() != 0) return 1;
-    if (src->Lock() != 0) {
-        dst->Unlock();
-        return 1;
-    }
-    int result = 0;
-    const int srcType = src->GetSurfaceType();
-    const int dstType = dst->GetSurfaceType();
-    if (HasAddSubBltWorker(srcType, dstType))
-        run(*dst->GetSurfaceInfo(), dstType, *src->GetSurfaceInfo(), srcType);
-    else if (srcType != dstType)
-        result = 2;
-    src->Unlock();
-    dst->Unlock();
-    return result;
+    return WithPlanesLocked(dst, src, [&] {
+        const int srcType = src->GetSurfaceType();
+        const int dstType = dst->GetSurfaceType();
+        if (HasAddSubBltWorker(srcType, dstType)) {
+            run(*dst->GetSurfaceInfo(), dstType, *src->GetSurfaceInfo(), srcType);
+            return 0;
+        }
+        return srcType != dstType ? 2 : 0;
+    });
 }
 
 bool IsFullRatio(int ratio)

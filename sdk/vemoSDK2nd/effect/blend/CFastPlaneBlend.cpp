@@ -9,41 +9,32 @@
 // counts as a source that cannot be locked (1), and a plane drawn onto itself
 // is locked once. Nothing is logged.
 #include "draw/CFastPlane.h"
+
 #include "dib/CDIB32Base.h"
+#include "draw/PlaneLocks.h"
 #include "effect/blend/BlendBltWorker.h"
 #include "effect/blend/BlendPixel.h"
 #include "effect/blend/PlaneEffectWorker.h"
 
 namespace {
 
-// Runs work(blt) with both planes locked; 1 when either lock fails.
+// Runs work(src, blt) with both planes locked; 1 when either lock fails.
 template <class Work>
-int WithPlanesLocked(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                     const RECT* clip, Work&& work)
+int WithBlendBlt(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
+                 const RECT* clip, Work&& work)
 {
-    if (dst->Lock() != 0) return 1;
-    if (!src) {
-        dst->Unlock();
-        return 1;
-    }
-    const bool itself = src == dst;
-    if (!itself && src->Lock() != 0) {
-        dst->Unlock();
-        return 1;
-    }
-    const SBlendBlt blt{dst->GetSurfaceInfo(),
-                        dst->GetSurfaceType(),
-                        src->GetSurfaceInfo(),
-                        src->GetSurfaceType(),
-                        x,
-                        y,
-                        srcRect,
-                        dstSize,
-                        clip};
-    const int result = work(src, blt);
-    if (!itself) src->Unlock();
-    dst->Unlock();
-    return result;
+    return WithPlanesLocked(dst, src, [&] {
+        const SBlendBlt blt{dst->GetSurfaceInfo(),
+                            dst->GetSurfaceType(),
+                            src->GetSurfaceInfo(),
+                            src->GetSurfaceType(),
+                            x,
+                            y,
+                            srcRect,
+                            dstSize,
+                            clip};
+        return work(src, blt);
+    });
 }
 
 // The result of the blends for a worker's answer: a pair without a worker is
@@ -59,7 +50,7 @@ int BlendResult(int worker, const SBlendBlt& blt)
 int CFastPlane::RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                               const SIZE* dstSize, const RECT* clip)
 {
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         return BlendResult(RatioBlendBltWorker(blt, ratio), blt);
     });
 }
@@ -67,16 +58,16 @@ int CFastPlane::RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RE
 int CFastPlane::KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                             const SIZE* dstSize, const RECT* clip)
 {
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip,
-                            [&](CFastPlane* source, const SBlendBlt& blt) {
-                                return BlendResult(KeyBlendBltWorker(blt, source->GetColorKey(), ratio), blt);
-                            });
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip,
+                        [&](CFastPlane* source, const SBlendBlt& blt) {
+                            return BlendResult(KeyBlendBltWorker(blt, source->GetColorKey(), ratio), blt);
+                        });
 }
 
 int CFastPlane::RatioBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
                                const SIZE* dstSize, const RECT* clip)
 {
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         return BlendResult(RatioBlendBlt2Worker(blt, srcRatio, dstRatio), blt);
     });
 }
@@ -84,7 +75,7 @@ int CFastPlane::RatioBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int 
 int CFastPlane::KeyBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
                              const SIZE* dstSize, const RECT* clip)
 {
-    return WithPlanesLocked(
+    return WithBlendBlt(
         this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane* source, const SBlendBlt& blt) {
             return BlendResult(KeyBlendBlt2Worker(blt, source->GetColorKey(), srcRatio, dstRatio), blt);
         });
@@ -94,7 +85,7 @@ int CFastPlane::InnerAlphaBlt(CFastPlane* src, int x, int y, const RECT* srcRect
                               const RECT* clip)
 {
     // No member for two planes of one plain type either: 2.
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         return InnerAlphaBltWorker(blt) >= 0 ? 0 : 2;
     });
 }
@@ -102,7 +93,7 @@ int CFastPlane::InnerAlphaBlt(CFastPlane* src, int x, int y, const RECT* srcRect
 int CFastPlane::InnerAlphaBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                                    const SIZE* dstSize, const RECT* clip)
 {
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         return InnerAlphaBlendBltWorker(blt, ratio) >= 0 ? 0 : 2;
     });
 }
@@ -112,7 +103,7 @@ int CFastPlane::PatternAlphaBlt(CFastPlane* src, int x, int y, const BYTE* patte
 {
     // An unserved pair is 1 here; two planes of one type without a member 0.
     // Without a pattern there are no weights to read: nothing is drawn.
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         if (!pattern) return 1;
         if (PatternAlphaBltWorker(blt, pattern) >= 0) return 0;
         return blt.srcType == blt.dstType ? 0 : 1;
@@ -123,7 +114,7 @@ int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b,
                                   const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     // An unserved pair changes nothing and still answers 0.
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         BYTE ramp[256];
         MakeAlphaFromGreyWorker(blt, BuildAlphaRamp(ramp, t1, t2, a, b));
         return 0;
@@ -133,7 +124,7 @@ int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b,
 int CFastPlane::CopyColorKeepAlpha(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                                    const RECT* clip)
 {
-    return WithPlanesLocked(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
         if (blt.srcType != blt.dstType) return 2;
         return CopyColorKeepAlphaWorker(blt) >= 0 ? 0 : 3;
     });

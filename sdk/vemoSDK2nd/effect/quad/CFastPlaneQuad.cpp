@@ -9,7 +9,7 @@ int CFastPlane::QuadBlt(CFastPlane* src, const POINT* srcPoints, const POINT* ds
                         BYTE extraStep, int count)
 {
     const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
-    return quad::WithPlanesLocked(this, src, [&] {
+    return WithPlanesLocked(this, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(this, src, args);
         // The key is read only by the loops that test it.
         const DWORD key = QuadBltReadsKey(blt.srcType, blt.dstType) ? src->GetColorKey() : 0;

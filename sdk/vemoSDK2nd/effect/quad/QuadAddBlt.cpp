@@ -30,7 +30,7 @@ int QuadAddBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, 
 {
     const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
     CFastPlane* screen = g_screenPlane;
-    return quad::WithPlanesLocked(screen, src, [&] {
+    return WithPlanesLocked(screen, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
         return QuadAddBltWorker(blt, ratio) ? 0 : quad::UnservedResult(blt);
     });

@@ -37,7 +37,7 @@ int QuadBlendBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints
 {
     const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
     CFastPlane* screen = g_screenPlane;
-    return quad::WithPlanesLocked(screen, src, [&] {
+    return WithPlanesLocked(screen, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
         return QuadBlendBltWorker(blt, src->GetColorKey(), ratio) ? 0 : quad::UnservedResult(blt);
     });

@@ -9,6 +9,7 @@
 // draw/pixel/BltWalk.h) and the list of the pairs it serves
 // (draw/pixel/BltDispatch.h); every loop is QuadWalk with the pair's step.
 #include "draw/CFastPlane.h"
+#include "draw/PlaneLocks.h"
 #include "draw/SSurfaceInfo.h"
 #include "draw/SurfaceType.h"
 #include "draw/pixel/BltDispatch.h"
@@ -62,28 +63,6 @@ QuadWorker<Params> FindQuadWorker(const QuadWorkerTable<Params>& table, int srcT
     if (srcType < 0 || srcType >= SurfaceType::Count || dstType < 0 || dstType >= SurfaceType::Count)
         return nullptr;
     return table[srcType][dstType];
-}
-
-// Runs work() with the destination and then the source locked, and unlocks
-// the source and then the destination. 1 when either plane is missing or
-// cannot be locked (a destination locked before a source failure is unlocked
-// again); a plane drawn onto itself is locked once. Otherwise work's result.
-template <class Work> int WithPlanesLocked(CFastPlane* dst, CFastPlane* src, Work&& work)
-{
-    if (!dst || dst->Lock() != 0) return 1;
-    if (!src) {
-        dst->Unlock();
-        return 1;
-    }
-    const bool itself = src == dst;
-    if (!itself && src->Lock() != 0) {
-        dst->Unlock();
-        return 1;
-    }
-    const int result = work();
-    if (!itself) src->Unlock();
-    dst->Unlock();
-    return result;
 }
 
 // The record of a quad blit between two locked planes.

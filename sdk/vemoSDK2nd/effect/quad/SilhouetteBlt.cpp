@@ -68,7 +68,7 @@ int SilhouetteBlt(CFastPlane* src, int x, int y, DWORD colour, int ratio, const 
                   const SIZE* dstSize, const RECT* clip)
 {
     CFastPlane* screen = g_screenPlane;
-    return quad::WithPlanesLocked(screen, src, [&] {
+    return WithPlanesLocked(screen, src, [&] {
         const int type = screen->GetSurfaceType();
         if (src->GetSurfaceType() != type) return 2;
         const auto worker = FindWorker(kSilhouetteTable, type, type);
