@@ -6,6 +6,7 @@
 #include "movie/CMovieAVIVIDEO.h"
 #include "platform/FileSystem.h"
 #include "platform/movie/MovieFile.h"
+#include "sound/PauseCount.h"
 
 #include <climits>
 
@@ -98,11 +99,7 @@ int CMovieAVI::Play()
 
 int CMovieAVI::Stop()
 {
-    if (m_nPauseCount > 0) {
-        ++m_nPauseCount;
-    } else if (m_nPauseCount < 0) {
-        --m_nPauseCount;
-    }
+    DeepenPause(m_nPauseCount);
     if (!m_bPlaying) return 0;
     m_nPauseCount = 1;
     m_lpTimer->Pause();

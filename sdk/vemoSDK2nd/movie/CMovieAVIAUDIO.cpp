@@ -6,6 +6,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "platform/movie/MovieFile.h"
 #include "sound/CDirectSound.h"
+#include "sound/PauseCount.h"
 
 #include <cstring>
 
@@ -108,11 +109,7 @@ int CMovieAVIAUDIO::Replay()
 
 int CMovieAVIAUDIO::Stop()
 {
-    if (m_nPauseCount > 0) {
-        ++m_nPauseCount;
-    } else if (m_nPauseCount < 0) {
-        --m_nPauseCount;
-    }
+    DeepenPause(m_nPauseCount);
     if (!m_bPlaying) return 0;
     m_nPauseCount = 1;
     if (m_lpBuffer) m_lpBuffer->Stop();

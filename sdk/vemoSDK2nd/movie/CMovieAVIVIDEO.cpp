@@ -5,6 +5,7 @@
 #include "movie/CMovieAVI.h"
 #include "movie/MovieDraw.h"
 #include "platform/movie/MovieFile.h"
+#include "sound/PauseCount.h"
 
 CMovieAVIVIDEO::CMovieAVIVIDEO(CMovieAVI* owner) : m_lpOwner(owner) {}
 
@@ -62,11 +63,7 @@ int CMovieAVIVIDEO::Replay()
 
 int CMovieAVIVIDEO::Stop()
 {
-    if (m_nPauseCount > 0) {
-        ++m_nPauseCount;
-    } else if (m_nPauseCount < 0) {
-        --m_nPauseCount;
-    }
+    DeepenPause(m_nPauseCount);
     if (!m_bPlaying) return 0;
     m_nPauseCount = 1;
     m_bPlaying = false;

@@ -7,6 +7,7 @@
 #include "movie/MovieDraw.h"
 #include "platform/FileSystem.h"
 #include "platform/movie/MoviePlayer.h"
+#include "sound/PauseCount.h"
 
 CMovieDS::CMovieDS() : m_lpDirectShow(std::make_unique<CDirectShow>())
 {
@@ -77,11 +78,7 @@ int CMovieDS::Play()
 int CMovieDS::Stop()
 {
     if (!m_lpPlayer) return -1;
-    if (m_nPauseCount > 0) {
-        ++m_nPauseCount;
-    } else if (m_nPauseCount < 0) {
-        --m_nPauseCount;
-    }
+    DeepenPause(m_nPauseCount);
     if (!m_lpPlayer->IsRunning()) return -1;
     m_nPauseCount = 1;
     m_lpPlayer->Stop();

@@ -5,6 +5,7 @@
 #include "file/FilePath.h"
 #include "platform/FileSystem.h"
 #include "platform/midi/MidiSequencer.h"
+#include "sound/PauseCount.h"
 
 CMIDIOutputMCI::CMIDIOutputMCI()
 {
@@ -81,11 +82,7 @@ int CMIDIOutputMCI::Replay()
 
 int CMIDIOutputMCI::Stop()
 {
-    if (m_nPauseCount > 0) {
-        ++m_nPauseCount;
-    } else if (m_nPauseCount < 0) {
-        --m_nPauseCount;
-    }
+    DeepenPause(m_nPauseCount);
     if (!m_lpDevice) return 1;
     if (!m_bPlaying) return 0;
     m_nPauseCount = 1;
