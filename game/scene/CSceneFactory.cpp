@@ -1,0 +1,3 @@
+#include "game/scene/CSceneFactory.h"
+
+CSceneFactory::~CSceneFactory() = default;
