@@ -56,8 +56,10 @@ int CSceneTransiter::OnDraw(CPlaneBase* plane)
     CSceneControl* control = m_lpSceneControl.get();
     if (!control) return 0;
     if (control->IsTransitOff()) return control->OnFrame(plane);
+    bool ran = false;
     if (!m_bTransiting) {
         if (const int r = control->OnFrame(plane)) return r;
+        ran = true;
         if (!m_bTransiting) return 0;
     }
     if (m_bFirstFrame) {
@@ -65,11 +67,11 @@ int CSceneTransiter::OnDraw(CPlaneBase* plane)
         // Held here too, so a scene that saves into holder 2 cannot free the plane it draws on.
         smart_ptr<CPlaneBase> picture = m_lpPlane[2];
         if (!picture) {
-            // No off-screen plane: the new scene has drawn its first picture
-            // on the frame itself; it goes on without a transition.
+            // No off-screen plane: the scenes go on without a transition (in
+            // the frame of the change the new scene has drawn on the frame already).
             m_bTransiting = false;
             m_bFirstFrame = false;
-            return 0;
+            return ran ? 0 : control->OnFrame(plane);
         }
         if (const int r = control->OnFrame(picture.get())) return r;
         m_bFirstFrame = false;

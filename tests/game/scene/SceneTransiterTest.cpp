@@ -248,4 +248,23 @@ TEST_F(SceneTransiterTest, WithoutPlanesTheNewSceneGoesOnWithoutATransition)
     EXPECT_TRUE(blts.empty());
 }
 
+// A transit-off scene that begins a transition leaves it to the next frame;
+// when no plane can be made then, that frame still runs the new scene.
+TEST_F(SceneTransiterTest, ATransitionBegunByATransitOffSceneStartsInTheNextFrame)
+{
+    ChangeWithTransition(1);
+    control->GetScene()->SetTransitOff(true);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(log.Take(),
+              (Events{"draw 1#1", "move 1#1", "new 2#2", "dtor 1#1", "init 2#2", "draw 2#2", "move 2#2"}));
+    EXPECT_TRUE(transiter.IsTransiting());
+    EXPECT_TRUE(blts.empty());
+
+    PlaneBaseFactory().Release();
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(log.Take(), (Events{"draw 2#2", "move 2#2"}));
+    EXPECT_FALSE(transiter.IsTransiting());
+    EXPECT_TRUE(blts.empty());
+}
+
 } // namespace
