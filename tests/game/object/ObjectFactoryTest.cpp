@@ -48,7 +48,8 @@ TEST_F(Factory, TypesWithoutAClassAreLoggedAndGiveNull)
 {
     for (int type : {2, 6, 7, 21, -1}) {
         EXPECT_EQ(m_owner.CreateObject(type), nullptr) << type;
-        EXPECT_EQ(m_lpLog->Last(), "CMyObjectFactory::CreateObjectでOBJECT(" + std::to_string(type) + ")の作成に失敗");
+        EXPECT_EQ(m_lpLog->Last(),
+                  "CMyObjectFactory::CreateObjectでOBJECT(" + std::to_string(type) + ")の作成に失敗");
     }
 }
 
@@ -191,8 +192,8 @@ TEST_F(Factory, ShotEndsWhenAStrongerBlockerOfAnotherTeamHitsIt)
         bool ends;
     };
     const Case cases[] = {
-        {0, 1, true, 11, true},  {2, 1, true, 11, true},   {1, 1, true, 11, false}, {0, -1, true, 11, false},
-        {0, 1, false, 11, false}, {0, 1, true, 10, false},
+        {0, 1, true, 11, true},   {2, 1, true, 11, true},   {1, 1, true, 11, false},
+        {0, -1, true, 11, false}, {0, 1, false, 11, false}, {0, 1, true, 10, false},
     };
     for (const Case& c : cases) {
         auto* shot = Started<CObjectShot>(0, 0, 0);
