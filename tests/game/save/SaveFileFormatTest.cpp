@@ -19,9 +19,10 @@ struct SField
     int value;
 };
 
-// The first start's file: offsets of the documented field list (fields 1 to
-// 24 at fixed offsets, then the 46 bytes of fields 25 to 37 and the 18 of
-// fields 38 to 43 with empty strings and lists).
+// The first start's file, field by field: 1,584 bytes from Version to the six
+// shown-state bytes at fixed offsets, then 46 bytes from sceneName to
+// heardTopics and 18 from DisplayMode to the record window's cursor mode
+// (empty strings and lists).
 const SField kDefaultFile[] = {
     {"Version", 0, 4, 2},
     {"TimeMode", 4, 4, 2},
@@ -86,7 +87,7 @@ const SArray kZeroArrays[] = {
 
 using SaveFileFormat = SaveFolderTest;
 
-TEST_F(SaveFileFormat, TheFirstStartWritesTheDefaultsInTheDocumentedLayout)
+TEST_F(SaveFileFormat, TheFirstStartWritesTheDefaultsFieldByField)
 {
     CSaveData data;
     CSaveFile file;
