@@ -66,8 +66,8 @@ int MosaicBlt(CDIB32* dib, int n, const RECT* rect)
     const int w = a.right - a.left;
     const int h = a.bottom - a.top;
     if (w <= 3 || h <= 3) return 2;
-    const int m = static_cast<int>((w + n - 1LL) / n); // columns of blocks
-    const int l = static_cast<int>((h + n - 1LL) / n); // rows of blocks
+    const int m = static_cast<int>((static_cast<long long>(w) + n - 1) / n); // columns of blocks
+    const int l = static_cast<int>((static_cast<long long>(h) + n - 1) / n); // rows of blocks
     if (m < 2 || l < 2) return 2;
     MosaicFill(dib, n, &a);
 
