@@ -67,16 +67,32 @@ class EffectTest : public drawtest::ScreenTest
     std::string m_strSavedDir;
 };
 
-// The colour of every pixel of a plane, row by row (red in the low byte).
+// The colour of every pixel of a plane of type 3 or 7, row by row (red in the
+// low byte; 565 channels with their bits on top, as GetPixelColor gives
+// them), read in one lock.
 inline std::vector<COLORREF> Colours(CFastPlane& plane)
 {
     int w = 0, h = 0;
     plane.GetSize(&w, &h);
     std::vector<COLORREF> out;
     out.reserve(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.push_back(plane.GetPixelColor(x, y));
+    if (plane.Lock() != 0) return out;
+    const SSurfaceInfo* info = plane.GetSurfaceInfo();
+    const int type = plane.GetSurfaceType();
+    EXPECT_TRUE(type == 3 || type == 7) << type;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = info->lpBits + static_cast<std::ptrdiff_t>(y) * info->lPitch;
+        for (int x = 0; x < w; ++x) {
+            if (type == 3) {
+                const unsigned v = row[2 * x] | row[2 * x + 1] << 8;
+                out.push_back(RGB(static_cast<BYTE>((v >> 11) << 3), static_cast<BYTE>(((v >> 5) & 63) << 2),
+                                  static_cast<BYTE>((v & 31) << 3)));
+            } else {
+                out.push_back(RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+            }
+        }
+    }
+    plane.Unlock();
     return out;
 }
 
