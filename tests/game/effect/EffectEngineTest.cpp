@@ -1,8 +1,8 @@
-// The game's effect factory installed in the kit's scenario engine: a page
-// turns each effect on over the demo's courtroom background and the next
-// page turns it off, on 565 and 32-bit back planes. A PNG of each effect
-// as the engine drew it is left in the test's scratch folder
-// (build/<preset>/test-scratch/test_game/effects/).
+// The game's effect factory installed in the kit's scenario engine, playing
+// the demo's effect scenario (data/scenario/effects.html): each page turns
+// one effect on over the courtroom and the next page turns it off, on 565
+// and 32-bit back planes. A PNG of each effect as the engine drew it is left
+// in the test's scratch folder (build/<preset>/test-scratch/test_game/effects/).
 #include "../../platform/font/PngWriter.h"
 #include "EffectTestSupport.h"
 
@@ -14,27 +14,23 @@
 #include "text/CTextDrawFastPlane.h"
 
 #include <filesystem>
-#include <fstream>
 
 using namespace effecttest;
 
 namespace {
 
-// Each kind as its page turns it on, how many frames it runs before the
-// picture is taken, and the name of its picture.
+// Each effect of the scenario, in page order: how many frames it runs
+// before the picture is taken (odd, so that the shake shows moved) and the
+// name of its picture.
 struct SPage
 {
     int kind;
-    int value;
     int frames;
     const char* name;
-    bool withPicture; // EFFECTBG: the corridor to fade to
 };
 constexpr SPage kPages[] = {
-    {0, 128, 2, "darken", false}, {1, 96, 2, "brighten", false},   {2, 150, 30, "snow", false},
-    {3, 200, 12, "rain", false},  {4, 200, 2, "spotlight", false}, {5, 120, 30, "lights", false},
-    {6, 8, 2, "mosaic", false},   {7, 128, 2, "crossfade", true},  {8, 0, 2, "noise", false},
-    {9, 0, 1, "shake", false},
+    {0, 11, "darken"}, {1, 11, "brighten"}, {2, 25, "snow"},      {3, 11, "rain"}, {4, 15, "spotlight"},
+    {5, 25, "lights"}, {6, 1, "mosaic"},    {7, 15, "crossfade"}, {8, 1, "noise"}, {9, 3, "shake"},
 };
 
 class EffectsInTheEngine : public EffectTest, public ::testing::WithParamInterface<int>
@@ -80,29 +76,25 @@ TEST_P(EffectsInTheEngine, EachPageTurnsAnEffectOnAndTheNextOff)
     const std::string layout = type == 3 ? "565" : "32";
     SLOAD_CACHE table[] = {
         {"data/images/bg/bg_court.bmp", 0}, {"data/images/bg/bg_corridor.bmp", 0}, {nullptr, 0}};
+    auto back = Screen(type);
+    auto* bg = new CPlaneLoaderBase<CFastPlane>;
+    bg->SetTable(table);
+    CScenarioDraw engine;
+    engine.SetTextDraw(smart_ptr<CTextDrawBase>(new CTextDrawFastPlane));
+    engine.SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(bg));
+    engine.SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new CMyScenarioEffectFactory));
+    engine.SetMessagePos(8, 8);
+    ASSERT_EQ(engine.Open("data/scenario/effects.html"), 0);
+
+    CFastPlane court;
+    ASSERT_EQ(court.Load("data/images/bg/bg_court.bmp", false), 0);
+    CFastPlane plain;
+    ASSERT_EQ(plain.InnerCreateSurface(640, 480, false, true), 0);
+    ASSERT_EQ(plain.CopyBlt(&court, 0, 0), 0);
+    const std::vector<COLORREF> background = Below100(plain);
+
     for (const SPage& page : kPages) {
         SCOPED_TRACE(page.name);
-        auto back = Screen(type);
-        auto* bg = new CPlaneLoaderBase<CFastPlane>;
-        bg->SetTable(table);
-        CScenarioDraw engine;
-        engine.SetTextDraw(smart_ptr<CTextDrawBase>(new CTextDrawFastPlane));
-        engine.SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(bg));
-        engine.SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new CMyScenarioEffectFactory));
-        engine.SetMessagePos(8, 8);
-
-        const std::string path = ScratchPath("effect-page.html");
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            << "<BGCG 0>\r\n<EFFECTON 0 " << page.kind << " " << page.value << " " << page.value << ">\r\n"
-            << (page.withPicture ? "<EFFECTBG 0 1>\r\n" : "") << "あ<HR>\r\n<EFFECTOFF 0>\r\nい<HR>\r\n";
-        ASSERT_EQ(engine.Open(platform::SystemToKitPath(path)), 0);
-
-        CFastPlane court;
-        ASSERT_EQ(court.Load("data/images/bg/bg_court.bmp", false), 0);
-        auto plain = Screen(type);
-        ASSERT_EQ(plain->CopyBlt(&court, 0, 0), 0);
-        const std::vector<COLORREF> background = Below100(*plain);
-
         for (int f = 0; f < page.frames; ++f) {
             engine.OnDraw(back.get());
             engine.OnMove(back.get());
@@ -114,8 +106,9 @@ TEST_P(EffectsInTheEngine, EachPageTurnsAnEffectOnAndTheNextOff)
         engine.OnDraw(back.get());
         engine.OnMove(back.get());
         EXPECT_EQ(Below100(*back), background) << "the effect is off";
-        EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
+        ASSERT_EQ(engine.NextPage(), 0);
     }
+    EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EffectsInTheEngine, ::testing::Values(3, 7),
