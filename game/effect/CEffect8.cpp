@@ -3,30 +3,111 @@
 #include "dib/CDIB32Base.h"
 #include "draw/CFastPlane.h"
 
+#include <algorithm>
 #include <cstring>
 
-CEffect8::CEffect8() : CEffectBase("CEffect8")
+namespace {
+
+// Eight steps of the recurrence at once: s(n + 8) = kMul8 x s(n) + kAdd8, so
+// eight independent lanes each move eight places a step.
+constexpr DWORD kMul8 = [] {
+    DWORD a = 1;
+    for (int i = 0; i < 8; ++i)
+        a *= 9u;
+    return a;
+}();
+constexpr DWORD kAdd8 = [] {
+    DWORD b = 0;
+    for (int i = 0; i < 8; ++i)
+        b = b * 9u + 5u;
+    return b;
+}();
+
+// Bytes per pixel of the plain layouts 3-8.
+int BytesOfType(int type)
 {
-    m_Buffer.Create(kWidth, kHeight);
+    return type <= 4 ? 2 : type <= 6 ? 3 : 4;
 }
+
+} // namespace
+
+template <class Put> void CEffect8::Generate(Put put)
+{
+    static_assert(kWidth % 8 == 0);
+    DWORD lane[8];
+    DWORD s = m_dwSeed;
+    for (DWORD& l : lane) {
+        NextNoise(s);
+        l = s;
+    }
+    DWORD last = m_dwSeed;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; x += 8) {
+            BYTE v[8];
+            last = lane[7];
+            for (int i = 0; i < 8; ++i) {
+                v[i] = static_cast<BYTE>(lane[i] >> 16);
+                lane[i] = lane[i] * kMul8 + kAdd8;
+            }
+            put(x, y, v);
+        }
+    }
+    m_dwSeed = last; // the seed of the frame's last pixel
+}
+
+namespace {
+
+// Writes the greys of up to eight noise values into a row of N-byte pixels.
+template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        std::memcpy(at + i * N, &grey[v[i]], N);
+}
+
+} // namespace
 
 void CEffect8::OnDraw(CPlaneBase* plane, int)
 {
     CFastPlane* target = FastTarget(plane);
     if (!target) return;
-    CDIB32Base* base = m_Buffer.GetDIB32BasePtr();
-    if (!base || !base->GetBits()) {
-        LogOnce("::OnDrawでバッファがありません");
+    const int type = target->GetSurfaceType();
+    if (type >= 3 && type <= 8) {
+        // Plain layouts: each grey in the plane's own pixel format, written
+        // row by row through the plane's pitch.
+        DWORD grey[256];
+        for (int v = 0; v < 256; ++v)
+            grey[v] = target->ColorToPixel(RGB(v, v, v));
+        if (!Drawn(target->Lock(), "Lock")) return;
+        const SSurfaceInfo* info = target->GetSurfaceInfo();
+        const int w = std::min<int>(kWidth, info->rcRect.right);
+        const int h = std::min<int>(kHeight, info->rcRect.bottom);
+        const int bytes = BytesOfType(type);
+        Generate([&](int x, int y, const BYTE* v) {
+            if (y >= h || x >= w) return;
+            BYTE* at =
+                info->lpBits + static_cast<long long>(y) * info->lPitch + static_cast<long long>(x) * bytes;
+            const int n = std::min(8, w - x);
+            if (bytes == 2)
+                PutGreys<2>(at, grey, v, n);
+            else if (bytes == 3)
+                PutGreys<3>(at, grey, v, n);
+            else
+                PutGreys<4>(at, grey, v, n);
+        });
+        target->Unlock();
         return;
     }
-    const SSurfaceInfo* info = base->GetSurfaceInfo();
-    for (int y = 0; y < kHeight; ++y) {
-        BYTE* row = info->lpBits + static_cast<long long>(y) * info->lPitch;
-        for (int x = 0; x < kWidth; ++x) {
-            const DWORD v = NextNoise(m_dwSeed);
-            const DWORD pixel = v | v << 8 | v << 16;
-            std::memcpy(row + x * 4, &pixel, 4);
+    // Other layouts: the picture goes through the DIB exchange.
+    int bw = 0, bh = 0;
+    m_Buffer.GetSize(&bw, &bh);
+    if ((bw != kWidth || bh != kHeight) && !Drawn(m_Buffer.Create(kWidth, kHeight), "CDIB32::Create")) return;
+    const SSurfaceInfo* info = m_Buffer.GetDIB32BasePtr()->GetSurfaceInfo();
+    Generate([&](int x, int y, const BYTE* v) {
+        BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch + x * 4;
+        for (int i = 0; i < 8; ++i) {
+            const DWORD pixel = v[i] * 0x010101u;
+            std::memcpy(at + i * 4, &pixel, 4);
         }
-    }
+    });
     Drawn(target->BltFromDIB32(&m_Buffer, 0, 0), "BltFromDIB32");
 }

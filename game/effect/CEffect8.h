@@ -5,15 +5,17 @@
 #include "platform/Types.h"
 
 // Effect kind 8, noise: every frame each of the 640 x 480 pixels of the
-// effect's buffer, in order, gets the grey of the next noise value, and the
-// buffer is drawn onto the plane through the DIB exchange (so every layout
-// and pitch of plane gets it, cut to the plane). The value is not used.
+// noise picture, in order, gets the grey of the next noise value, and the
+// picture is drawn onto the plane at (0, 0), cut to the plane. Planes of the
+// plain layouts (types 3-8) are written directly through their own pitch and
+// pixel format; others get the picture through the DIB exchange from the
+// effect's buffer. The value is not used.
 class CEffect8 : public CEffectBase
 {
   public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    CEffect8();
+    CEffect8() : CEffectBase("CEffect8") {}
     void OnDraw(CPlaneBase* plane, int value) override;
 
     // One step of the noise: seed := seed x 9 + 5 (32-bit wrap-around); the
@@ -25,6 +27,9 @@ class CEffect8 : public CEffectBase
     }
 
   private:
+    // One frame's noise values in pixel order, each passed to put (x, y, v).
+    template <class Put> void Generate(Put put);
+
     DWORD m_dwSeed = 0; // each effect starts its noise from 0
-    CDIB32 m_Buffer;    // the fourth byte of every pixel stays 0
+    CDIB32 m_Buffer;    // made for planes of other layouts; fourth bytes 0
 };

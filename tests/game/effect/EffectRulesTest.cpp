@@ -109,6 +109,29 @@ TEST_P(EffectRules, NoiseFollowsTheSeedRecurrenceOnEveryLayout)
     noise.OnDraw(back.get(), 0);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(back->GetPixelColor(x, 0), InLayout(type, RGB(grey[x], grey[x], grey[x]))) << x;
+
+    // The recurrence runs on through the frame and into the next one: the
+    // last pixel has value 307,200 and the next frame starts with 307,201.
+    seed = 0;
+    BYTE v = 0;
+    for (int i = 0; i < 640 * 480; ++i)
+        v = CEffect8::NextNoise(seed);
+    EXPECT_EQ(back->GetPixelColor(639, 479), InLayout(type, RGB(v, v, v)));
+    v = CEffect8::NextNoise(seed);
+    noise.OnDraw(back.get(), 0);
+    EXPECT_EQ(back->GetPixelColor(0, 0), InLayout(type, RGB(v, v, v)));
+    EXPECT_TRUE(LogMessages().empty());
+}
+
+TEST_P(EffectRules, NoiseReachesAnAlphaPlaneThroughTheDibExchange)
+{
+    Screen(GetParam());
+    CFastPlane alpha;
+    ASSERT_EQ(alpha.CreateMemoryPlane(64, 48, 12), 0);
+    CEffect8 noise;
+    noise.OnDraw(&alpha, 0);
+    EXPECT_EQ(alpha.GetPixelColor(5, 0), RGB(5, 5, 5));
+    EXPECT_EQ(alpha.GetPixelColor(7, 0), RGB(154, 154, 154));
     EXPECT_TRUE(LogMessages().empty());
 }
 
