@@ -23,6 +23,16 @@ constexpr DWORD kAdd8 = [] {
     return b;
 }();
 
+// 9 x kInverse9 = 1 (mod 2^32): one step of the recurrence backwards is
+// (s - 5) x kInverse9.
+constexpr DWORD kInverse9 = [] {
+    DWORD x = 1;
+    for (int i = 0; i < 5; ++i)
+        x *= 2u - 9u * x; // Newton's step doubles the correct low bits
+    return x;
+}();
+static_assert(9u * kInverse9 == 1u);
+
 // Bytes per pixel of the plain layouts 3-8.
 int BytesOfType(int type)
 {
@@ -40,24 +50,26 @@ template <class Put> void CEffect8::Generate(Put put)
         NextNoise(s);
         l = s;
     }
-    DWORD last = m_dwSeed;
+    BYTE row[kWidth];
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; x += 8) {
-            BYTE v[8];
-            last = lane[7];
             for (int i = 0; i < 8; ++i) {
-                v[i] = static_cast<BYTE>(lane[i] >> 16);
+                row[x + i] = static_cast<BYTE>(lane[i] >> 16);
                 lane[i] = lane[i] * kMul8 + kAdd8;
             }
-            put(x, y, v);
         }
+        put(y, row);
     }
-    m_dwSeed = last; // the seed of the frame's last pixel
+    // The seed of the frame's last pixel: eight places behind the last lane.
+    DWORD last = lane[7];
+    for (int i = 0; i < 8; ++i)
+        last = (last - 5u) * kInverse9;
+    m_dwSeed = last;
 }
 
 namespace {
 
-// Writes the greys of up to eight noise values into a row of N-byte pixels.
+// Writes a row of greys as N-byte pixels.
 template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -82,17 +94,15 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
         const int w = std::min<int>(kWidth, info->rcRect.right);
         const int h = std::min<int>(kHeight, info->rcRect.bottom);
         const int bytes = BytesOfType(type);
-        Generate([&](int x, int y, const BYTE* v) {
-            if (y >= h || x >= w) return;
-            BYTE* at =
-                info->lpBits + static_cast<long long>(y) * info->lPitch + static_cast<long long>(x) * bytes;
-            const int n = std::min(8, w - x);
+        Generate([&](int y, const BYTE* v) {
+            if (y >= h) return;
+            BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
             if (bytes == 2)
-                PutGreys<2>(at, grey, v, n);
+                PutGreys<2>(at, grey, v, w);
             else if (bytes == 3)
-                PutGreys<3>(at, grey, v, n);
+                PutGreys<3>(at, grey, v, w);
             else
-                PutGreys<4>(at, grey, v, n);
+                PutGreys<4>(at, grey, v, w);
         });
         target->Unlock();
         return;
@@ -102,11 +112,11 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
     m_Buffer.GetSize(&bw, &bh);
     if ((bw != kWidth || bh != kHeight) && !Drawn(m_Buffer.Create(kWidth, kHeight), "CDIB32::Create")) return;
     const SSurfaceInfo* info = m_Buffer.GetDIB32BasePtr()->GetSurfaceInfo();
-    Generate([&](int x, int y, const BYTE* v) {
-        BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch + x * 4;
-        for (int i = 0; i < 8; ++i) {
-            const DWORD pixel = v[i] * 0x010101u;
-            std::memcpy(at + i * 4, &pixel, 4);
+    Generate([&](int y, const BYTE* v) {
+        BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
+        for (int x = 0; x < kWidth; ++x) {
+            const DWORD pixel = v[x] * 0x010101u;
+            std::memcpy(at + x * 4, &pixel, 4);
         }
     });
     Drawn(target->BltFromDIB32(&m_Buffer, 0, 0), "BltFromDIB32");

@@ -27,7 +27,8 @@ class CEffect8 : public CEffectBase
     }
 
   private:
-    // One frame's noise values in pixel order, each passed to put (x, y, v).
+    // One frame's noise values in pixel order, a row at a time: put (y,
+    // the row's 640 values).
     template <class Put> void Generate(Put put);
 
     DWORD m_dwSeed = 0; // each effect starts its noise from 0
