@@ -2,7 +2,6 @@
 
 #include "dib/CDIB32Base.h"
 
-#include <algorithm>
 #include <string>
 
 CEffect4::CEffect4() : CEffectBase("CEffect4")
@@ -30,15 +29,20 @@ void CEffect4::OnDraw(CPlaneBase* plane, int value)
                 std::to_string(pw) + "x" + std::to_string(ph) + ")のサイズが違います");
         return;
     }
+    // Alpha 255 everywhere leaves the plane as it is, alpha 0 everywhere
+    // leaves it cleared: the same pixels without the round trip.
+    if (value <= 0) return;
+    if (value >= 383) {
+        Drawn(target->Clear(), "Clear");
+        return;
+    }
     int aw = 0, ah = 0;
     m_Alpha.GetSize(&aw, &ah);
     if ((!m_Alpha.IsAlpha() || aw != ww || ah != wh) && !Drawn(m_Alpha.Create(ww, wh, true), "Create"))
         return;
     if (!Drawn(target->BltToDIB32(&m_Work, 0, 0), "BltToDIB32")) return;
-    // The light's grey ramp, read from its blue byte. Values below 0 keep
-    // everything and values from 383 on hide everything; cutting them there
-    // changes no pixel and keeps the bounds from overflowing.
-    const int low = 255 - std::clamp(value, -1, 383);
+    // The light's grey ramp (value 1-382 here), read from its blue byte.
+    const int low = 255 - value;
     if (!Drawn(m_Work.MakeAlphaFromGrey(&m_Light, low, low + 128, 255, 0), "MakeAlphaFromGrey")) return;
     m_Work.GetDIB32BasePtr()->GetAlphaFlagRef() = true;
     if (!Drawn(m_Alpha.BltFromDIB32(&m_Work, 0, 0), "BltFromDIB32")) return;
