@@ -8,30 +8,29 @@
 
 namespace {
 
-// Eight steps of the recurrence at once: s(n + 8) = kMul8 x s(n) + kAdd8, so
-// eight independent lanes each move eight places a step.
-constexpr DWORD kMul8 = [] {
-    DWORD a = 1;
-    for (int i = 0; i < 8; ++i)
-        a *= 9u;
-    return a;
-}();
-constexpr DWORD kAdd8 = [] {
-    DWORD b = 0;
-    for (int i = 0; i < 8; ++i)
-        b = b * 9u + 5u;
-    return b;
-}();
+// k steps of the recurrence as one map s -> a x s + b (mod 2^32).
+struct SSteps
+{
+    DWORD a, b;
+    DWORD operator()(DWORD s) const { return a * s + b; }
+};
 
-// 9 x kInverse9 = 1 (mod 2^32): one step of the recurrence backwards is
-// (s - 5) x kInverse9.
-constexpr DWORD kInverse9 = [] {
-    DWORD x = 1;
-    for (int i = 0; i < 5; ++i)
-        x *= 2u - 9u * x; // Newton's step doubles the correct low bits
-    return x;
-}();
-static_assert(9u * kInverse9 == 1u);
+SSteps StepsOf(DWORD k)
+{
+    SSteps all{1, 0}, power{9, 5};
+    for (; k != 0; k >>= 1) {
+        if (k & 1) all = SSteps{power.a * all.a, power(all.b)};
+        power = SSteps{power.a * power.a, power(power.b)};
+    }
+    return all;
+}
+
+// The frame is cut into kLanes bands of rows; each band's seeds form an
+// independent chain that starts where the band before it ends, so the lanes
+// step side by side.
+constexpr int kLanes = 16;
+constexpr int kBandRows = CEffect8::kHeight / kLanes;
+static_assert(CEffect8::kHeight % kLanes == 0);
 
 // Bytes per pixel of the plain layouts 3-8.
 int BytesOfType(int type)
@@ -43,37 +42,33 @@ int BytesOfType(int type)
 
 template <class Put> void CEffect8::Generate(Put put)
 {
-    static_assert(kWidth % 8 == 0);
-    DWORD lane[8];
-    DWORD s = m_dwSeed;
-    for (DWORD& l : lane) {
-        NextNoise(s);
-        l = s;
-    }
-    BYTE row[kWidth];
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; x += 8) {
-            for (int i = 0; i < 8; ++i) {
-                row[x + i] = static_cast<BYTE>(lane[i] >> 16);
-                lane[i] = lane[i] * kMul8 + kAdd8;
+    DWORD lane[kLanes];
+    const SSteps band = StepsOf(static_cast<DWORD>(kBandRows) * kWidth);
+    lane[0] = m_dwSeed;
+    for (int j = 1; j < kLanes; ++j)
+        lane[j] = band(lane[j - 1]);
+    // values[x][j]: the value of column x in band j's current row.
+    BYTE values[kWidth][kLanes];
+    for (int r = 0; r < kBandRows; ++r) {
+        for (int x = 0; x < kWidth; ++x)
+            for (int j = 0; j < kLanes; ++j) {
+                lane[j] = lane[j] * 9u + 5u;
+                values[x][j] = static_cast<BYTE>(lane[j] >> 16);
             }
-        }
-        put(y, row);
+        for (int j = 0; j < kLanes; ++j)
+            put(j * kBandRows + r, &values[0][j], kLanes);
     }
-    // The seed of the frame's last pixel: eight places behind the last lane.
-    DWORD last = lane[7];
-    for (int i = 0; i < 8; ++i)
-        last = (last - 5u) * kInverse9;
-    m_dwSeed = last;
+    m_dwSeed = lane[kLanes - 1]; // the seed of the frame's last pixel
 }
 
 namespace {
 
-// Writes a row of greys as N-byte pixels.
-template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int n)
+// Writes a row of greys as N-byte pixels; the row's values are stride
+// bytes apart.
+template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int stride, int n)
 {
     for (int i = 0; i < n; ++i)
-        std::memcpy(at + i * N, &grey[v[i]], N);
+        std::memcpy(at + i * N, &grey[v[i * stride]], N);
 }
 
 } // namespace
@@ -94,15 +89,15 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
         const int w = std::min<int>(kWidth, info->rcRect.right);
         const int h = std::min<int>(kHeight, info->rcRect.bottom);
         const int bytes = BytesOfType(type);
-        Generate([&](int y, const BYTE* v) {
+        Generate([&](int y, const BYTE* v, int stride) {
             if (y >= h) return;
             BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
             if (bytes == 2)
-                PutGreys<2>(at, grey, v, w);
+                PutGreys<2>(at, grey, v, stride, w);
             else if (bytes == 3)
-                PutGreys<3>(at, grey, v, w);
+                PutGreys<3>(at, grey, v, stride, w);
             else
-                PutGreys<4>(at, grey, v, w);
+                PutGreys<4>(at, grey, v, stride, w);
         });
         target->Unlock();
         return;
@@ -112,10 +107,10 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
     m_Buffer.GetSize(&bw, &bh);
     if ((bw != kWidth || bh != kHeight) && !Drawn(m_Buffer.Create(kWidth, kHeight), "CDIB32::Create")) return;
     const SSurfaceInfo* info = m_Buffer.GetDIB32BasePtr()->GetSurfaceInfo();
-    Generate([&](int y, const BYTE* v) {
+    Generate([&](int y, const BYTE* v, int stride) {
         BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
         for (int x = 0; x < kWidth; ++x) {
-            const DWORD pixel = v[x] * 0x010101u;
+            const DWORD pixel = v[x * stride] * 0x010101u;
             std::memcpy(at + x * 4, &pixel, 4);
         }
     });

@@ -110,16 +110,20 @@ TEST_P(EffectRules, NoiseFollowsTheSeedRecurrenceOnEveryLayout)
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(back->GetPixelColor(x, 0), InLayout(type, RGB(grey[x], grey[x], grey[x]))) << x;
 
-    // The recurrence runs on through the frame and into the next one: the
-    // last pixel has value 307,200 and the next frame starts with 307,201.
+    // The recurrence runs on through the frame, pixel by pixel in row order,
+    // and into the next frame: two frames against the plain recurrence.
     seed = 0;
-    BYTE v = 0;
-    for (int i = 0; i < 640 * 480; ++i)
-        v = CEffect8::NextNoise(seed);
-    EXPECT_EQ(back->GetPixelColor(639, 479), InLayout(type, RGB(v, v, v)));
-    v = CEffect8::NextNoise(seed);
-    noise.OnDraw(back.get(), 0);
-    EXPECT_EQ(back->GetPixelColor(0, 0), InLayout(type, RGB(v, v, v)));
+    noise.OnDraw(back.get(), 0); // the second frame
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<COLORREF> want;
+        for (int i = 0; i < 640 * 480; ++i) {
+            const BYTE v = CEffect8::NextNoise(seed);
+            want.push_back(InLayout(type, RGB(v, v, v)));
+        }
+        if (frame == 1) {
+            EXPECT_EQ(Colours(*back), want);
+        }
+    }
     EXPECT_TRUE(LogMessages().empty());
 }
 
