@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dib/CDIB32.h"
 #include "draw/CFastPlane.h"
 #include "game/effect/CEffectBase.h"
 
@@ -10,23 +9,23 @@
 // up to 255 - p keeps the plane whole, grey from 383 - p on hides it, with a
 // linear ramp of alpha 255 - 255 x (grey - (255 - p)) / 128 between.
 //
-// Each frame the plane is copied into a 640 x 480 work DIB, the work DIB's
-// alpha is made from the light's grey, the plane is cleared and the work DIB
-// is drawn back with the alpha blit (through an alpha plane of the display's
-// alpha layout, which the fast plane's alpha blit takes). A light or a plane
-// of another size draws nothing and is logged once.
+// Each frame the plane is copied into a 640 x 480 work plane of the display's
+// alpha layout, the work plane's alpha is made from the light's grey (its
+// blue channel: exact on 32-bit displays, the top five bits on 16-bit ones,
+// whose alpha has four bits), the plane is cleared and the work plane is
+// drawn back with the alpha blit. A light or a plane of another size draws
+// nothing and is logged once.
 class CEffect4 : public CEffectBase
 {
   public:
     static constexpr const char* kPicture = "data/images/effect/light.bmp";
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    // Makes the work DIB and loads the light.
+    // Loads the light.
     CEffect4();
     void OnDraw(CPlaneBase* plane, int value) override;
 
   private:
-    CDIB32 m_Work;
-    CDIB32 m_Light;
-    CFastPlane m_Alpha;
+    CFastPlane m_Light;
+    CFastPlane m_Work; // made on the first frame
 };
