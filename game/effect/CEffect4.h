@@ -13,8 +13,9 @@
 // alpha layout, the work plane's alpha is made from the light's grey (its
 // blue channel: exact on 32-bit displays, the top five bits on 16-bit ones,
 // whose alpha has four bits), the plane is cleared and the work plane is
-// drawn back with the alpha blit. A light or a plane of another size draws
-// nothing and is logged once.
+// drawn back with the alpha blit. On 16-bit displays the same pixels come
+// from one shade of the fill colour drawn over the plane. A light or a plane
+// of another size draws nothing and is logged once.
 class CEffect4 : public CEffectBase
 {
   public:
@@ -26,6 +27,10 @@ class CEffect4 : public CEffectBase
     void OnDraw(CPlaneBase* plane, int value) override;
 
   private:
+    // Fills the colour words of the 16-bit work plane with the fill pixel:
+    // 0, or 1 when it cannot be locked.
+    int FillShade(DWORD fill);
+
     CFastPlane m_Light;
     CFastPlane m_Work; // made on the first frame
 };

@@ -188,12 +188,19 @@ TEST_P(EffectRules, SpotlightKeepsEverythingAt0AndOnlyGrey0At255)
             const int a = 255 - 255 * g / 128;
             EXPECT_EQ(c, RGB(200 * a / 255, 120 * a / 255, 64 * a / 255)) << "x " << x << " grey " << g;
             ++ramp;
+        } else if (g > 0) {
+            // 565: the grey is the light's blue channel (five bits), the
+            // alpha its ramp value >> 4, and the pixel L565[15 - a][black] +
+            // L565[a][colour]: each channel (25, 30, 8 of 31, 63, 31) x a / 15.
+            const int g5 = g & 0xF8;
+            const int a = (g5 >= 128 ? 0 : 255 - 255 * g5 / 128) >> 4;
+            EXPECT_EQ(c, RGB(25 * a / 15 << 3, 30 * a / 15 << 2, 8 * a / 15 << 3))
+                << "x " << x << " grey " << g;
+            ++ramp;
         }
     }
     EXPECT_GT(dark, 0);
-    if (type == 7) {
-        EXPECT_GT(ramp, 0);
-    }
+    EXPECT_GT(ramp, 0);
     EXPECT_TRUE(LogMessages().empty());
 }
 
