@@ -30,6 +30,7 @@ void CEffect7::OnDraw(CPlaneBase* plane, int value)
     CFastPlane* target = FastTarget(plane);
     if (!target || !MakePicture()) return;
     const int g = std::clamp(value, 0, 255);
+    if (g == 0) return; // the destination ratio 255 keeps every pixel as it is
     // The fast plane has no blend of separate channel weights; with equal
     // weights in every channel the two-ratio keyed blend is the same sum.
     Drawn(target->KeyBlendBlt2(&m_Picture, 0, 0, g, 255 - g), "KeyBlendBlt2");
