@@ -10,6 +10,7 @@ drawn antialiased on a transparent canvas and written as kzb files.
 import math
 import os
 import random
+import struct
 import subprocess
 
 KEY = "#FF00FF"
@@ -230,6 +231,58 @@ def fx_lines(stage, tools):
         d.append("polygon " + " ".join(pts))
     convert("-size", "640x480", "radial-gradient:#c83030-#400808", "-draw", " ".join(d),
             *bmp(out(stage, "data/images/effect/fx_lines.bmp")))
+
+
+def write_bmp24(path, width, height, colour):
+    """A 24-bit BMP written byte by byte, for pictures whose every pixel
+    value matters: colour(x, y) gives (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    rows = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = colour(x, y)
+            row += bytes((b, g, r))
+        rows += row + bytes(stride - len(row))
+    header = b"BM" + struct.pack("<IHHI", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + rows)
+
+
+def fx_particles(stage, tools):
+    """The scenario effects' pictures. Snow: a six-armed white flake, 20 x 20;
+    rain: a slanted pale streak, 6 x 40; both on the key colour, which they
+    take from pixel (0, 0). The rising light: a round glow fading to black,
+    32 x 32, keyed on black at pixel (0, 0)."""
+    arms = []
+    for k in range(6):
+        a = math.pi * k / 3
+        arms.append(f"line 10,10 {10 + 8 * math.cos(a):.0f},{10 + 8 * math.sin(a):.0f}")
+    convert("-size", "20x20", "xc:" + KEY, "+antialias",
+            "-draw", "fill none stroke #ffffff stroke-width 2 " + " ".join(arms),
+            "-draw", "fill #ffffff stroke none circle 10,10 10,12",
+            *bmp(out(stage, "data/images/effect/snow.bmp")))
+    convert("-size", "6x40", "xc:" + KEY, "+antialias",
+            "-draw", "stroke #d8e4f4 stroke-width 2 line 4,1 1,38",
+            *bmp(out(stage, "data/images/effect/rain.bmp")))
+
+    def glow(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        v = max(0, int(200 * (1 - d / 15)))
+        return (v, v, v * 3 // 4)
+    write_bmp24(out(stage, "data/images/effect/light2.bmp"), 32, 32, glow)
+
+
+def fx_light(stage, tools):
+    """The spotlight's light: a 640 x 480 grey ramp, black at the centre and
+    rising with the distance from it, grey = min(255, distance x 255 / 400)
+    truncated (255 at the corners), so that closing the light leaves a
+    shrinking circle."""
+    def ramp(x, y):
+        g = min(255, int(math.hypot(x - 320, y - 240) * 255 / 400))
+        return (g, g, g)
+    write_bmp24(out(stage, "data/images/effect/light.bmp"), 640, 480, ramp)
 
 
 # ---------------------------------------------------------------- characters
@@ -483,5 +536,6 @@ def title_card(stage, tools):
 
 
 JOBS = [bg_court, bg_corridor, bg_office, bg_plain, fg_bench, layer_clouds, layer_clock_photo, fx_lines,
+        fx_particles, fx_light,
         charas, charas_alpha, faces, name_plates, window_parts, buttons, pointer, sprites, evidence,
         title_card]

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "draw/CFastPlane.h"
+#include "game/effect/CEffectBase.h"
+
+// Effect kind 4, spotlight: the plane stays visible where the grey light
+// picture "data/images/effect/light.bmp" is dark, and fades to the plane's
+// fill colour where it is light; the layer's value p closes the light: grey
+// up to 255 - p keeps the plane whole, grey from 383 - p on hides it, with a
+// linear ramp of alpha 255 - 255 x (grey - (255 - p)) / 128 between.
+//
+// Each frame the plane is copied into a 640 x 480 work plane of the display's
+// alpha layout, the work plane's alpha is made from the light's grey (its
+// blue channel: exact on 32-bit displays, the top five bits on 16-bit ones,
+// whose alpha has four bits), the plane is cleared and the work plane is
+// drawn back with the alpha blit. On 16-bit displays the same pixels come
+// from one shade of the fill colour drawn over the plane. A light or a plane
+// of another size draws nothing and is logged once.
+class CEffect4 : public CEffectBase
+{
+  public:
+    static constexpr const char* kPicture = "data/images/effect/light.bmp";
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    // Loads the light.
+    CEffect4();
+    void OnDraw(CPlaneBase* plane, int value) override;
+
+  private:
+    // Fills the colour words of the 16-bit work plane with the fill pixel:
+    // 0, or 1 when it cannot be locked.
+    int FillShade(DWORD fill);
+
+    CFastPlane m_Light;
+    CFastPlane m_Work; // made on the first frame
+};
