@@ -8,7 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

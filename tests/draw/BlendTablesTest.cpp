@@ -4,7 +4,7 @@
 #include "draw/blit/BlendTables.h"
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 #include <cstring>
 

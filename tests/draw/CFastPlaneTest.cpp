@@ -3,7 +3,7 @@
 // display change.
 #include "DrawTestSupport.h"
 
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
 
 using namespace drawtest;
 

@@ -5,7 +5,7 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 #include "draw/ScreenBpp.h"
 #include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 using namespace drawtest;
 

@@ -6,8 +6,8 @@
 #include "draw/CMouseLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Window.h"
+#include "platform/window/Desktop.h"
+#include "platform/window/Window.h"
 
 using namespace drawtest;
 using namespace screentest;

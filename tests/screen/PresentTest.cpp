@@ -8,8 +8,8 @@
 #include "draw/CLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Window.h"
+#include "platform/window/Desktop.h"
+#include "platform/window/Window.h"
 
 #include <random>
 

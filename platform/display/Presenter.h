@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Messages.h"
-#include "platform/PixelFormat.h"
+#include "platform/window/Messages.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Reading bitmap headers and drawing bitmaps onto drawing contexts.
-#include "platform/DibHeader.h"
-#include "platform/DrawContext.h"
+#include "platform/display/DibHeader.h"
+#include "platform/display/DrawContext.h"
 
 #include <bit>
 #include <cstring>

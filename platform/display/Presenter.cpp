@@ -1,9 +1,9 @@
-#include "platform/Presenter.h"
+#include "platform/display/Presenter.h"
 
-#include "platform/PictureViewport.h"
+#include "platform/display/PictureViewport.h"
 
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

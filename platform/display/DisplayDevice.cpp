@@ -1,9 +1,9 @@
-#include "platform/DisplayDevice.h"
+#include "platform/display/DisplayDevice.h"
 
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

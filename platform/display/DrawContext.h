@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -65,7 +65,7 @@ class DrawContext
     COLORREF m_rgbBack = 0xFFFFFF;
 };
 
-// Draws a device-independent bitmap (platform/DibHeader.h: its header with
+// Draws a device-independent bitmap (platform/display/DibHeader.h: its header with
 // masks and colour table at info, infoSize bytes; its pixel rows at bits,
 // bitsSize bytes) with its top-left pixel at (x, y) of the context, clipped to
 // the context. Every layout a bitmap may have is drawn: 1, 4 and 8 bits through

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DrawContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "platform/InputBackend.h"
+#include "platform/input/InputBackend.h"
 
-#include "platform/KeyScanCodes.h"
+#include "platform/input/KeyScanCodes.h"
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 #include "platform/Types.h"
 
 #include <vector>
@@ -11,7 +11,7 @@
 // Screen coordinates are the desktop's, except over a window whose picture
 // is shown scaled (full screen): there a point counts in picture pixels from
 // the window's client origin, so that the kit sees its 640 x 480 screen
-// whatever size the picture is shown at (platform/Presenter.h).
+// whatever size the picture is shown at (platform/display/Presenter.h).
 //
 // Test hooks replace the cursor position, the active-window answer and the
 // owned windows.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 // The screen as the whole process sees it: the format of the current display

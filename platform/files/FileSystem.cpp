@@ -1,7 +1,7 @@
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
-#include "platform/ShiftJis.h"
-#include "platform/TextCodec.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/TextCodec.h"
 
 #include <dirent.h>
 #include <fcntl.h>

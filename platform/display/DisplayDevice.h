@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Messages.h"
-#include "platform/PixelFormat.h"
-#include "platform/Presenter.h"
-#include "platform/Surface.h"
+#include "platform/window/Messages.h"
+#include "platform/display/PixelFormat.h"
+#include "platform/display/Presenter.h"
+#include "platform/display/Surface.h"
 
 #include <memory>
 
@@ -29,7 +29,7 @@ class DisplayDevice
     // A device, or null when the display cannot be used.
     static std::unique_ptr<DisplayDevice> Create();
 
-    // Sets the display mode; the process's screen (platform/Screen.h) then
+    // Sets the display mode; the process's screen (platform/display/Screen.h) then
     // reports its format. Surfaces made before keep their own format.
     void SetDisplayMode(int width, int height, const PixelFormat& format);
     const PixelFormat& GetDisplayFormat() const { return m_format; }

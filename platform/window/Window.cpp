@@ -1,7 +1,7 @@
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include "platform/Sdl.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "platform/Thread.h"
 
 #include <SDL.h>

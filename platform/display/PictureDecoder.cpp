@@ -1,4 +1,4 @@
-#include "platform/PictureDecoder.h"
+#include "platform/display/PictureDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 #include <algorithm>
 #include <array>

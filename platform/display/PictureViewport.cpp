@@ -1,7 +1,7 @@
-#include "platform/PictureViewport.h"
+#include "platform/display/PictureViewport.h"
 
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

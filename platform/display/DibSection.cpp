@@ -1,6 +1,6 @@
-#include "platform/DibSection.h"
+#include "platform/display/DibSection.h"
 
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 
 #include <cstring>
 #include <new>

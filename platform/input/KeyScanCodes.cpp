@@ -1,4 +1,4 @@
-#include "platform/KeyScanCodes.h"
+#include "platform/input/KeyScanCodes.h"
 
 #include <SDL.h>
 

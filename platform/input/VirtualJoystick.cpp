@@ -1,4 +1,4 @@
-#include "platform/VirtualJoystick.h"
+#include "platform/input/VirtualJoystick.h"
 
 #include "platform/Sdl.h"
 
