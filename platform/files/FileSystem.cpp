@@ -115,8 +115,10 @@ bool Resolve(std::string_view kitPath, std::string* out)
         }
         current = std::move(next);
     }
-    if (current.empty()) current = ".";
-    *out = std::move(current);
+    // A path with no components is the current folder. (Assigning "." to the
+    // emptied string itself makes g++ 12 warn of a memcpy overlap that cannot
+    // happen, -Wrestrict; a fresh string does not.)
+    *out = current.empty() ? std::string(1, '.') : std::move(current);
     return true;
 }
 
