@@ -1,5 +1,7 @@
 #include "platform/input/KeyScanCodes.h"
 
+#include "platform/window/Messages.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -177,12 +179,65 @@ constexpr Table MakeTable()
 
 constexpr Table kTable = MakeTable();
 
+// Virtual keys of the key codes outside the runs of letters, digits, F1-F12
+// and keypad 1-9.
+struct VirtualKeyPair
+{
+    SDL_Keycode keycode;
+    WPARAM vk;
+};
+
+constexpr VirtualKeyPair kVirtualKeys[] = {
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+};
+
 } // namespace
 
 int KeyNumberOfScancode(int scancode)
 {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return kTable[static_cast<std::size_t>(scancode)];
+}
+
+unsigned VirtualKeyOfKeycode(int keycode)
+{
+    const SDL_Keycode key = keycode;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<unsigned>(VK_F1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<unsigned>(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
+    for (const VirtualKeyPair& pair : kVirtualKeys)
+        if (pair.keycode == key) return static_cast<unsigned>(pair.vk);
+    return 0;
 }
 
 } // namespace platform

@@ -1,51 +1,26 @@
 #pragma once
 
+#include "platform/window/MessageQueue.h"
 #include "platform/window/Messages.h"
 #include "platform/Types.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 
-// Windows and message queues for the kit.
+// Windows for the kit: window classes, windows and their placement, focus,
+// cursor, text input and the desktop's size.
 //
-// Every thread has its own message queue, made on first use. A window belongs
-// to the thread that created it: messages posted to it go to that thread's
-// queue and are handed to its window procedure by DispatchMessage; a message
-// sent to it from another thread waits in that thread's queue until the owner
-// next looks at its queue (GetMessage, PeekMessage or a SendMessage of its
-// own), and the sender waits for the answer meanwhile, answering messages sent
-// to itself.
-//
-// Windows created by the main thread are real SDL windows; SDL's events become
-// messages for them whenever the main thread looks at its queue: the close
-// button (and SIGINT/SIGTERM) WM_CLOSE, focus WM_ACTIVATE and WM_ACTIVATEAPP,
-// minimise and restore WM_SIZE, exposure WM_PAINT, keys WM_KEYDOWN/WM_KEYUP
-// with virtual-key codes, mouse moves, buttons and the wheel. Windows created
-// by other threads (SDL's video is not theirs to use) have no surface on
-// screen; everything else works for them too. A list box ("LISTBOX") keeps its
-// lines and echoes each added line to standard error.
+// Messages reach windows through the message queue of the thread that created
+// them (platform/window/MessageQueue.h). Windows created by the main thread
+// are real SDL windows, whose events become messages
+// (platform/window/SdlEvents.h); windows created by other threads (SDL's video
+// is not theirs to use) have no surface on screen; everything else works for
+// them too. The list box class is in platform/window/ListBox.h, message boxes
+// in platform/window/MessageBox.h.
 namespace platform {
-
-// ---- message queue of the calling thread
-// Posts to the window's owner thread (hwnd null: the calling thread). false
-// when the window does not exist or its thread has ended.
-bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Calls the window's procedure in its owner thread and returns its result; 0
-// when the window does not exist or its thread ends before answering.
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Waits for a posted message: 1, or 0 when it is the quit message.
-int GetMessage(MSG* msg);
-// Takes (remove) or looks at the next posted message; false when there is none.
-bool PeekMessage(MSG* msg, bool remove);
-LRESULT DispatchMessage(const MSG* msg);
-// Kept for the pump's shape: keys arrive already translated, so this does nothing.
-bool TranslateMessage(const MSG* msg);
-// The calling thread's next GetMessage, once its queue is empty, returns 0.
-void PostQuitMessage(int exitCode);
 
 // ---- window classes and windows
 // Registers a class name with its procedure; false for an empty name, a name
@@ -101,14 +76,6 @@ void GetScreenSize(int* width, int* height);
 int ShowCursor(bool show);
 // Text input (the input method) on or off.
 void EnableTextInput(bool enable);
-
-// A modal message box (UTF-8 converted from Shift-JIS). Without a display the
-// text goes to standard error. A test may replace the box.
-void ShowMessageBox(HWND owner, const std::string& text, const std::string& caption);
-void SetMessageBoxHandler(std::function<void(const std::string& text, const std::string& caption)> handler);
-
-// The lines of a list box.
-std::vector<std::string> GetListBoxLines(HWND hwnd);
 
 // The SDL window behind a real window (null for the others), for the screen.
 SDL_Window* GetSdlWindow(HWND hwnd);

@@ -8,6 +8,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/Thread.h"
+#include "platform/window/ListBox.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>

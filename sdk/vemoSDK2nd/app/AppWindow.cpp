@@ -4,6 +4,7 @@
 #include "app/CAppManager.h"
 #include "app/CWindow.h"
 
+#include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 
 namespace {
