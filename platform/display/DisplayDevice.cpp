@@ -1,5 +1,7 @@
 #include "platform/display/DisplayDevice.h"
 
+#include "platform/display/DisplayBackend.h"
+
 #include "platform/display/Screen.h"
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
@@ -15,7 +17,6 @@
 
 namespace platform {
 namespace {
-std::atomic<bool> g_available{true};
 // Surfaces larger than this many bytes are refused, as a driver would.
 constexpr long long kMaxSurfaceBytes = 1LL << 30;
 
@@ -40,49 +41,17 @@ bool FormatOfSetting(PixelFormat* format)
     return false;
 }
 
-// The desktop's format; 32 bits blue first when it cannot be asked or has
-// none of the formats a picture can have.
-PixelFormat DesktopFormat()
-{
-    PixelFormat result = kFormatBgrx32;
-    if (!IsMainThread() || !AcquireVideo()) return result;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        switch (mode.format) {
-        case SDL_PIXELFORMAT_RGB565:
-            result = kFormat565;
-            break;
-        case SDL_PIXELFORMAT_RGB555:
-            result = kFormat555;
-            break;
-        case SDL_PIXELFORMAT_BGR24:
-            result = kFormatBgr24;
-            break;
-        case SDL_PIXELFORMAT_RGB24:
-            result = kFormatRgb24;
-            break;
-        case SDL_PIXELFORMAT_BGR888:
-        case SDL_PIXELFORMAT_ABGR8888:
-            result = kFormatRgbx32;
-            break;
-        default:
-            break;
-        }
-    }
-    ReleaseVideo();
-    return result;
-}
 } // namespace
 
 std::unique_ptr<DisplayDevice> DisplayDevice::Create()
 {
-    if (!g_available.load()) return nullptr;
+    if (!GetDisplayBackend().DeviceAvailable()) return nullptr;
     return std::unique_ptr<DisplayDevice>(new (std::nothrow) DisplayDevice());
 }
 
-void DisplayDevice::SetAvailableForTest(bool available)
+DisplayDevice::~DisplayDevice()
 {
-    g_available.store(available);
+    GetDisplayBackend().Forget(this);
 }
 
 void DisplayDevice::SetDisplayMode(int width, int height, const PixelFormat& format)
@@ -97,18 +66,14 @@ PixelFormat DisplayDevice::GetWindowFormat()
 {
     PixelFormat format;
     if (FormatOfSetting(&format)) return format;
-    return DesktopFormat();
+    return GetDisplayBackend().DesktopFormat();
 }
 
 bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, int height)
 {
-    if (m_nRefused & (fullScreen ? kRefuseFullScreenLevel : kRefuseWindowedLevel)) return false;
-    if (IsMainThread()) {
-        if (SDL_Window* sdl = GetSdlWindow(hwnd)) {
-            if (SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-                return false;
-        }
-    }
+    DisplayBackend& backend = GetDisplayBackend();
+    if (!backend.AllowsStep(*this, fullScreen ? kRefuseFullScreenLevel : kRefuseWindowedLevel)) return false;
+    if (!backend.SetFullScreen(hwnd, fullScreen)) return false;
     m_hWnd = hwnd;
     m_bFullScreen = fullScreen;
     if (!fullScreen) SetDisplayMode(width, height, GetWindowFormat());
@@ -117,7 +82,8 @@ bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, i
 
 bool DisplayDevice::SetFullScreenMode(int width, int height, int bitsPerPixel)
 {
-    if ((m_nRefused & kRefuseFullScreenMode) || width <= 0 || height <= 0) return false;
+    if (!GetDisplayBackend().AllowsStep(*this, kRefuseFullScreenMode) || width <= 0 || height <= 0)
+        return false;
     switch (bitsPerPixel) {
     case 16:
         SetDisplayMode(width, height, kFormat565);
@@ -135,7 +101,7 @@ bool DisplayDevice::SetFullScreenMode(int width, int height, int bitsPerPixel)
 
 bool DisplayDevice::RestoreDisplayMode()
 {
-    if (m_nRefused & kRefuseRestore) return false;
+    if (!GetDisplayBackend().AllowsStep(*this, kRefuseRestore)) return false;
     SetDisplayMode(m_nWidth, m_nHeight, GetWindowFormat());
     return true;
 }
@@ -167,13 +133,14 @@ std::unique_ptr<Surface> DisplayDevice::CreateOffscreenSurface(int width, int he
 
 std::unique_ptr<Surface> DisplayDevice::Make(Surface::Kind kind, int width, int height, bool systemMemory)
 {
-    if (m_bCreateFails || width <= 0 || height <= 0) return nullptr;
+    DisplayBackend& backend = GetDisplayBackend();
+    if (!backend.AllowsSurface(*this) || width <= 0 || height <= 0) return nullptr;
     // Formats whose bit count is not whole bytes still get memory: one byte
     // per pixel per started 8 bits.
     const int bytes = (m_format.bitCount + 7) / 8;
     if (bytes <= 0) return nullptr;
     // Rows are aligned to 4 bytes, as display drivers and DIBs do.
-    const long long row = (static_cast<long long>(width) * bytes + 3) / 4 * 4 + m_nPitchPadding;
+    const long long row = (static_cast<long long>(width) * bytes + 3) / 4 * 4 + backend.PitchPadding(*this);
     const long long total = row * height;
     if (row > 0x7FFFFFFF || total > kMaxSurfaceBytes) return nullptr;
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[static_cast<std::size_t>(total)]);

@@ -18,9 +18,9 @@
 // bgrx32, rgbx32); full screen is the desktop covered by the window, with the
 // picture scaled into it, in the format of the depth asked for.
 //
-// Test hooks: the device can be made unavailable (Create gives null), surface
-// creation can be made to fail, surfaces can be given wider pitches than
-// their rows need, and the steps of a mode change can be refused.
+// What the system answers (whether a device can be made, the desktop's
+// format, full screen, refused steps and surfaces) comes from the display
+// backend (platform/display/DisplayBackend.h).
 namespace platform {
 
 class DisplayDevice
@@ -62,18 +62,17 @@ class DisplayDevice
     // nothing could be shown (no real window, a format without a texture).
     bool ShowPrimary(Surface* primary, int width, int height, const RECT& rect);
 
-    // Test hooks.
+    ~DisplayDevice();
+    DisplayDevice(const DisplayDevice&) = delete;
+    DisplayDevice& operator=(const DisplayDevice&) = delete;
+
+    // The steps of a display change a backend may refuse.
     enum RefusedStep {
         kRefuseFullScreenLevel = 1,
         kRefuseFullScreenMode = 2,
         kRefuseWindowedLevel = 4,
         kRefuseRestore = 8,
     };
-    // The steps (a set of RefusedStep bits) that fail from now on.
-    void SetRefusedForTest(int steps) { m_nRefused = steps; }
-    static void SetAvailableForTest(bool available);
-    void SetCreateFailsForTest(bool fails) { m_bCreateFails = fails; }
-    void SetPitchPaddingForTest(int bytes) { m_nPitchPadding = bytes; }
 
   private:
     DisplayDevice() = default;
@@ -82,11 +81,8 @@ class DisplayDevice
     int m_nWidth = 640;
     int m_nHeight = 480;
     PixelFormat m_format = kFormatBgrx32;
-    bool m_bCreateFails = false;
-    int m_nPitchPadding = 0;
     HWND m_hWnd = nullptr;
     bool m_bFullScreen = false;
-    int m_nRefused = 0;
     WindowPresenter m_presenter;
 };
 

@@ -94,7 +94,7 @@ HWND FindPresentedWindow(SDL_Window* window)
     return nullptr;
 }
 
-bool ReadWindowPixelsForTest(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width, int* height)
+bool ReadWindowPixels(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width, int* height)
 {
     if (!IsMainThread()) return false;
     SDL_Renderer* renderer = GetSdlRenderer(hwnd);

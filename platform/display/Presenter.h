@@ -36,9 +36,10 @@ bool GetPresentViewport(HWND hwnd, RECT* dest, SIZE* picture);
 // The window with a viewport whose SDL window this is, or null.
 HWND FindPresentedWindow(SDL_Window* window);
 
-// Test hook: what the window shows, as 0xAARRGGBB words, row by row; false
-// when it cannot be read.
-bool ReadWindowPixelsForTest(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width, int* height);
+// What the window shows (read back from its renderer), as 0xAARRGGBB words,
+// row by row: for screenshots and for checking a present. false when it
+// cannot be read.
+bool ReadWindowPixels(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width, int* height);
 
 class WindowPresenter
 {

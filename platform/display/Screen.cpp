@@ -1,5 +1,7 @@
 #include "platform/display/Screen.h"
 
+#include "platform/display/DisplayBackend.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -11,8 +13,6 @@ struct ScreenState
     std::mutex lock;
     PixelFormat format = kFormatBgrx32;
     std::array<PaletteEntry, 256> palette{};
-    int bitsOverride = -1;
-    bool dcAvailable = true;
 };
 ScreenState& State()
 {
@@ -25,9 +25,9 @@ bool GetScreenDeviceCaps(int* planes, int* bitsPerPixel)
 {
     ScreenState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.dcAvailable) return false;
+    if (!GetDisplayBackend().HasScreenDC()) return false;
     *planes = 1;
-    *bitsPerPixel = s.bitsOverride >= 0 ? s.bitsOverride : s.format.bitCount;
+    *bitsPerPixel = GetDisplayBackend().ScreenBitCount(s.format);
     return true;
 }
 
@@ -35,7 +35,7 @@ int GetSystemPaletteEntries(int start, int count, PaletteEntry* entries)
 {
     ScreenState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.dcAvailable) return -1;
+    if (!GetDisplayBackend().HasScreenDC()) return -1;
     if (s.format.bitCount != 8 || start < 0 || count <= 0 || start >= 256) return 0;
     const int n = std::min(count, 256 - start);
     std::copy_n(s.palette.begin() + start, n, entries);
@@ -62,20 +62,6 @@ void SetSystemPalette(const PaletteEntry* entries, int count)
     std::lock_guard<std::mutex> guard(s.lock);
     s.palette.fill(PaletteEntry{0, 0, 0, 0});
     std::copy_n(entries, std::clamp(count, 0, 256), s.palette.begin());
-}
-
-void SetScreenBitsOverrideForTest(int bitsPerPixel)
-{
-    ScreenState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.bitsOverride = bitsPerPixel;
-}
-
-void SetScreenDCAvailableForTest(bool available)
-{
-    ScreenState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.dcAvailable = available;
 }
 
 } // namespace platform

@@ -6,7 +6,9 @@
 // The screen as the whole process sees it: the format of the current display
 // mode (what the screen's device context reports) and, in an 8-bit mode, the
 // system palette. A display device's mode change updates it. Until a mode is
-// set the desktop is 32 bits per pixel, blue-first.
+// set the desktop is 32 bits per pixel, blue-first. Whether there is a screen
+// device context, and the bit count it reports, is the display backend's to
+// say (platform/display/DisplayBackend.h).
 namespace platform {
 
 struct PaletteEntry
@@ -33,10 +35,5 @@ void SetScreenFormat(const PixelFormat& format);
 // Sets the system palette (an 8-bit mode shows it). count entries from 0;
 // the others become black.
 void SetSystemPalette(const PaletteEntry* entries, int count);
-
-// Test hooks: the device context's bit count answer (negative = the real one),
-// and whether a screen device context can be had at all.
-void SetScreenBitsOverrideForTest(int bitsPerPixel);
-void SetScreenDCAvailableForTest(bool available);
 
 } // namespace platform

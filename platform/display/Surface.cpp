@@ -1,5 +1,7 @@
 #include "platform/display/Surface.h"
 
+#include "platform/display/DisplayBackend.h"
+
 #include <utility>
 
 namespace platform {
@@ -11,11 +13,19 @@ Surface::Surface(Kind kind, int width, int height, int pitch, const PixelFormat&
 {
 }
 
-Surface::~Surface() = default;
+Surface::~Surface()
+{
+    GetDisplayBackend().Forget(this);
+}
+
+bool Surface::IsLost() const
+{
+    return GetDisplayBackend().IsLost(*this);
+}
 
 bool Surface::GetDesc(PixelFormat* format, int* width, int* height) const
 {
-    if (m_bDescFails) return false;
+    if (!GetDisplayBackend().Describes(*this)) return false;
     if (format) *format = m_format;
     if (width) *width = m_nWidth;
     if (height) *height = m_nHeight;
@@ -24,11 +34,9 @@ bool Surface::GetDesc(PixelFormat* format, int* width, int* height) const
 
 LockResult Surface::Lock(BYTE** bits, int* pitch)
 {
-    if (m_nStillDrawing > 0) {
-        --m_nStillDrawing;
-        return LockResult::StillDrawing;
-    }
-    if (m_bLost || m_bLockFails || m_lpDC) return LockResult::Failed;
+    const LockResult answer = GetDisplayBackend().BeginLock(*this);
+    if (answer != LockResult::Ok) return answer;
+    if (m_lpDC) return LockResult::Failed;
     ++m_nLocks;
     *bits = m_lpPixels.get();
     *pitch = m_nPitch;
@@ -42,7 +50,7 @@ void Surface::Unlock()
 
 HDC Surface::GetDC()
 {
-    if (m_lpDC || m_nLocks > 0 || m_bLost) return nullptr;
+    if (m_lpDC || m_nLocks > 0 || IsLost()) return nullptr;
     m_lpDC = std::make_unique<DrawContext>(m_lpPixels.get(), m_nPitch, m_nWidth, m_nHeight, m_format);
     return m_lpDC.get();
 }

@@ -10,10 +10,9 @@
 // stand-in for a display surface. Made by DisplayDevice. Its pixels are reached
 // by locking it; a drawing context (GetDC) hands them to the platform's drawing
 // routines. Like a display surface it can be "lost" (after a display change),
-// and then it cannot be locked or drawn on until it is made again.
-//
-// Test hooks make a lock fail, answer "still drawing" a number of times, make
-// the description query fail, or mark the surface lost.
+// and then it cannot be locked or drawn on until it is made again. Whether it
+// is lost, busy or answers a query is the display backend's to say
+// (platform/display/DisplayBackend.h).
 namespace platform {
 
 enum class LockResult {
@@ -46,7 +45,7 @@ class Surface
     void Unlock();
     bool IsLocked() const { return m_nLocks > 0; }
 
-    bool IsLost() const { return m_bLost; }
+    bool IsLost() const;
 
     // The source colour key: a pixel value in the surface's format that keyed
     // copies from this surface leave out. None until set.
@@ -67,13 +66,6 @@ class Surface
     HDC GetDC();
     bool ReleaseDC(HDC dc);
 
-    // Test hooks.
-    void SetLostForTest(bool lost) { m_bLost = lost; }
-    void SetLockFailsForTest(bool fails) { m_bLockFails = fails; }
-    void SetStillDrawingForTest(int times) { m_nStillDrawing = times; }
-    void SetDescFailsForTest(bool fails) { m_bDescFails = fails; }
-    int StillDrawingAnswersLeft() const { return m_nStillDrawing; }
-
   private:
     friend class DisplayDevice;
     Surface(Kind kind, int width, int height, int pitch, const PixelFormat& format, bool systemMemory,
@@ -88,10 +80,6 @@ class Surface
     std::unique_ptr<BYTE[]> m_lpPixels;
     std::unique_ptr<DrawContext> m_lpDC;
     int m_nLocks = 0;
-    bool m_bLost = false;
-    bool m_bLockFails = false;
-    int m_nStillDrawing = 0;
-    bool m_bDescFails = false;
     DWORD m_dwSrcKey = 0;
     bool m_bSrcKey = false;
 };

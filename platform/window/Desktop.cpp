@@ -1,5 +1,7 @@
 #include "platform/window/Desktop.h"
 
+#include "platform/window/DesktopBackend.h"
+
 #include "platform/display/PictureViewport.h"
 #include "platform/display/Presenter.h"
 #include "platform/Thread.h"
@@ -8,24 +10,10 @@
 #include <SDL.h>
 
 #include <mutex>
-#include <optional>
+#include <atomic>
 
 namespace platform {
 namespace {
-
-struct Hooks
-{
-    std::mutex lock;
-    std::optional<POINT> cursor;
-    int active = -1;
-    std::vector<RECT> owned;
-};
-
-Hooks& TheHooks()
-{
-    static Hooks* hooks = new Hooks;
-    return *hooks;
-}
 
 // Picture pixel of a window position: through the last present's viewport,
 // or unchanged when nothing was presented.
@@ -35,36 +23,72 @@ POINT WindowToPicture(HWND hwnd, int x, int y)
     return platform::WindowToPicture(GetPictureViewport(hwnd), POINT{x, y});
 }
 
+class SdlBackend final : public DesktopBackend
+{
+  public:
+    bool CursorScreenPos(POINT* pt) override
+    {
+        if (!IsMainThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+        // Over one of our windows the position comes from the window's own
+        // events; elsewhere the desktop is asked.
+        SDL_Window* focus = SDL_GetMouseFocus();
+        if (focus == nullptr) {
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            *pt = POINT{gx, gy};
+            return true;
+        }
+        int x = 0, y = 0, wx = 0, wy = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_GetWindowPosition(focus, &wx, &wy);
+        HWND hwnd = FindPresentedWindow(focus);
+        const POINT p = hwnd ? WindowToPicture(hwnd, x, y) : POINT{x, y};
+        *pt = POINT{wx + p.x, wy + p.y};
+        return true;
+    }
+
+    bool IsActiveWindow(HWND hwnd) override
+    {
+        if (hwnd == nullptr) return false;
+        if (!IsMainThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return GetFocus() == hwnd;
+        SDL_Window* sdl = GetSdlWindow(hwnd);
+        if (sdl == nullptr) return GetFocus() == hwnd;
+        return SDL_GetKeyboardFocus() == sdl;
+    }
+
+    // The program's boxes are modal and block its thread, so there are none
+    // while it draws.
+    std::vector<RECT> OwnedWindowRects(HWND) override { return {}; }
+
+    // The game has no menu strip yet.
+    int MenuHeight() override { return 0; }
+};
+
+std::atomic<DesktopBackend*> g_installed{nullptr};
+
 } // namespace
+
+DesktopBackend& SdlDesktopBackend()
+{
+    static SdlBackend backend;
+    return backend;
+}
+
+DesktopBackend& GetDesktopBackend()
+{
+    DesktopBackend* installed = g_installed.load(std::memory_order_acquire);
+    return installed ? *installed : SdlDesktopBackend();
+}
+
+void SetDesktopBackend(DesktopBackend* backend)
+{
+    g_installed.store(backend, std::memory_order_release);
+}
 
 bool GetCursorScreenPos(POINT* pt)
 {
     if (pt == nullptr) return false;
-    {
-        Hooks& h = TheHooks();
-        std::lock_guard<std::mutex> guard(h.lock);
-        if (h.cursor) {
-            *pt = *h.cursor;
-            return true;
-        }
-    }
-    if (!IsMainThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    // Over one of our windows the position comes from the window's own
-    // events; elsewhere the desktop is asked.
-    SDL_Window* focus = SDL_GetMouseFocus();
-    if (focus == nullptr) {
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        *pt = POINT{gx, gy};
-        return true;
-    }
-    int x = 0, y = 0, wx = 0, wy = 0;
-    SDL_GetMouseState(&x, &y);
-    SDL_GetWindowPosition(focus, &wx, &wy);
-    HWND hwnd = FindPresentedWindow(focus);
-    const POINT p = hwnd ? WindowToPicture(hwnd, x, y) : POINT{x, y};
-    *pt = POINT{wx + p.x, wy + p.y};
-    return true;
+    return GetDesktopBackend().CursorScreenPos(pt);
 }
 
 bool GetClientOrigin(HWND hwnd, POINT* pt)
@@ -86,47 +110,12 @@ bool GetClientOrigin(HWND hwnd, POINT* pt)
 
 bool IsActiveWindow(HWND hwnd)
 {
-    {
-        Hooks& h = TheHooks();
-        std::lock_guard<std::mutex> guard(h.lock);
-        if (h.active >= 0) return h.active != 0;
-    }
-    if (hwnd == nullptr) return false;
-    if (!IsMainThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return GetFocus() == hwnd;
-    SDL_Window* sdl = GetSdlWindow(hwnd);
-    if (sdl == nullptr) return GetFocus() == hwnd;
-    return SDL_GetKeyboardFocus() == sdl;
+    return GetDesktopBackend().IsActiveWindow(hwnd);
 }
 
-std::vector<RECT> GetOwnedWindowRects(HWND)
+std::vector<RECT> GetOwnedWindowRects(HWND hwnd)
 {
-    Hooks& h = TheHooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    return h.owned;
-}
-
-void SetCursorScreenPosForTest(const POINT* pt)
-{
-    Hooks& h = TheHooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    if (pt)
-        h.cursor = *pt;
-    else
-        h.cursor.reset();
-}
-
-void SetActiveWindowForTest(int active)
-{
-    Hooks& h = TheHooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    h.active = active;
-}
-
-void SetOwnedWindowRectsForTest(const std::vector<RECT>& rects)
-{
-    Hooks& h = TheHooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    h.owned = rects;
+    return GetDesktopBackend().OwnedWindowRects(hwnd);
 }
 
 } // namespace platform

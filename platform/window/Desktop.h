@@ -13,8 +13,7 @@
 // the window's client origin, so that the kit sees its 640 x 480 screen
 // whatever size the picture is shown at (platform/display/Presenter.h).
 //
-// Test hooks replace the cursor position, the active-window answer and the
-// owned windows.
+// The answers come from the desktop backend (platform/window/DesktopBackend.h).
 namespace platform {
 
 // The cursor in screen coordinates; false when it cannot be read.
@@ -28,12 +27,5 @@ bool IsActiveWindow(HWND hwnd);
 // owns (dialog boxes), nearest first. The program's boxes are modal and
 // block its thread, so there are none while it draws.
 std::vector<RECT> GetOwnedWindowRects(HWND hwnd);
-
-// Test hooks: a fixed cursor position (null: the real cursor), a fixed
-// answer of IsActiveWindow (-1: the real answer, 0 no window is active, 1
-// every window asked about is), and the owned windows of every window.
-void SetCursorScreenPosForTest(const POINT* pt);
-void SetActiveWindowForTest(int active);
-void SetOwnedWindowRectsForTest(const std::vector<RECT>& rects);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
 #include "platform/text/TextCodec.h"
+#include "platform/window/DesktopBackend.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowRegistry.h"
@@ -293,18 +294,9 @@ void AdjustWindowRect(RECT* rect, DWORD, bool hasMenu)
     if (rect != nullptr && hasMenu) rect->top -= GetMenuHeight();
 }
 
-namespace {
-std::atomic<int> g_menuHeightForTest{0};
-}
-
 int GetMenuHeight()
 {
-    return g_menuHeightForTest.load();
-}
-
-void SetMenuHeightForTest(int height)
-{
-    g_menuHeightForTest = height;
+    return GetDesktopBackend().MenuHeight();
 }
 
 void GetScreenSize(int* width, int* height)

@@ -65,8 +65,6 @@ HWND GetFocus();
 void AdjustWindowRect(RECT* rect, DWORD style, bool hasMenu);
 // Height of the menu strip over the picture (0: the game has no menu yet).
 int GetMenuHeight();
-// Test hook: the height GetMenuHeight answers.
-void SetMenuHeightForTest(int height);
 
 // Desktop size in pixels (640 x 480 when no display can be asked).
 void GetScreenSize(int* width, int* height);

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
+#include "support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,9 @@ class ScreenTest : public ::testing::Test
         } else {
             platform::DisplayDevice* dd = m_lpScreen->GetDirectDraw();
             dd->SetDisplayMode(64, 48, FormatOfType(type));
-            dd->SetPitchPaddingForTest(pitchPadding);
+            FakeDisplay().SetPitchPadding(dd, pitchPadding);
             EXPECT_EQ(plane->InnerCreateSurface(width, height, false, true), 0);
-            dd->SetPitchPaddingForTest(0);
+            FakeDisplay().SetPitchPadding(dd, 0);
         }
         EXPECT_EQ(plane->GetSurfaceType(), type);
         return plane;

@@ -66,7 +66,7 @@ class WindowFixture : public ::testing::Test
     std::vector<std::uint32_t> Shown(int* w, int* h)
     {
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(platform::ReadWindowPixelsForTest(m_hWnd, &pixels, w, h));
+        EXPECT_TRUE(platform::ReadWindowPixels(m_hWnd, &pixels, w, h));
         return pixels;
     }
     HWND m_hWnd = nullptr;
