@@ -1,15 +1,8 @@
 #include "platform/display/DisplayDevice.h"
 
 #include "platform/display/DisplayBackend.h"
-
 #include "platform/display/Screen.h"
-#include "platform/Sdl.h"
-#include "platform/Thread.h"
-#include "platform/window/Window.h"
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>

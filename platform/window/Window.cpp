@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
