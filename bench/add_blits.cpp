@@ -10,8 +10,8 @@
 
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
-#include "platform/DisplayDevice.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/PixelFormat.h"
 
 #include <pixman.h>
 

@@ -5,7 +5,7 @@
 
 #include "file/CFile.h"
 #include "file/Lzss.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "tools/PackWriter.h"
 
 #include <cstring>

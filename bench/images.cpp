@@ -11,8 +11,8 @@
 
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
-#include "platform/FileSystem.h"
-#include "platform/PixelFormat.h"
+#include "platform/files/FileSystem.h"
+#include "platform/display/PixelFormat.h"
 #include "tools/KzbWriter.h"
 
 #include <SDL.h>

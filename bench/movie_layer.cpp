@@ -13,8 +13,8 @@
 #include "draw/CFastDraw.h"
 #include "movie/CMovieDS.h"
 #include "platform/Clock.h"
-#include "platform/DisplayDevice.h"
-#include "platform/FileSystem.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/files/FileSystem.h"
 #include "platform/movie/MoviePlayer.h"
 
 #include <cstdlib>

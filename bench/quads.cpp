@@ -24,8 +24,8 @@
 #include "effect/quad/RotateZoom.h"
 #include "effect/quad/ScreenPlane.h"
 #include "effect/quad/SilhouetteBlt.h"
-#include "platform/DisplayDevice.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/PixelFormat.h"
 
 #include <pixman.h>
 

@@ -11,7 +11,7 @@
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
 #include "file/CPlaneLoaderBasePre.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "scenario/CScenarioDraw.h"
 #include "scenario/CScenarioEffect.h"
 #include "scenario/CScenarioEffectFactory.h"

@@ -11,9 +11,9 @@
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
 #include "draw/blit/BlendTables.h"
-#include "platform/DisplayDevice.h"
-#include "platform/PixelFormat.h"
-#include "platform/Window.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/PixelFormat.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,7 @@
 #include "support/RatioMain.h"
 
 #include "app/CErrorLog.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"
 

@@ -19,7 +19,7 @@
 
 #include "app/CErrorLog.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Thread.h"
 #include "platform/audio/SoundDevice.h"
 #include "sound/CBGMLoader.h"

@@ -12,8 +12,8 @@
 
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
-#include "platform/PixelFormat.h"
-#include "platform/ShiftJis.h"
+#include "platform/display/PixelFormat.h"
+#include "platform/text/ShiftJis.h"
 #include "text/CFont.h"
 #include "text/CTextDIB32.h"
 #include "text/CTextDrawFastPlane.h"

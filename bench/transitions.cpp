@@ -10,7 +10,7 @@
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
 #include "effect/transition/TransitionBlt.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Rand.h"
 
 #include <algorithm>

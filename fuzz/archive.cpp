@@ -4,7 +4,7 @@
 // bounds, LZSS unpacking, unscrambling). Nothing may read outside the archive's
 // bytes, allocate absurd sizes or hang.
 #include "file/CFile.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstddef>
 #include <cstdint>

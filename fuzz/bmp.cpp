@@ -5,8 +5,8 @@
 #include "app/CErrorLog.h"
 #include "draw/CGraphicLoader.h"
 #include "file/CFile.h"
-#include "platform/DrawContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/PixelFormat.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // holds, and the copying ones must respect their destination's size.
 #include "file/CLineParser.h"
 #include "file/Scanner.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 #include <cstddef>
 #include <cstdint>

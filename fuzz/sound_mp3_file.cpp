@@ -3,7 +3,7 @@
 // it. The reader takes files from disk only, so each input is written to a
 // scratch file first.
 #include "app/CErrorLog.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztMp3File.h"
 

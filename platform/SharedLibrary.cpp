@@ -1,6 +1,6 @@
 #include "platform/SharedLibrary.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -11,7 +11,7 @@
 // search path.
 namespace platform {
 
-// Loads the shared object a kit path names (platform/FileSystem.h). Null when
+// Loads the shared object a kit path names (platform/files/FileSystem.h). Null when
 // it cannot be loaded (no such file, not a shared object of this system);
 // error then receives the system's reason.
 void* OpenSharedLibrary(std::string_view kitPath, std::string* error);

@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <cerrno>
 #include <climits>

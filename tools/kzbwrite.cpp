@@ -7,7 +7,7 @@
 // --lzss stores the pixels LZSS-packed.
 #include "KzbWriter.h"
 
-#include "platform/PictureDecoder.h"
+#include "platform/display/PictureDecoder.h"
 
 #include <cstdio>
 #include <cstdlib>

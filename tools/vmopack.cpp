@@ -6,7 +6,7 @@
 //   vmopack vpk1 <in> <out>     the scrambled form of the file
 #include "PackWriter.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <algorithm>
 #include <cstdio>

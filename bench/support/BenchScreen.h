@@ -5,7 +5,7 @@
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
 #include "draw/CFastDraw.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 #include <random>

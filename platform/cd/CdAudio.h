@@ -18,7 +18,7 @@
 //   play that another Play replaces says MCI_NOTIFY_SUPERSEDED, and Stop ends
 //   it with MCI_NOTIFY_ABORTED.
 // - Main thread only.
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 #include "platform/Types.h"
 
 #include <memory>

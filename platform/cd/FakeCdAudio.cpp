@@ -1,6 +1,6 @@
 #include "platform/cd/FakeCdAudio.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace platform {
 

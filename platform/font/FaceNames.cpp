@@ -1,4 +1,4 @@
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "platform/font/FontBackend.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "platform/font/Font.h"
 
-#include "platform/ShiftJis.h"
-#include "platform/TextCodec.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/TextCodec.h"
 #include "platform/font/FontBackend.h"
 #include "platform/font/FreeTypeBackend.h"
 

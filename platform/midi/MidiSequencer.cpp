@@ -1,6 +1,6 @@
 #include "platform/midi/MidiSequencer.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/midi/MidiFile.h"
 

@@ -40,7 +40,7 @@
 //   after the length fails.
 // - Every operation may be called from any thread; the kit calls them from
 //   its main thread. Notes sounding when playing stops are cut at once.
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 #include "platform/Types.h"
 
 #include <memory>

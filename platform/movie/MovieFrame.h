@@ -13,7 +13,7 @@
 //   plain layouts keep them. Colours are BT.601 conversions of the video's
 //   YUV (studio range unless the stream says full range); 16-bit layouts may
 //   be dithered.
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/Types.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 // a row handles alone; ratio 255 handed to the unscaled operation; lock
 // failures.
 #include "draw/DrawTestSupport.h"
+#include "support/PlatformFakes.h"
 
 #include <sstream>
 
@@ -386,7 +387,7 @@ TEST_F(ScreenTest, LockFailuresAndAMissingSourceGiveOne)
     for (int op = Add; op <= SubKeyRatio; ++op) {
         auto a = make();
         auto b = make();
-        a->GetSurface()->SetLockFailsForTest(true);
+        FakeDisplay().SetLockFails(a->GetSurface(), true);
         EXPECT_EQ(CallOp(*a, op, b.get(), 0, 0, 100), 1) << kOpNames[op];
         EXPECT_FALSE(b->GetSurface()->IsLocked());
         EXPECT_EQ(CallOp(*b, op, a.get(), 0, 0, 100), 1) << kOpNames[op];

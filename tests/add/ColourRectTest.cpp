@@ -2,6 +2,7 @@
 // examples, and random planes and rectangles against a naive model (the
 // colour converted by the rules' table, every channel clamped on its own).
 #include "draw/DrawTestSupport.h"
+#include "support/PlatformFakes.h"
 
 #include <random>
 #include <sstream>
@@ -97,10 +98,10 @@ TEST_F(ScreenTest, ColourRectLockFailureGivesOne)
     CFastPlane p;
     p.SetSystemMemory(false);
     ASSERT_EQ(p.Create(4, 4), 0);
-    p.GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(p.GetSurface(), true);
     EXPECT_EQ(p.AddColorToRect(0x808080), 1);
     EXPECT_EQ(p.SubColorFromRect(0x808080), 1);
-    p.GetSurface()->SetLockFailsForTest(false);
+    FakeDisplay().SetLockFails(p.GetSurface(), false);
     EXPECT_FALSE(p.GetSurface()->IsLocked());
 }
 

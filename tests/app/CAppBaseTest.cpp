@@ -8,7 +8,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // fails, a destination locked before a source failure is unlocked again, and
 // every path leaves both planes unlocked.
 #include "BlendOps.h"
+#include "support/PlatformFakes.h"
 
 using namespace drawtest;
 using namespace blendops;
@@ -38,10 +39,10 @@ class BlendLocks : public ScreenTest
             bytes[i] = static_cast<BYTE>(fill + i * 13);
         SetPlaneBytes(*p, bytes);
         if (type < 10 || failing) p->SetSystemMemory(false);
-        if (failing && p->GetSurface()) p->GetSurface()->SetLockFailsForTest(true);
+        if (failing && p->GetSurface()) FakeDisplay().SetLockFails(p->GetSurface(), true);
         // A surface answers "still drawing" twice before it locks: a
         // surface that was never asked keeps both answers.
-        if (!failing && p->GetSurface()) p->GetSurface()->SetStillDrawingForTest(2);
+        if (!failing && p->GetSurface()) FakeDisplay().SetStillDrawing(p->GetSurface(), 2);
         return p;
     }
     static bool Locked(CFastPlane& p) { return p.GetSurface() && p.GetSurface()->IsLocked(); }
@@ -70,7 +71,7 @@ TEST_F(BlendLocks, LockFailuresOnEitherPlane)
             EXPECT_FALSE(Locked(*dst)) << what;
             EXPECT_FALSE(Locked(*src)) << what;
             if (fail == Fail::Dest && src->GetSurface()) {
-                EXPECT_EQ(src->GetSurface()->StillDrawingAnswersLeft(), 2)
+                EXPECT_EQ(FakeDisplay().StillDrawingAnswersLeft(src->GetSurface()), 2)
                     << what << ": the source was asked";
             }
             if (fail == Fail::Source) {
@@ -107,11 +108,11 @@ TEST_F(BlendLocks, PlaneEffectsLockOnlyTheirPlane)
     auto plane = Plane(3, 1, true);
     EXPECT_EQ(plane->MosaicBlt(2), 1);
     EXPECT_EQ(plane->FlushBlt(), 1);
-    plane->GetSurface()->SetLockFailsForTest(false);
-    plane->GetSurface()->SetStillDrawingForTest(2);
+    FakeDisplay().SetLockFails(plane->GetSurface(), false);
+    FakeDisplay().SetStillDrawing(plane->GetSurface(), 2);
     // A step of 0 is refused before the plane is asked.
     EXPECT_EQ(plane->MosaicBlt(0), 1);
-    EXPECT_EQ(plane->GetSurface()->StillDrawingAnswersLeft(), 2);
+    EXPECT_EQ(FakeDisplay().StillDrawingAnswersLeft(plane->GetSurface()), 2);
     EXPECT_EQ(plane->MosaicBlt(2), 0);
     EXPECT_FALSE(Locked(*plane));
     EXPECT_EQ(plane->FlushBlt(), 0);

@@ -4,7 +4,8 @@
 #include "draw/blit/BlendTables.h"
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
+#include "support/PlatformFakes.h"
 
 #include <cstring>
 
@@ -98,10 +99,10 @@ TEST_F(PaletteMatch, DisplaysWithoutPaletteLeaveTheTable)
     EXPECT_EQ(PaletteMatchTable[32767], 0x5A);
     platform::FakeClock clock;
     platform::SetClockSource(&clock);
-    platform::SetScreenDCAvailableForTest(false);
+    FakeDisplay().SetScreenDCAvailable(false);
     SetDisplay(2);
     BuildPaletteMatchTable();
-    platform::SetScreenDCAvailableForTest(true);
+    FakeDisplay().SetScreenDCAvailable(true);
     platform::SetClockSource(nullptr);
     EXPECT_EQ(PaletteMatchTable[12345], 0x5A);
 }

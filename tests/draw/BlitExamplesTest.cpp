@@ -3,7 +3,7 @@
 
 #include "draw/blit/CopyBltWorker.h"
 #include "draw/blit/PaletteMatchTable.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 using namespace drawtest;
 

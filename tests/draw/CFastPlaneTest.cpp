@@ -3,7 +3,8 @@
 // display change.
 #include "DrawTestSupport.h"
 
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
+#include "support/PlatformFakes.h"
 
 using namespace drawtest;
 
@@ -70,10 +71,10 @@ TEST_F(ScreenTest, CreationFailures)
     EXPECT_EQ(p.GetSurfaceType(), 0);
     EXPECT_EQ(p.GetSurface(), nullptr);
 
-    m_lpScreen->GetDirectDraw()->SetCreateFailsForTest(true);
+    FakeDisplay().SetCreateFails(m_lpScreen->GetDirectDraw(), true);
     EXPECT_EQ(p.Create(4, 4), 2);
     EXPECT_EQ(LogMessages().back(), "CFastPlane::InnerCreateSurfaceのCreateSurfaceに失敗");
-    m_lpScreen->GetDirectDraw()->SetCreateFailsForTest(false);
+    FakeDisplay().SetCreateFails(m_lpScreen->GetDirectDraw(), false);
 
     EXPECT_EQ(p.CreateMemoryPlane(4, 4, 7), 1);
     EXPECT_EQ(p.CreateMemoryPlane(-4, 4, 12), 1);
@@ -107,7 +108,7 @@ TEST_F(ScreenTest, LockFailuresAreResultOneAndLeaveNothingLocked)
     };
     auto a = make();
     auto b = make();
-    a->GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(a->GetSurface(), true);
     EXPECT_EQ(a->CopyBlt(b.get(), 0, 0), 1);
     EXPECT_EQ(b->CopyBlt(a.get(), 0, 0), 1);
     EXPECT_EQ(b->ColorKeyBlt(a.get(), 0, 0), 1);
@@ -119,13 +120,13 @@ TEST_F(ScreenTest, LockFailuresAreResultOneAndLeaveNothingLocked)
     EXPECT_EQ(b->ColorKeyBlt(nullptr, 0, 0), 1);
     EXPECT_FALSE(b->GetSurface()->IsLocked());
     // A lost surface cannot be locked either.
-    a->GetSurface()->SetLockFailsForTest(false);
-    a->GetSurface()->SetLostForTest(true);
+    FakeDisplay().SetLockFails(a->GetSurface(), false);
+    FakeDisplay().SetLost(a->GetSurface(), true);
     EXPECT_EQ(b->CopyBlt(a.get(), 0, 0), 1);
     // A surface that is still being drawn is asked again until it answers.
-    b->GetSurface()->SetStillDrawingForTest(3);
+    FakeDisplay().SetStillDrawing(b->GetSurface(), 3);
     EXPECT_EQ(b->Lock(), 0);
-    EXPECT_EQ(b->GetSurface()->StillDrawingAnswersLeft(), 0);
+    EXPECT_EQ(FakeDisplay().StillDrawingAnswersLeft(b->GetSurface()), 0);
     EXPECT_TRUE(b->GetSurface()->IsLocked());
     b->Unlock();
     EXPECT_FALSE(b->GetSurface()->IsLocked());
@@ -246,7 +247,7 @@ TEST_F(ScreenTest, ColourKeys)
     q.SetSystemMemory(false);
     ASSERT_EQ(q.Create(2, 2), 0);
     PutPixel(q, 0, 0, {0xFF, 0xFF});
-    q.GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(q.GetSurface(), true);
     EXPECT_EQ(q.SetColorKeyPos(0, 0), 0);
     EXPECT_EQ(q.GetColorKey(), 0u);
 }
@@ -432,7 +433,7 @@ TEST_F(ScreenTest, LostSurfacesAreMadeAgain)
     ASSERT_EQ(p.Create(3, 3), 0);
     p.SetSystemMemory(false);
     PutPixel(p, 1, 1, {1, 2, 3, 0});
-    p.GetSurface()->SetLostForTest(true);
+    FakeDisplay().SetLost(p.GetSurface(), true);
     CFastPlane q;
     ASSERT_EQ(q.Create(3, 3), 0);
     EXPECT_EQ(q.CopyBlt(&p, 0, 0), 1);

@@ -8,11 +8,12 @@
 #include "draw/CPlane.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "images/ImageTestSupport.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Surface.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/Surface.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
+#include "support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -162,21 +163,21 @@ TEST_F(DirectDrawPlane, LockFailuresAreLoggedWithTheOperationsMessage)
     auto dst = Make(8, 8);
     auto src = Make(4, 4);
     const SIZE wide{8, 8};
-    dst->GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(dst->GetSurface(), true);
     EXPECT_EQ(dst->BlendBltRGB(src.get(), 0, 0, 0x808080, 0x7F7F7F), 2);
     EXPECT_EQ(dst->CopyBlt(src.get(), 0, 0, nullptr, &wide), 2);
     EXPECT_EQ(dst->MosaicBlt(2), 1);
     EXPECT_EQ(dst->FlushBlt(), 1);
-    dst->GetSurface()->SetLockFailsForTest(false);
-    src->GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(dst->GetSurface(), false);
+    FakeDisplay().SetLockFails(src->GetSurface(), true);
     EXPECT_EQ(dst->ColorKeyBlendBltRGB(src.get(), 0, 0, 0x808080, 0x7F7F7F), 3);
     EXPECT_FALSE(dst->GetSurface()->IsLocked());
     EXPECT_EQ(dst->ColorKeyBlt(src.get(), 0, 0, nullptr, &wide), 3);
     EXPECT_FALSE(dst->GetSurface()->IsLocked());
     // The surface copy answers the surface's failure instead of logging.
     EXPECT_EQ(dst->CopyBlt(src.get(), 0, 0), CPlane::kDDErrGeneric);
-    src->GetSurface()->SetLockFailsForTest(false);
-    src->GetSurface()->SetLostForTest(true);
+    FakeDisplay().SetLockFails(src->GetSurface(), false);
+    FakeDisplay().SetLost(src->GetSurface(), true);
     EXPECT_EQ(dst->ColorKeyBlt(src.get(), 0, 0), CPlane::kDDErrSurfaceLost);
     const std::vector<std::string> expected = {
         "CPlane::BlendBltでSurfaceのLockに失敗",  "CPlane::BltRでSurfaceのLockに失敗",
@@ -188,10 +189,10 @@ TEST_F(DirectDrawPlane, LockFailuresAreLoggedWithTheOperationsMessage)
 
 TEST_F(DirectDrawPlane, SurfaceCreationFailureIsLogged)
 {
-    m_lpDraw->GetDDraw()->SetCreateFailsForTest(true);
+    FakeDisplay().SetCreateFails(m_lpDraw->GetDDraw(), true);
     CPlane p;
     EXPECT_EQ(p.Create(4, 4), 2);
-    m_lpDraw->GetDDraw()->SetCreateFailsForTest(false);
+    FakeDisplay().SetCreateFails(m_lpDraw->GetDDraw(), false);
     EXPECT_EQ(LogMessages(), std::vector<std::string>{"CPlane::CreateSurfaceのCreateSurfaceに失敗"});
 }
 
@@ -397,15 +398,15 @@ TEST_F(DirectDrawPlane, ColourMatchAndPixelReads)
     EXPECT_EQ(DDGetPixel(p->GetSurface(), 0, 0), 0x123456u);
     EXPECT_EQ(DDColorMatch(p->GetSurface(), 0xFFFFFFFF), 0x123456u);
     // A surface still drawing is waited for.
-    p->GetSurface()->SetStillDrawingForTest(3);
+    FakeDisplay().SetStillDrawing(p->GetSurface(), 3);
     EXPECT_EQ(DDGetPixel(p->GetSurface(), 0, 0), 0x123456u);
-    EXPECT_EQ(p->GetSurface()->StillDrawingAnswersLeft(), 0);
-    p->GetSurface()->SetLockFailsForTest(true);
+    EXPECT_EQ(FakeDisplay().StillDrawingAnswersLeft(p->GetSurface()), 0);
+    FakeDisplay().SetLockFails(p->GetSurface(), true);
     EXPECT_EQ(DDColorMatch(p->GetSurface(), 0), 0xFFFFFFFFu);
     EXPECT_EQ(DDGetPixel(p->GetSurface(), 0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(p->SetFillColor(RGB(1, 2, 3)), 1);
     EXPECT_EQ(p->Clear(), CPlane::kDDErrGeneric);
-    p->GetSurface()->SetLockFailsForTest(false);
+    FakeDisplay().SetLockFails(p->GetSurface(), false);
     const std::vector<std::string> expected = {"DDColorMatch::Surfaceのロックに失敗...",
                                                "CPlane::DDGetPixelでSurfaceのLockに失敗",
                                                "DDColorMatch::Surfaceのロックに失敗..."};

@@ -6,11 +6,12 @@
 #include "app/CErrorLog.h"
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
-#include "platform/DisplayDevice.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/PixelFormat.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
+#include "support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,9 @@ class ScreenTest : public ::testing::Test
         } else {
             platform::DisplayDevice* dd = m_lpScreen->GetDirectDraw();
             dd->SetDisplayMode(64, 48, FormatOfType(type));
-            dd->SetPitchPaddingForTest(pitchPadding);
+            FakeDisplay().SetPitchPadding(dd, pitchPadding);
             EXPECT_EQ(plane->InnerCreateSurface(width, height, false, true), 0);
-            dd->SetPitchPaddingForTest(0);
+            FakeDisplay().SetPitchPadding(dd, 0);
         }
         EXPECT_EQ(plane->GetSurfaceType(), type);
         return plane;

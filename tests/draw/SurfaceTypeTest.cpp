@@ -5,7 +5,8 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 #include "draw/ScreenBpp.h"
 #include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
+#include "support/PlatformFakes.h"
 
 using namespace drawtest;
 
@@ -64,7 +65,7 @@ TEST_F(ScreenTest, ClassifierWithoutSurfaceOrDescription)
 {
     EXPECT_EQ(CDirectDrawSurfaceManager::GetSurfaceType(nullptr), -1);
     auto surface = m_lpScreen->GetDirectDraw()->CreateOffscreenSurface(2, 2, true);
-    surface->SetDescFailsForTest(true);
+    FakeDisplay().SetDescFails(surface.get(), true);
     EXPECT_EQ(CDirectDrawSurfaceManager::GetSurfaceType(surface.get()), 1);
     EXPECT_EQ(LogMessages(),
               std::vector<std::string>{"CDirectDrawSurfaceManager::GetSurfaceTypeでGetSurfaceDescに失敗"});
@@ -148,11 +149,11 @@ TEST_F(ScreenTest, DepthThatStaysZeroIsKeptAfterOneWait)
 {
     platform::FakeClock clock;
     platform::SetClockSource(&clock);
-    platform::SetScreenBitsOverrideForTest(0);
+    FakeDisplay().SetScreenBitsOverride(0);
     RefreshScreenBpp();
     EXPECT_EQ(GetScreenBppCached(), 0);
     EXPECT_EQ(clock.Slept(), 1000u);
-    platform::SetScreenBitsOverrideForTest(-1);
+    FakeDisplay().SetScreenBitsOverride(-1);
     SetDisplay(5);
     EXPECT_EQ(GetScreenBppCached(), 24);
     EXPECT_EQ(clock.Slept(), 1000u);

@@ -3,7 +3,7 @@
 // A scratch directory tree below the build folder for one test, removed
 // afterwards. Names are given in UTF-8 (as they are on disk); Kit() gives the
 // kit's Shift-JIS path of a place in the tree.
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Types.h"
 #include "support/TestPaths.h"
 

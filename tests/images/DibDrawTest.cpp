@@ -2,9 +2,9 @@
 // escapes, clipping, and the header checks.
 #include "ImageTestSupport.h"
 
-#include "platform/DibHeader.h"
-#include "platform/DrawContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DibHeader.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/PixelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 
 #include <gtest/gtest.h>
 

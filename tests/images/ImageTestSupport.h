@@ -4,7 +4,7 @@
 // (tests/fixtures/images/make-fixtures.sh) with the colours ImageMagick reads
 // back from them, hand-made bitmaps, and the pixel bytes each surface type
 // holds for a colour, written straight from the table of surface types.
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Types.h"
 #include "support/TestPaths.h"
 

@@ -4,9 +4,9 @@
 #include "app/CErrorLog.h"
 #include "support/TestPaths.h"
 
-#include "platform/InputBackend.h"
-#include "platform/PictureViewport.h"
-#include "platform/Window.h"
+#include "platform/input/InputBackend.h"
+#include "platform/display/PictureViewport.h"
+#include "platform/window/Window.h"
 
 #include <cstdio>
 #include <cstring>

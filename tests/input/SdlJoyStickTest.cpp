@@ -4,7 +4,7 @@
 
 #include "input/InputTestSupport.h"
 
-#include "platform/VirtualJoystick.h"
+#include "platform/input/VirtualJoystick.h"
 
 #include <gtest/gtest.h>
 

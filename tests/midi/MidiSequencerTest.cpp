@@ -3,7 +3,7 @@
 #include "MidiBuilder.h"
 #include "audio/AudioTestUtil.h"
 #include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/midi/MidiSequencer.h"
 

@@ -5,7 +5,7 @@
 // has a left half of one colour (200, 40, 90) and a right half of grey 5 x N,
 // N being the picture's number, so a decoded picture tells which one it is.
 #include "audio/AudioTestUtil.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/movie/MovieFrame.h"
 
 #include <gtest/gtest.h>

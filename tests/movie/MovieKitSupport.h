@@ -8,7 +8,7 @@
 #include "draw/DrawTestSupport.h"
 #include "movie/CMovieBase.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/movie/MoviePlayerSetting.h"
 #include "sound/CDirectSound.h"

@@ -1,5 +1,5 @@
-#include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

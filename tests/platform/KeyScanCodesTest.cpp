@@ -1,4 +1,4 @@
-#include "platform/KeyScanCodes.h"
+#include "platform/input/KeyScanCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +116,40 @@ TEST(KeyScanCodes, NumbersAreUniqueAndWithinTheTable)
         }
     }
     EXPECT_GE(owner.size(), 100u);
+}
+
+// SDL key codes are the character for printable keys and the scancode with bit
+// 30 set for the others (SDL_keycode.h); the expected values are the virtual-key
+// codes of the window messages.
+TEST(KeyScanCodes, KeyCodesBecomeVirtualKeys)
+{
+    constexpr int kScancodeBit = 1 << 30;
+    struct Case
+    {
+        int keycode;
+        const char* name;
+        unsigned vk;
+    };
+    const Case cases[] = {
+        {'a', "A", 0x41},
+        {'z', "Z", 0x5A},
+        {'7', "7", 0x37},
+        {'\r', "Return", 0x0D},
+        {88 | kScancodeBit, "keypad Enter", 0x0D},
+        {27, "Escape", 0x1B},
+        {' ', "Space", 0x20},
+        {58 | kScancodeBit, "F1", 0x70},
+        {69 | kScancodeBit, "F12", 0x7B},
+        {80 | kScancodeBit, "Left", 0x25},
+        {81 | kScancodeBit, "Down", 0x28},
+        {225 | kScancodeBit, "left Shift", 0x10},
+        {228 | kScancodeBit, "right Ctrl", 0x11},
+        {98 | kScancodeBit, "keypad 0", 0x60},
+        {93 | kScancodeBit, "keypad 5", 0x65},
+        {84 | kScancodeBit, "keypad /", 0x6F},
+        {57 | kScancodeBit, "Caps Lock (none)", 0},
+        {0, "no key", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::VirtualKeyOfKeycode(c.keycode), c.vk) << c.name;
 }

@@ -1,4 +1,4 @@
-#include "platform/PictureViewport.h"
+#include "platform/display/PictureViewport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/ShiftJis.h"
-#include "platform/TextCodec.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

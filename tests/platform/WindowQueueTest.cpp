@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
-#include "platform/Window.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "effect/quad/QuadAddBlt.h"
 #include "effect/quad/QuadBlendBlt.h"
 #include "effect/quad/ScreenPlane.h"
+#include "support/PlatformFakes.h"
 
 using namespace drawtest;
 using quadmodel::Bytes;
@@ -408,19 +409,19 @@ TEST_F(QuadExamples, LocksAndMissingPlanes)
             const Bytes before = PlaneBytes(*dst);
             for (CFastPlane* p : {dst.get(), src.get()}) {
                 p->SetSystemMemory(false);
-                p->GetSurface()->SetStillDrawingForTest(2);
+                FakeDisplay().SetStillDrawing(p->GetSurface(), 2);
             }
-            if (fail == Fail::Dest) dst->GetSurface()->SetLockFailsForTest(true);
-            if (fail == Fail::Source) src->GetSurface()->SetLockFailsForTest(true);
+            if (fail == Fail::Dest) FakeDisplay().SetLockFails(dst->GetSurface(), true);
+            if (fail == Fail::Source) FakeDisplay().SetLockFails(src->GetSurface(), true);
             const int r = Call(c.f, *dst, src.get(), kDst2x2, 255);
             EXPECT_EQ(r, fail == Fail::None ? 0 : 1)
                 << static_cast<int>(c.f) << " fail " << static_cast<int>(fail);
             EXPECT_FALSE(dst->GetSurface()->IsLocked());
             EXPECT_FALSE(src->GetSurface()->IsLocked());
             if (fail == Fail::Dest) {
-                EXPECT_EQ(src->GetSurface()->StillDrawingAnswersLeft(), 2) << "source asked";
+                EXPECT_EQ(FakeDisplay().StillDrawingAnswersLeft(src->GetSurface()), 2) << "source asked";
             }
-            dst->GetSurface()->SetLockFailsForTest(false);
+            FakeDisplay().SetLockFails(dst->GetSurface(), false);
             if (fail != Fail::None) {
                 EXPECT_EQ(PlaneBytes(*dst), before);
             } else {

@@ -6,6 +6,7 @@
 #include "effect/quad/RotateZoom.h"
 #include "effect/quad/ScreenPlane.h"
 #include "platform/MulDiv.h"
+#include "support/PlatformFakes.h"
 
 #include <climits>
 
@@ -179,7 +180,7 @@ TEST_F(RotateZoomDraw, ZoomZeroLocksNothing)
     auto dst = Filled(5, {0, 0, 0}, 8, 8);
     for (CFastPlane* p : {src.get(), dst.get()}) {
         p->SetSystemMemory(false);
-        p->GetSurface()->SetLockFailsForTest(true);
+        FakeDisplay().SetLockFails(p->GetSurface(), true);
     }
     g_screenPlane = dst.get();
     EXPECT_EQ(RotateZoomBlendBlt(src.get(), 0, 0, 128, 7, 0, 4), 0);

@@ -4,6 +4,7 @@
 #include "QuadModel.h"
 #include "effect/quad/ScreenPlane.h"
 #include "effect/quad/SilhouetteBlt.h"
+#include "support/PlatformFakes.h"
 
 #include <sstream>
 
@@ -235,7 +236,7 @@ TEST_F(SilhouetteTest, ResultsAndLocks)
     for (CFastPlane* failing : {screen.get(), src3.get()}) {
         for (CFastPlane* p : {screen.get(), src3.get()}) {
             p->SetSystemMemory(false);
-            p->GetSurface()->SetLockFailsForTest(p == failing);
+            FakeDisplay().SetLockFails(p->GetSurface(), p == failing);
         }
         EXPECT_EQ(SilhouetteBlt(src3.get(), 0, 0, 0xFFFF, 255), 1);
         EXPECT_FALSE(screen->GetSurface()->IsLocked());

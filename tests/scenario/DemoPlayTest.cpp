@@ -18,7 +18,7 @@
 #include "file/CPlaneLoaderBase.h"
 #include "file/FilePath.h"
 #include "input/CVirtualKey.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/audio/Mixer.h"
 #include "platform/font/FontBackend.h"
 #include "platform/audio/SoundDevice.h"

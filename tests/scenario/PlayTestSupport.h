@@ -6,7 +6,7 @@
 #include "ScenarioTestSupport.h"
 
 #include "input/CVirtualKey.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/font/FakeFontBackend.h"
 #include "support/ScriptedInput.h"
 

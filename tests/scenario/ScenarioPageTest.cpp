@@ -3,7 +3,7 @@
 // the commands each page runs, the end of the text, labels and seeking.
 #include "ScenarioTestSupport.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/font/FakeFontBackend.h"
 
 #include <filesystem>

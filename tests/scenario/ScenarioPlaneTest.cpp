@@ -6,7 +6,7 @@
 #include "../images/ImageTestSupport.h"
 
 #include "file/CPlaneLoaderBase.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/font/FakeFontBackend.h"
 #include "scenario/CScenarioDraw.h"
 #include "text/CTextDrawFastPlane.h"

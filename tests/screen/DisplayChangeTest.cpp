@@ -5,6 +5,7 @@
 #include "app/AppWindow.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
+#include "support/PlatformFakes.h"
 
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ class DisplayChange : public ScreenTest
         SetFullScreenFlag(false);
         unsetenv("VMO_DISPLAY_FORMAT");
     }
-    void Refuse(int steps) { m_lpScreen->GetDirectDraw()->SetRefusedForTest(steps); }
+    void Refuse(int steps) { FakeDisplay().SetRefused(m_lpScreen->GetDirectDraw(), steps); }
     // Milliseconds slept by a call.
     DWORD SleptBy(const std::function<void()>& call)
     {
@@ -245,9 +246,9 @@ TEST(DisplayChangeWithoutDevice, NothingNeedingTheDeviceWorks)
     Err.SetFileName(log);
     {
         ThreadApp app;
-        platform::DisplayDevice::SetAvailableForTest(false);
+        FakeDisplay().SetAvailable(false);
         CFastDraw screen;
-        platform::DisplayDevice::SetAvailableForTest(true);
+        FakeDisplay().SetAvailable(true);
         EXPECT_EQ(screen.GetDirectDraw(), nullptr);
         EXPECT_EQ(screen.ChangeDisplay(true, 640, 480, 16), 0);
         EXPECT_EQ(screen.DoChangeDisplay(false), 1);

@@ -5,6 +5,7 @@
 // layouts 0 and of the 32-bit alpha layouts 255, the alpha-16 layouts keeping
 // their alpha and pad bytes).
 #include "draw/DrawTestSupport.h"
+#include "support/PlatformFakes.h"
 
 #include <random>
 
@@ -227,9 +228,9 @@ TEST_F(FadeRectTest, ALockFailureIsOneAndChangesNothing)
     std::vector<BYTE> bytes(PlaneBytes(*plane).size(), 0xFF);
     SetPlaneBytes(*plane, bytes);
     plane->SetSystemMemory(false);
-    plane->GetSurface()->SetLockFailsForTest(true);
+    FakeDisplay().SetLockFails(plane->GetSurface(), true);
     EXPECT_EQ(plane->FadeRect(0), 1);
-    plane->GetSurface()->SetLockFailsForTest(false);
+    FakeDisplay().SetLockFails(plane->GetSurface(), false);
     EXPECT_EQ(PlaneBytes(*plane), bytes);
 
     CFastPlane none;

@@ -6,8 +6,9 @@
 #include "draw/CMouseLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Window.h"
+#include "platform/window/Desktop.h"
+#include "platform/window/Window.h"
+#include "support/PlatformFakes.h"
 
 using namespace drawtest;
 using namespace screentest;
@@ -67,16 +68,16 @@ class MouseLayerTest : public ::testing::Test
     void TearDown() override
     {
         platform::SetClockSource(nullptr);
-        platform::SetActiveWindowForTest(-1);
-        platform::SetCursorScreenPosForTest(nullptr);
-        platform::SetMenuHeightForTest(0);
+        FakeDesktop().SetActiveWindow(-1);
+        FakeDesktop().SetCursorScreenPos(nullptr);
+        FakeDesktop().SetMenuHeight(0);
         SetFullScreenFlag(false);
         unsetenv("VMO_DISPLAY_FORMAT");
     }
     static void Cursor(int x, int y)
     {
         const POINT p{x, y};
-        platform::SetCursorScreenPosForTest(&p);
+        FakeDesktop().SetCursorScreenPos(&p);
     }
     static void Clear(CFastDraw& screen)
     {
@@ -90,7 +91,7 @@ class MouseLayerTest : public ::testing::Test
 
 TEST_F(MouseLayerTest, TheCursorIsDrawnAtThePositionMinusTheHotSpot)
 {
-    platform::SetActiveWindowForTest(1);
+    FakeDesktop().SetActiveWindow(1);
     RunInApp([](BodyApp& app) {
         CFastDraw screen;
         ASSERT_EQ(screen.ChangeDisplay(false, kWidth, kHeight, 16), 0);
@@ -147,7 +148,7 @@ TEST_F(MouseLayerTest, InAWindowTheSystemCursorShowsAboveTheClientAreaAndWhileAn
         };
         for (const Case& c : {Case{5, 1, true}, Case{-1, 1, false}, Case{5, 0, false}, Case{0, 1, true}}) {
             SCOPED_TRACE("dy " + std::to_string(c.dy) + " active " + std::to_string(c.active));
-            platform::SetActiveWindowForTest(c.active);
+            FakeDesktop().SetActiveWindow(c.active);
             Clear(screen);
             Cursor(origin.x + 10, origin.y + c.dy);
             screen.Present();
@@ -160,8 +161,8 @@ TEST_F(MouseLayerTest, InAWindowTheSystemCursorShowsAboveTheClientAreaAndWhileAn
 
 TEST_F(MouseLayerTest, InFullScreenTheMenuStripShowsTheSystemCursor)
 {
-    platform::SetMenuHeightForTest(20);
-    platform::SetActiveWindowForTest(0); // the strip itself stays hidden
+    FakeDesktop().SetMenuHeight(20);
+    FakeDesktop().SetActiveWindow(0); // the strip itself stays hidden
     RunInApp([](BodyApp& app) {
         CFastDraw screen;
         ASSERT_EQ(screen.ChangeDisplay(true, kWidth, kHeight, 32), 0);
@@ -186,7 +187,7 @@ TEST_F(MouseLayerTest, InFullScreenTheMenuStripShowsTheSystemCursor)
             }
         }
         // Without a menu strip the cursor is drawn on the top rows too.
-        platform::SetMenuHeightForTest(0);
+        FakeDesktop().SetMenuHeight(0);
         Clear(screen);
         Cursor(10, 0);
         screen.Present();
@@ -218,7 +219,7 @@ TEST_F(MouseLayerTest, EnableActsOnChangesOnlyAndTheDestructorShowsTheCursor)
             // Off: nothing drawn at all.
             layer.Enable(false);
             Clear(screen);
-            platform::SetActiveWindowForTest(1);
+            FakeDesktop().SetActiveWindow(1);
             POINT origin;
             ASSERT_TRUE(platform::GetClientOrigin(app.GetHWnd(), &origin));
             Cursor(origin.x + 5, origin.y + 5);

@@ -8,8 +8,9 @@
 #include "draw/CLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Window.h"
+#include "platform/window/Desktop.h"
+#include "platform/window/Window.h"
+#include "support/PlatformFakes.h"
 
 #include <random>
 
@@ -104,10 +105,10 @@ class PresentTest : public ::testing::Test
     {
         platform::SetClockSource(nullptr);
         unsetenv("VMO_DISPLAY_FORMAT");
-        platform::SetActiveWindowForTest(-1);
-        platform::SetCursorScreenPosForTest(nullptr);
-        platform::SetOwnedWindowRectsForTest({});
-        platform::SetMenuHeightForTest(0);
+        FakeDesktop().SetActiveWindow(-1);
+        FakeDesktop().SetCursorScreenPos(nullptr);
+        FakeDesktop().SetOwnedWindowRects({});
+        FakeDesktop().SetMenuHeight(0);
         SetFullScreenFlag(false);
     }
     static void Run(bool fullScreen, const std::function<void(BodyApp&, CFastDraw&)>& body)
@@ -228,7 +229,7 @@ TEST_F(PresentTest, AReactivationChecksTheSurfacesAndShowsNothingThatFrame)
         EXPECT_EQ(Rows(*screen.GetPrimary()), Rows(*screen.GetSecondary()));
 
         // A lost primary is made again by the check, with a new back plane.
-        screen.GetPrimary()->GetSurface()->SetLostForTest(true);
+        FakeDisplay().SetLost(screen.GetPrimary()->GetSurface(), true);
         platform::SendMessage(app.GetHWnd(), WM_ACTIVATEAPP, 1, 0);
         // Deactivation does not ask for a check.
         platform::SendMessage(app.GetHWnd(), WM_ACTIVATEAPP, 0, 0);
@@ -243,15 +244,15 @@ TEST_F(PresentTest, AReactivationChecksTheSurfacesAndShowsNothingThatFrame)
 
 TEST_F(PresentTest, TheMenuStripRowsAreLeftAloneWhileTheStripIsShown)
 {
-    platform::SetMenuHeightForTest(20);
-    platform::SetActiveWindowForTest(1);
+    FakeDesktop().SetMenuHeight(20);
+    FakeDesktop().SetActiveWindow(1);
     Run(true, [](BodyApp&, CFastDraw& screen) {
         EXPECT_EQ(screen.GetMenuBarHeight(), 20);
         CFastPlane* back = screen.GetSecondary();
         CFastPlane* primary = screen.GetPrimary();
         Scribble(*back, 5);
         const POINT overStrip{30, 3};
-        platform::SetCursorScreenPosForTest(&overStrip);
+        FakeDesktop().SetCursorScreenPos(&overStrip);
         const RECT rect{0, 5, kWidth, kHeight};
         auto before = Rows(*primary);
         screen.Present(&rect);
@@ -262,14 +263,14 @@ TEST_F(PresentTest, TheMenuStripRowsAreLeftAloneWhileTheStripIsShown)
             ASSERT_EQ(after[y], y < 20 ? before[y] : source[y]) << "row " << y;
 
         // While another window is active the strip stays as it was.
-        platform::SetActiveWindowForTest(0);
+        FakeDesktop().SetActiveWindow(0);
         const POINT below{30, 30};
-        platform::SetCursorScreenPosForTest(&below);
+        FakeDesktop().SetCursorScreenPos(&below);
         screen.Present(&rect);
         EXPECT_TRUE(screen.IsMenuShown());
 
         // The cursor below the strip: the rectangle is copied from its top.
-        platform::SetActiveWindowForTest(1);
+        FakeDesktop().SetActiveWindow(1);
         Scribble(*back, 6);
         before = Rows(*primary);
         screen.Present(&rect);
@@ -283,9 +284,9 @@ TEST_F(PresentTest, TheMenuStripRowsAreLeftAloneWhileTheStripIsShown)
 
 TEST_F(PresentTest, WithoutAMenuTheStripIsNeverShown)
 {
-    platform::SetActiveWindowForTest(1);
+    FakeDesktop().SetActiveWindow(1);
     const POINT top{1, 0};
-    platform::SetCursorScreenPosForTest(&top);
+    FakeDesktop().SetCursorScreenPos(&top);
     Run(true, [](BodyApp&, CFastDraw& screen) {
         EXPECT_EQ(screen.GetMenuBarHeight(), 0);
         Scribble(*screen.GetSecondary(), 7);
@@ -365,7 +366,7 @@ TEST_F(PresentTest, RepaintingAFullScreenLeavesTheDialogBoxesAlone)
         // are not on it or larger than it, which do not count.
         const RECT box1{origin.x + 8, origin.y + 8, origin.x + 24, origin.y + 24};
         const RECT box2{origin.x + 40, origin.y + 20, origin.x + 56, origin.y + 40};
-        platform::SetOwnedWindowRectsForTest({box1, box2, RECT{-50, -50, -10, -10}, RECT{0, 0, 500, 500}});
+        FakeDesktop().SetOwnedWindowRects({box1, box2, RECT{-50, -50, -10, -10}, RECT{0, 0, 500, 500}});
         CFastPlane* back = screen.GetSecondary();
         const int n = BytesOfType(back->GetSurfaceType());
         Scribble(*back, 12);
@@ -382,7 +383,7 @@ TEST_F(PresentTest, RepaintingAFullScreenLeavesTheDialogBoxesAlone)
         }
 
         // No boxes: the whole screen.
-        platform::SetOwnedWindowRectsForTest({});
+        FakeDesktop().SetOwnedWindowRects({});
         Scribble(*back, 13);
         platform::SendMessage(app.GetHWnd(), WM_PAINT, 0, 0);
         EXPECT_EQ(Rows(*screen.GetPrimary()), Rows(*back));
@@ -392,7 +393,7 @@ TEST_F(PresentTest, RepaintingAFullScreenLeavesTheDialogBoxesAlone)
 TEST_F(PresentTest, ARepaintAfterAReactivationChecksTheSurfacesFirst)
 {
     Run(false, [](BodyApp& app, CFastDraw& screen) {
-        screen.GetPrimary()->GetSurface()->SetLostForTest(true);
+        FakeDisplay().SetLost(screen.GetPrimary()->GetSurface(), true);
         platform::SendMessage(app.GetHWnd(), WM_ACTIVATEAPP, 1, 0);
         platform::SendMessage(app.GetHWnd(), WM_PAINT, 0, 0);
         ASSERT_NE(screen.GetPrimary()->GetSurface(), nullptr);

@@ -2,9 +2,9 @@
 // window with its channels in place, scaled and letter-boxed; a present of a
 // rectangle keeps the rest of what was shown; the viewport is reported.
 #include "ScreenTestSupport.h"
-#include "platform/PixelFormat.h"
-#include "platform/Presenter.h"
-#include "platform/Window.h"
+#include "platform/display/PixelFormat.h"
+#include "platform/display/Presenter.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ class WindowFixture : public ::testing::Test
     std::vector<std::uint32_t> Shown(int* w, int* h)
     {
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(platform::ReadWindowPixelsForTest(m_hWnd, &pixels, w, h));
+        EXPECT_TRUE(platform::ReadWindowPixels(m_hWnd, &pixels, w, h));
         return pixels;
     }
     HWND m_hWnd = nullptr;

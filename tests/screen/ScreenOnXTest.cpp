@@ -9,8 +9,8 @@
 #include "draw/CMouseLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Presenter.h"
+#include "platform/window/Desktop.h"
+#include "platform/display/Presenter.h"
 #include "platform/Sdl.h"
 
 #include <cstdio>

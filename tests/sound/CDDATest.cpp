@@ -3,7 +3,7 @@
 // this machine's production drive system, the failed open.
 #include "SoundTestSupport.h"
 #include "app/AppWindow.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "platform/cd/FakeCdAudio.h"
 #include "screen/ScreenTestSupport.h"
 #include "sound/CCDDA.h"

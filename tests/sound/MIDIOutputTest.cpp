@@ -5,7 +5,7 @@
 #include "SoundTestSupport.h"
 #include "app/AppWindow.h"
 #include "midi/MidiBuilder.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "platform/midi/MidiSequencer.h"
 #include "screen/ScreenTestSupport.h"
 #include "sound/CBGMLoader.h"

@@ -9,7 +9,7 @@
 #include "audio/AudioTestUtil.h"
 #include "file/FilePath.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/audio/SoundDevice.h"
 #include "sound/CDirectSound.h"
 #include "sound/CPCMReaderFactory.h"

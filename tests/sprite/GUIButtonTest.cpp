@@ -7,8 +7,8 @@
 
 #include "file/CPlaneLoaderBase.h"
 #include "input/CMouseEx.h"
-#include "platform/Messages.h"
-#include "platform/PictureViewport.h"
+#include "platform/window/Messages.h"
+#include "platform/display/PictureViewport.h"
 #include "sprite/CGUIButton.h"
 #include "sprite/CGUINormalButtonListener.h"
 

@@ -6,7 +6,7 @@
 #include "draw/CFastPlane.h"
 #include "draw/DrawTestSupport.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Types.h"
 #include "support/TestPaths.h"
 

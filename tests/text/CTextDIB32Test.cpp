@@ -4,7 +4,7 @@
 #include "TextTestSupport.h"
 
 #include "dib/CDIB32Base.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "support/TestPaths.h"
 #include "text/CTextDIB32.h"
 #include "tools/KzbWriter.h"

@@ -3,8 +3,8 @@
 // Shared helpers of the text tests: the fake font backend installed for a
 // test, and a 32-bit picture with a drawing context whose untouched pixels
 // keep a marker value.
-#include "platform/DrawContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/font/FakeFontBackend.h"
 
 #include <gtest/gtest.h>

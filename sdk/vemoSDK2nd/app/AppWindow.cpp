@@ -4,7 +4,8 @@
 #include "app/CAppManager.h"
 #include "app/CWindow.h"
 
-#include "platform/Window.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 
 namespace {
 bool g_bFullScreen = false;

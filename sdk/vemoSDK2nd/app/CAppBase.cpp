@@ -5,7 +5,7 @@
 #include "app/CAppManager.h"
 
 #include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace {
 std::atomic<CAppBase*> g_mainApp{nullptr};

@@ -1,8 +1,8 @@
 #include "app/CDebugWindow.h"
 
-#include "platform/ShiftJis.h"
-#include "platform/TextCodec.h"
-#include "platform/Window.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/TextCodec.h"
+#include "platform/window/Window.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "file/CFile.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 // A window-message hook. A window hands each message to its hooks in the order
 // they were added; the first non-zero result ends the dispatch and becomes the

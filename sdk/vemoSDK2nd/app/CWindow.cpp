@@ -4,7 +4,7 @@
 #include "app/CAppManager.h"
 #include "app/CErrorLog.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace {
 // A class is registered once per process, by the first window that needs one.

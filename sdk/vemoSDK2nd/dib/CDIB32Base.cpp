@@ -6,7 +6,7 @@
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "file/Lzss.h"
-#include "platform/DibSection.h"
+#include "platform/display/DibSection.h"
 
 #include <algorithm>
 #include <cstdint>

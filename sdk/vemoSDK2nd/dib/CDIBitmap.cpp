@@ -2,7 +2,7 @@
 
 #include "draw/CGraphicLoader.h"
 #include "file/CFile.h"
-#include "platform/DibSection.h"
+#include "platform/display/DibSection.h"
 
 CDIBitmap::CDIBitmap() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 #include "platform/Types.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/CAppManager.h"
 #include "draw/ScreenBpp.h"
-#include "platform/DisplayDevice.h"
+#include "platform/display/DisplayDevice.h"
 
 CDirectDraw::CDirectDraw() : m_DirectDraw(true)
 {

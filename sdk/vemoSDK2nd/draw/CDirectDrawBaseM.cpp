@@ -2,7 +2,7 @@
 
 #include "app/CErrorLog.h"
 #include "app/ThreadCom.h"
-#include "platform/DisplayDevice.h"
+#include "platform/display/DisplayDevice.h"
 
 CDirectDrawBaseM::CDirectDrawBaseM(bool emulationOnly)
 {

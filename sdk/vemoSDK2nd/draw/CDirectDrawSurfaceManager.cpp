@@ -1,7 +1,7 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 
 #include "app/CErrorLog.h"
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
 
 int CDirectDrawSurfaceManager::GetSurfaceType(platform::Surface* surface)
 {

@@ -10,9 +10,9 @@
 #include "draw/blit/BlendTables.h"
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Window.h"
+#include "platform/window/Desktop.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 

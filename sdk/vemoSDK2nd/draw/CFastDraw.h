@@ -6,7 +6,7 @@
 #include "draw/CFastPlane.h"
 #include "draw/CLayerList.h"
 #include "draw/CWindowClipper.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/PixelFormat.h"
 
 namespace platform {
 class DisplayDevice;

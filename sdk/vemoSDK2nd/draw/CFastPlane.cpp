@@ -12,9 +12,9 @@
 #include "draw/pixel/BasicSteps.h"
 #include "draw/pixel/BltWalk.h"
 #include "draw/pixel/LayoutSwitch.h"
-#include "platform/DibSection.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Surface.h"
+#include "platform/display/DibSection.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/Surface.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "draw/CPlaneBase.h"
 #include "draw/SSurfaceInfo.h"
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 #include "platform/Types.h"
 
 #include <memory>

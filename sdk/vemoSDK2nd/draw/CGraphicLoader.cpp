@@ -3,9 +3,9 @@
 #include "app/CErrorLog.h"
 #include "file/FilePath.h"
 #include "file/IFile.h"
-#include "platform/DibHeader.h"
-#include "platform/FileSystem.h"
-#include "platform/PictureDecoder.h"
+#include "platform/display/DibHeader.h"
+#include "platform/files/FileSystem.h"
+#include "platform/display/PictureDecoder.h"
 #include "platform/SharedLibrary.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DrawContext.h"
-#include "platform/ImagePlugin.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/ImagePlugin.h"
 #include "platform/Types.h"
 #include "util/Factory.h"
 
@@ -29,7 +29,7 @@ constexpr BYTE PC_NOCOLLAPSE = 0x04;
 // the loader) by the first of three readers that takes it: a bitmap (.bmp)
 // read in place, the system's picture decoders (PNG, JPEG, GIF), or the image
 // plug-in of the file's extension, "spi/if" + extension + ".spi" in the game
-// folder (platform/ImagePlugin.h). Then it reports the image's size in pixels
+// folder (platform/display/ImagePlugin.h). Then it reports the image's size in pixels
 // and draws it onto a drawing context, or copies a 24-bit bitmap into 32-bit
 // pixels. A loader is made per image (see GraphicLoaderFactory), used once and
 // deleted; deleting it releases what Release releases.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 
 class CFastDraw;
 class CPlaneBase;

@@ -5,7 +5,7 @@
 #include "app/CAppManager.h"
 #include "draw/CFastDraw.h"
 #include "draw/CPlaneBase.h"
-#include "platform/Desktop.h"
+#include "platform/window/Desktop.h"
 
 CMouseLayer::CMouseLayer() : m_hWnd(GetAppHWnd()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/CAfterLayer.h"
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 #include "platform/Types.h"
 #include "util/smart_ptr.h"
 

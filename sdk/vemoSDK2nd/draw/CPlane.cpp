@@ -9,8 +9,8 @@
 #include "draw/pixel/PixelLayout.h"
 #include "draw/pixel/SampleWalk.h"
 #include "file/CFile.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Surface.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/Surface.h"
 
 #include <algorithm>
 #include <bit>

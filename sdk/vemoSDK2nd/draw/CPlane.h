@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/CPlaneBase.h"
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 #include "platform/Types.h"
 
 #include <string>

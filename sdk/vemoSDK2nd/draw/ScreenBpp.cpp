@@ -1,7 +1,7 @@
 #include "draw/ScreenBpp.h"
 
 #include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 namespace {
 int g_nScreenBpp = -1;

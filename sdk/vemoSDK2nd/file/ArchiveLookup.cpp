@@ -1,8 +1,8 @@
 #include "file/ArchiveLookup.h"
 
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "file/FilePath.h"
 #include "file/Lzss.h"
 #include "file/Vpk1.h"
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 
 #include <cstdint>
 #include <cstring>

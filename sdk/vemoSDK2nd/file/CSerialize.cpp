@@ -2,7 +2,7 @@
 
 #include "file/CFile.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstring>
 

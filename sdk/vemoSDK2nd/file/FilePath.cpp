@@ -1,7 +1,7 @@
 #include "file/FilePath.h"
 
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 
 #include <mutex>
 

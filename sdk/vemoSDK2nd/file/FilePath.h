@@ -3,7 +3,7 @@
 #include <string>
 
 // The kit's path functions. Paths are Windows-form Shift-JIS strings
-// ("Z:\game\data\bg.bmp"; see platform/FileSystem.h for how they reach the
+// ("Z:\game\data\bg.bmp"; see platform/files/FileSystem.h for how they reach the
 // disk). Every function takes a lead byte and the byte after it as one
 // character, so the second byte of 表 or ソ (0x5C) is never a separator.
 

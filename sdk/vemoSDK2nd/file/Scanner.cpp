@@ -1,6 +1,6 @@
 #include "file/Scanner.h"
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "app/CWinHook.h"
 #include "input/IJoyStick.h"
 
-#include "platform/InputBackend.h"
+#include "platform/input/InputBackend.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "input/CDirectInputHolder.h"
 #include "input/ICDirectInput.h"
 
-#include "platform/InputBackend.h"
+#include "platform/input/InputBackend.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@ class KeyboardDevice;
 
 // The keyboard as a key device. Key numbers are the keyboard's scan codes
 // (1 Esc, 28 Enter, 57 Space, 200 Up, 208 Down, 203 Left, 205 Right ...; see
-// platform/KeyScanCodes.h); a key is down while bit 7 of its byte is set.
+// platform/input/KeyScanCodes.h); a key is down while bit 7 of its byte is set.
 // The device follows the application window's focus: while the window is
 // inactive every key reads as up, and the window's activation (through its
 // hook) or the next poll takes the device back.

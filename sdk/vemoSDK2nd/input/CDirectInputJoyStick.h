@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputBackend.h"
+#include "platform/input/InputBackend.h"
 
 // The process-wide list of the joysticks the input service found attached:
 // at most 16, in the service's order. Exactly one enumerator exists while a

@@ -2,7 +2,7 @@
 
 #include "app/AppWindow.h"
 
-#include "platform/PictureViewport.h"
+#include "platform/display/PictureViewport.h"
 
 CMouse::CMouse()
     : m_bRButton(false), m_bLButton(false), m_bPrevRButton(false), m_bPrevLButton(false),

@@ -1,6 +1,6 @@
 #include "input/CWIN32JoyStick.h"
 
-#include "platform/InputBackend.h"
+#include "platform/input/InputBackend.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "file/FilePath.h"
 #include "movie/CMovieAVIAUDIO.h"
 #include "movie/CMovieAVIVIDEO.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/movie/MovieFile.h"
 #include "sound/PauseCount.h"
 

@@ -5,7 +5,7 @@
 #include "file/FilePath.h"
 #include "movie/CDirectShow.h"
 #include "movie/MovieDraw.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/movie/MoviePlayer.h"
 #include "sound/PauseCount.h"
 

@@ -6,7 +6,7 @@
 #include "file/CPlaneLoaderBasePre.h"
 #include "input/CMouseEx.h"
 #include "input/CVirtualKey.h"
-#include "platform/DrawContext.h"
+#include "platform/display/DrawContext.h"
 #include "scenario/CScenarioDrawBackLogManager.h"
 #include "scenario/CScenarioDrawTransListener.h"
 #include "scenario/CScenarioEffect.h"

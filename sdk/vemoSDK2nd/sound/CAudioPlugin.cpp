@@ -3,7 +3,7 @@
 #include "app/CErrorLog.h"
 #include "file/FilePath.h"
 #include "platform/SharedLibrary.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "sound/AudioReaderPlugin.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/AppWindow.h"
 #include "app/CErrorLog.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/midi/MidiSequencer.h"
 #include "sound/PauseCount.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/CErrorLog.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "sound/PcmArithmetic.h"
 
 #include <algorithm>

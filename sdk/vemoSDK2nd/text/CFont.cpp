@@ -1,6 +1,6 @@
 #include "text/CFont.h"
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "platform/font/DrawText.h"
 #include "platform/font/Font.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/CErrorLog.h"
 #include "file/Scanner.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // the rule for characters that may not start a line, aligning, and drawing.
 #include "text/CTextDrawBase.h"
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "sprite/CSpriteChara.h"
 #include "text/CFont.h"
 

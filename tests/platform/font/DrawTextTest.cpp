@@ -1,7 +1,7 @@
 // Text on drawing contexts of every pixel format, with the context's text
 // state, through the fake backend's exactly known glyph boxes.
-#include "platform/DrawContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/display/DrawContext.h"
+#include "platform/display/PixelFormat.h"
 #include "platform/font/DrawText.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"

@@ -1,6 +1,6 @@
 #include "draw/blit/PaletteMatchTable.h"
 
-#include "platform/Screen.h"
+#include "platform/display/Screen.h"
 
 #include <cstdlib>
 
