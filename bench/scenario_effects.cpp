@@ -11,8 +11,8 @@
 #include "draw/CFastPlane.h"
 #include "file/FilePath.h"
 #include "game/effect/CMyScenarioEffectFactory.h"
-#include "platform/FileSystem.h"
-#include "platform/PixelFormat.h"
+#include "platform/files/FileSystem.h"
+#include "platform/display/PixelFormat.h"
 #include "scenario/CScenarioEffect.h"
 
 #include <cmath>

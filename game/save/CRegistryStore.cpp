@@ -4,8 +4,8 @@
 #include "file/CFile.h"
 #include "file/CSerialize.h"
 #include "file/FilePath.h"
-#include "platform/ConfigFolder.h"
-#include "platform/FileStatus.h"
+#include "platform/files/ConfigFolder.h"
+#include "platform/files/FileStatus.h"
 
 #include <cstdio>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "file/CSerialize.h"
 #include "file/FilePath.h"
 #include "game/save/CSaveData.h"
-#include "platform/FileStatus.h"
+#include "platform/files/FileStatus.h"
 
 #include <cstdio>
 #include <cstring>

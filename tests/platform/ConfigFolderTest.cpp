@@ -1,6 +1,6 @@
-#include "platform/ConfigFolder.h"
-#include "platform/FileStatus.h"
-#include "platform/FileSystem.h"
+#include "platform/files/ConfigFolder.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/FileSystem.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

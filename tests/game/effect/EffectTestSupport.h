@@ -10,7 +10,7 @@
 #include "app/CErrorLog.h"
 #include "draw/CFastPlane.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Rand.h"
 #include "scenario/CScenarioEffect.h"
 #include "support/TestPaths.h"

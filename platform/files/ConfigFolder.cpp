@@ -1,6 +1,6 @@
-#include "platform/ConfigFolder.h"
+#include "platform/files/ConfigFolder.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <sys/stat.h>
 

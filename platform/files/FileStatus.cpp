@@ -1,6 +1,6 @@
-#include "platform/FileStatus.h"
+#include "platform/files/FileStatus.h"
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <sys/stat.h>
 
