@@ -403,6 +403,13 @@ TEST_F(CourtRecord, TheItemPictureFadesInBy32AndOutAgain)
     ClearBack();
     DrawLayers();
     EXPECT_EQ(Pixel(48, 40), RGB(0, 0, 0));
+    // A number outside the data list draws nothing and is not asked of the
+    // loader (which would log it).
+    record->Command(2, 99);
+    Frames(8);
+    DrawLayers();
+    EXPECT_EQ(Pixel(48, 40), RGB(0, 0, 0));
+    EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
 }
 
 TEST_F(CourtRecord, TheCursorsTurnThePageOrJumpBack)
