@@ -2,6 +2,8 @@
 
 class CAudioManager;
 class CGameObject;
+class CMouseEx;
+class CPlaneLoaderBasePre;
 class CSpriteLoader;
 
 // What a game object asks of the game that owns it. The application object
@@ -24,4 +26,14 @@ class IObjectOwner
     // The sound of the game; may be null (no sound), and callers then play
     // nothing.
     virtual CAudioManager* GetAudioManager() = 0;
+    // Starts sound effect no unless it is playing (the audio manager's
+    // PlaySEIfStopped); nothing without sound.
+    virtual void PlaySE(int no) = 0;
+    // The loader of the data pictures (data_define.txt); may be null.
+    virtual CPlaneLoaderBasePre* GetDataLoader() = 0;
+    // The mouse, latched once per frame; may be null (no mouse input).
+    virtual CMouseEx* GetMouse() = 0;
+    // Byte n (0 to 255) of the game's DATA flags := value; other numbers
+    // change nothing.
+    virtual void SetDataFlag(int n, int value) = 0;
 };

@@ -53,9 +53,11 @@ TEST_F(Factory, TypesWithoutAClassAreLoggedAndGiveNull)
     }
 }
 
-TEST_F(Factory, TrialTypesMakeNothingYet)
+// The message windows, name plate and court-record objects are made by type
+// in tests/game/trial.
+TEST_F(Factory, TrialTypesWithoutAClassYetMakeNothing)
 {
-    for (int type : {4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    for (int type : {8, 9, 10, 11, 15, 16, 17, 19, 20})
         EXPECT_EQ(m_owner.CreateObject(type), nullptr) << type;
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace objecttest {
@@ -68,7 +69,8 @@ class FakeSpriteLoader : public CSpriteLoader
 };
 
 // The owner objects see: the fake loader, the pause flag and its exempt
-// object, a real factory, no sound.
+// object, a real factory, sound effects recorded, the DATA bytes, and the
+// data loader and mouse a test gives it (none by default).
 class FakeObjectOwner : public IObjectOwner
 {
   public:
@@ -79,8 +81,18 @@ class FakeObjectOwner : public IObjectOwner
     int GetPauseExemptId() const override { return exemptId; }
     CGameObject* CreateObject(int type) override { return factory.CreateObject(type); }
     CAudioManager* GetAudioManager() override { return nullptr; }
+    void PlaySE(int no) override { sounds.push_back(no); }
+    CPlaneLoaderBasePre* GetDataLoader() override { return dataLoader; }
+    CMouseEx* GetMouse() override { return mouse; }
+    void SetDataFlag(int n, int value) override { dataWrites.push_back({n, value}); }
 
     FakeSpriteLoader loader;
+    // What the objects asked for, in order: sound effects, DATA writes
+    // (number, value).
+    std::vector<int> sounds;
+    std::vector<std::pair<int, int>> dataWrites;
+    CPlaneLoaderBasePre* dataLoader = nullptr;
+    CMouseEx* mouse = nullptr;
     bool pause = false;
     int exemptId = 0;
     CMyObjectFactory factory;
