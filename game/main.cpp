@@ -26,17 +26,19 @@
 #include <new>
 #include <string>
 
-// The program's global allocation goes through the small-block pool and never
-// throws: a failed allocation yields null. Sanitizer builds keep the
-// sanitizer's own allocator so that it can check every block.
+// The program's global allocation goes through the small-block pool. When
+// neither the pool nor the heap has memory left, the throwing forms throw
+// std::bad_alloc (the standard library relies on them never giving null) and
+// only the nothrow forms give null. Sanitizer builds keep the sanitizer's own
+// allocator so that it can check every block.
 #if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size)
 {
-    return CSmallBlockPool::Global().Alloc(size);
+    return CSmallBlockPool::Global().New(size);
 }
 void* operator new[](std::size_t size)
 {
-    return CSmallBlockPool::Global().Alloc(size);
+    return CSmallBlockPool::Global().New(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,47 @@ std::uintptr_t Address(const void* p)
 {
     return reinterpret_cast<std::uintptr_t>(p);
 }
+// A heap that has no memory left until it is given some: it then serves
+// through malloc and free. It counts what it is asked.
+class ScarceHeap : public CSmallBlockPool::Heap
+{
+  public:
+    bool empty = true;
+    std::vector<std::size_t> requests;
+    int released = 0;
+
+    void* Allocate(std::size_t size) override
+    {
+        requests.push_back(size);
+        return empty ? nullptr : std::malloc(size);
+    }
+    void Release(void* p) override
+    {
+        ++released;
+        std::free(p);
+    }
+};
+
+// Takes every block of the pool; the blocks are given back when it ends.
+class DrainedPool
+{
+  public:
+    explicit DrainedPool(CSmallBlockPool& pool) : m_pool(pool)
+    {
+        for (std::size_t i = 0; i < CSmallBlockPool::kBlockCount; ++i)
+            m_blocks.push_back(pool.Alloc(1));
+    }
+    ~DrainedPool()
+    {
+        for (void* p : m_blocks)
+            m_pool.Free(p);
+    }
+    void* Block(std::size_t i) const { return m_blocks[i]; }
+
+  private:
+    CSmallBlockPool& m_pool;
+    std::vector<void*> m_blocks;
+};
 } // namespace
 
 TEST(CSmallBlockPool, SmallRequestsComeFromThePoolLastFreedFirst)
@@ -97,4 +140,40 @@ TEST(CSmallBlockPool, ThreadsShareThePoolWithoutHandingABlockOutTwice)
     EXPECT_EQ(pool->GetFreeCount(), 96);
     for (void* p : all)
         pool->Free(p);
+}
+
+// The pool exhausted and the heap out of memory: the nothrow form (Alloc)
+// gives null and the throwing form (New) throws, for small and large requests
+// alike; a block given back to the pool serves both again.
+TEST(CSmallBlockPool, WithoutMemoryOnlyTheNothrowFormGivesNull)
+{
+    ScarceHeap heap;
+    auto pool = std::make_unique<CSmallBlockPool>(heap);
+    DrainedPool drained(*pool);
+    ASSERT_EQ(pool->GetFreeCount(), 0);
+    ASSERT_TRUE(heap.requests.empty());
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{1} << 20}) {
+        EXPECT_EQ(pool->Alloc(size), nullptr) << size;
+        EXPECT_THROW(pool->New(size), std::bad_alloc) << size;
+    }
+    // Each request reached the heap (a request of 0 bytes asks for 1).
+    EXPECT_EQ(heap.requests.size(), 10u);
+    EXPECT_EQ(heap.requests.front(), 1u);
+
+    pool->Free(drained.Block(7));
+    void* again = pool->New(16);
+    EXPECT_EQ(again, drained.Block(7));
+    EXPECT_THROW(pool->New(16), std::bad_alloc);
+    pool->Free(again);
+    EXPECT_EQ(pool->Alloc(16), drained.Block(7));
+
+    heap.empty = false; // the heap recovers: the pool stays exhausted
+    void* fromHeap = pool->New(0);
+    ASSERT_NE(fromHeap, nullptr);
+    EXPECT_FALSE(pool->Owns(fromHeap));
+    pool->Free(fromHeap);
+    EXPECT_EQ(heap.released, 1);
+    pool->Free(nullptr); // not handed to the heap
+    EXPECT_EQ(heap.released, 1);
 }

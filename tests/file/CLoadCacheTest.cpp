@@ -3,6 +3,7 @@
 #include "file/CLoadCache.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +265,42 @@ TEST(LoadCache, IndexesOutsideTheTableAreRefusedAndLogged)
     cache.ReleaseByLevelRange(-3, 10, 100); // ranges are cut to the table
     cache.ReleaseByAgeRange(-3, 10, 0);
     EXPECT_TRUE(cache.calls.empty());
+}
+
+// Data that asks for missing entries every frame (a definition list of random
+// bytes gives an empty table): each refusal is logged once, until the table
+// changes.
+TEST(LoadCache, ARefusalRepeatedEveryFrameIsLoggedOnce)
+{
+    LogCapture log("load-cache-repeat");
+    SLOAD_CACHE none[] = {{nullptr, 0}};
+    SLOAD_CACHE one[] = {{"a", 0}, {nullptr, 0}};
+    RecordingCache cache;
+    cache.SetTable(none);
+    for (int frame = 0; frame < 1000; ++frame)
+        for (int index : {0, 4, 8})
+            EXPECT_EQ(cache.Get(index), 1);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "CLoadCache::Load 番号0は範囲外です(件数0)",
+                               "CLoadCache::Load 番号4は範囲外です(件数0)",
+                               "CLoadCache::Load 番号8は範囲外です(件数0)",
+                           }));
+
+    // Another table: the same numbers are a new cause; another operation too.
+    cache.SetTable(one);
+    for (int frame = 0; frame < 1000; ++frame) {
+        EXPECT_EQ(cache.Get(0), 0);
+        EXPECT_EQ(cache.Get(4), 1);
+        EXPECT_EQ(cache.Release(4), 1);
+    }
+    cache.SetTable(one); // the same list read again
+    EXPECT_EQ(cache.Get(4), 1);
+    const auto lines = log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+              (std::vector<std::string>{
+                  "CLoadCache::Load 番号4は範囲外です(件数1)",
+                  "CLoadCache::Release 番号4は範囲外です(件数1)",
+                  "CLoadCache::Load 番号4は範囲外です(件数1)",
+              }));
 }

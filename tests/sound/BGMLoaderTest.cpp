@@ -229,3 +229,19 @@ TEST_F(BGMTest, NumbersOutsideTheListAreIgnored)
         EXPECT_TRUE(loader.IsPlay(0));
     }
 }
+
+// The music a game polls every frame: a number outside the list leaves one
+// line for each operation.
+TEST_F(BGMTest, ANumberAskedForEveryFrameIsLoggedOnce)
+{
+    Table table({NumberedWave("repeat-0.wav", kRate)});
+    CBGMLoader loader;
+    loader.SetTable(table.get());
+    LogCapture log("bgm-repeat");
+    for (int frame = 0; frame < 1000; ++frame)
+        if (!loader.IsPlay(4)) loader.PlayLoop(4);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "CBGMLoader::IsPlay 番号4は範囲外です(件数1)",
+                               "CBGMLoader::PlayLoop 番号4は範囲外です(件数1)",
+                           }));
+}

@@ -280,6 +280,31 @@ TEST_F(SETest, NumbersOutsideTheListAreIgnored)
     }
 }
 
+// A number outside the list asked for every frame: one line for each loader,
+// operation and number, however many frames.
+TEST_F(SETest, ANumberAskedForEveryFrameIsLoggedOnce)
+{
+    Table table({NumberedWave("se-repeat.wav", kRate)});
+    CSELoader effects;
+    effects.SetTable(table.get());
+    CSoundLoader sounds;
+    sounds.SetTable(table.get());
+    LogCapture log("se-repeat");
+    for (int frame = 0; frame < 1000; ++frame) {
+        effects.Play(3);
+        effects.PlayIfStopped(3);
+        EXPECT_EQ(effects.GetSound(-2), nullptr);
+        effects.Step();
+        EXPECT_EQ(sounds.GetSound(3), nullptr);
+    }
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "CSELoader::Play 番号3は範囲外です(件数1)",
+                               "CSELoader::PlayIfStopped 番号3は範囲外です(件数1)",
+                               "CSELoader::GetSound 番号-2は範囲外です(件数1)",
+                               "CSoundLoader::GetSound 番号3は範囲外です(件数1)",
+                           }));
+}
+
 // A sound list entry whose file is missing: null the first time, then the
 // entry counts as loaded and its silent sound is given.
 TEST_F(SETest, SoundLoaderGivesNullOnceForAMissingFile)

@@ -4,7 +4,23 @@
 #include <cstdlib>
 #include <new>
 
-CSmallBlockPool::CSmallBlockPool() : m_nCount(kBlockCount)
+namespace {
+// Trivially destructible, so that it stays usable while the process ends.
+class CMallocHeap final : public CSmallBlockPool::Heap
+{
+  public:
+    void* Allocate(std::size_t size) override { return std::malloc(size); }
+    void Release(void* p) override { std::free(p); }
+};
+} // namespace
+
+CSmallBlockPool::Heap& CSmallBlockPool::SystemHeap()
+{
+    static constinit CMallocHeap heap;
+    return heap;
+}
+
+CSmallBlockPool::CSmallBlockPool(Heap& heap) : m_nCount(kBlockCount), m_heap(heap)
 {
     for (std::size_t i = 0; i < kBlockCount; ++i)
         m_awFree[i] = static_cast<WORD>(i);
@@ -26,13 +42,22 @@ void* CSmallBlockPool::Alloc(std::size_t size)
         return m_abStorage + kBlockSize * index;
     }
     m_cs.Leave();
-    return std::malloc(size);
+    // A request of 0 bytes still gets a block of its own.
+    return m_heap.Allocate(size != 0 ? size : 1);
+}
+
+void* CSmallBlockPool::New(std::size_t size)
+{
+    void* p = Alloc(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
 }
 
 void CSmallBlockPool::Free(void* p)
 {
+    if (p == nullptr) return;
     if (!Owns(p)) {
-        std::free(p);
+        m_heap.Release(p);
         return;
     }
     const std::size_t index =

@@ -24,8 +24,15 @@ CLoadCache::~CLoadCache() {}
 bool CLoadCache::CheckIndex(int index, const char* operation) const
 {
     if (index >= 0 && index < m_nSize) return true;
-    Err.Out("CLoadCache::%s 番号%dは範囲外です(件数%d)", operation, index, m_nSize);
+    LogOutOfRange("CLoadCache", operation, index);
     return false;
+}
+
+void CLoadCache::LogOutOfRange(const char* owner, const char* operation, int index) const
+{
+    const std::string line = std::string(owner) + "::" + operation + " 番号" + std::to_string(index) +
+                             "は範囲外です(件数" + std::to_string(m_nSize) + ")";
+    if (m_loggedRefusals.insert(line).second) Err.OutString(line);
 }
 
 int CLoadCache::LoadListFile(const std::string& fileName)
@@ -89,6 +96,7 @@ int CLoadCache::SetTable(SLOAD_CACHE* table)
 void CLoadCache::SetSize(int n)
 {
     InnerReleaseAll();
+    m_loggedRefusals.clear();
     m_abLoaded.Free();
     m_anLevel.Free();
     m_anAge.Free();

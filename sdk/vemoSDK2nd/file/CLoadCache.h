@@ -5,6 +5,7 @@
 #include "util/auto_array.h"
 #include "util/smart_ptr.h"
 
+#include <set>
 #include <string>
 
 // The base of the kit's resource loaders: a numbered table of entries (file
@@ -12,7 +13,8 @@
 // by level or by age. Subclasses load, release and store the resources.
 //
 // Indexes come from data (definition lists, scripts): one outside 0..size-1 is
-// refused with a line in the error log, never used.
+// refused with a line in the error log, never used. Data asks again every
+// frame, so each refusal is logged once until the table changes.
 class CLoadCache
 {
   public:
@@ -62,6 +64,9 @@ class CLoadCache
     // True for an index of the table; otherwise logs the refusal for the
     // named operation.
     bool CheckIndex(int index, const char* operation) const;
+    // Logs "<owner>::<operation> 番号<index>は範囲外です(件数<size>)", each
+    // distinct line once until the table changes (SetSize).
+    void LogOutOfRange(const char* owner, const char* operation, int index) const;
 
     int m_nSize;
     SLOAD_CACHE* m_lpTable;
@@ -74,6 +79,9 @@ class CLoadCache
     smart_ptr<CLoadCacheListener> m_lpListener;
 
   private:
+    // The refusals logged for the current table.
+    mutable std::set<std::string> m_loggedRefusals;
+
     CLoadCache(const CLoadCache&) = delete;
     CLoadCache& operator=(const CLoadCache&) = delete;
 };

@@ -1,6 +1,5 @@
 #include "sound/CBGMLoader.h"
 
-#include "app/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "sound/CSound.h"
@@ -23,7 +22,7 @@ CBGMLoader::~CBGMLoader()
 bool CBGMLoader::CheckEntry(int n, const char* operation) const
 {
     if (n >= 0 && n < m_nSize) return true;
-    Err.Out("CBGMLoader::%s 番号%dは範囲外です(件数%d)", operation, n, m_nSize);
+    LogOutOfRange("CBGMLoader", operation, n);
     return false;
 }
 

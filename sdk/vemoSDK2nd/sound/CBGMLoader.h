@@ -19,7 +19,8 @@
 // streaming switch is set, which makes them stream (CStreamSound).
 //
 // Entry numbers come from data (lists, scripts): a number outside the list is
-// ignored with a line in the error log. Main thread only.
+// ignored with a line in the error log (once for each operation and number
+// until the list changes). Main thread only.
 class CBGMLoader : public CLoadCache
 {
   public:

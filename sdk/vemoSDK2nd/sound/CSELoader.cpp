@@ -1,7 +1,5 @@
 #include "sound/CSELoader.h"
 
-#include "app/CErrorLog.h"
-
 #include <climits>
 
 CSELoader::CSELoader()
@@ -19,7 +17,7 @@ CSELoader::~CSELoader()
 bool CSELoader::CheckEntry(int n, const char* operation) const
 {
     if (n >= 0 && n < m_nSize && m_anRequest.get() != nullptr) return true;
-    Err.Out("CSELoader::%s 番号%dは範囲外です(件数%d)", operation, n, m_nSize);
+    LogOutOfRange("CSELoader", operation, n);
     return false;
 }
 

@@ -20,7 +20,8 @@
 // steps after each run (a negative counter: the starts still due).
 //
 // Entry numbers come from data (lists, scripts): a number outside the list is
-// ignored with a line in the error log. Main thread only.
+// ignored with a line in the error log (once for each operation and number
+// until the list changes). Main thread only.
 class CSELoader : public CLoadCache
 {
   public:

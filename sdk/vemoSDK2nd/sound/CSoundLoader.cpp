@@ -1,7 +1,5 @@
 #include "sound/CSoundLoader.h"
 
-#include "app/CErrorLog.h"
-
 #include <climits>
 
 CSoundLoader::CSoundLoader()
@@ -28,7 +26,7 @@ smart_ptr<CPCMReaderFactory> CSoundLoader::GetPCMReaderFactory()
 CSound* CSoundLoader::GetSound(int n)
 {
     if (n < 0 || n >= m_nSize) {
-        Err.Out("CSoundLoader::GetSound 番号%dは範囲外です(件数%d)", n, m_nSize);
+        LogOutOfRange("CSoundLoader", "GetSound", n);
         return nullptr;
     }
     if (Load(n, -1) != 0) return nullptr;

@@ -10,7 +10,8 @@
 
 // The load cache of plain numbered sounds (whole-file sounds), started by
 // their users. Entry numbers come from data: a number outside the list gives
-// null with a line in the error log. Main thread only.
+// null with a line in the error log (once for each number until the list
+// changes). Main thread only.
 class CSoundLoader : public CLoadCache
 {
   public:
