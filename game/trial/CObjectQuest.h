@@ -15,6 +15,9 @@ class CObjectQuest : public CTrialPanel, public IQuest
   public:
     CObjectQuest();
 
+    // Where the adventure scene makes it.
+    static constexpr POINT kBasePos = {4, -76};
+
     void OnInit() override;
     void OnMove() override;
     void OnDraw() override;

@@ -20,6 +20,9 @@ class CObjectSelect : public CTrialPanel, public ISelect
   public:
     CObjectSelect();
 
+    // Where the adventure scene makes it.
+    static constexpr POINT kBasePos = {120, 100};
+
     void OnInit() override;
     void OnMove() override;
     void OnDraw() override;

@@ -13,6 +13,9 @@ class CObjectSentiment : public CTrialPanel, public ISentiment
   public:
     CObjectSentiment();
 
+    // Where the adventure scene makes it.
+    static constexpr POINT kBasePos = {396, -76};
+
     void OnInit() override;
     void OnMove() override;
     void OnDraw() override;

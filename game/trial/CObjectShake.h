@@ -12,6 +12,9 @@ class CObjectShake : public CTrialButton, public IShake
   public:
     CObjectShake();
 
+    // Where the adventure scene makes it.
+    static constexpr POINT kBasePos = {4, -76};
+
     void OnInit() override;
     void OnDraw() override { CTrialButton::OnDraw(); }
     void OnMove() override { CTrialButton::OnMove(); }

@@ -11,6 +11,9 @@ class CObjectThrust : public CTrialButton, public IThrust
   public:
     CObjectThrust();
 
+    // Where the adventure scene makes it.
+    static constexpr POINT kBasePos = {466, -76};
+
     void OnDraw() override { CTrialButton::OnDraw(); }
     void OnMove() override { CTrialButton::OnMove(); }
     void SetVisible(bool v) override { visible = v; }
