@@ -26,7 +26,7 @@ class CDemoPlayer
     static constexpr const char* kLayoutFile = "data/interface/layout/layout_define_window.txt";
     static constexpr const char* kScenarioFile = "data/scenario/demo.html";
     static constexpr const char* kStringsFile = "data/scenario/demo_strings.txt";
-    static constexpr const char* kSpriteList = "data/interface/sprite_define.txt";
+    static constexpr const char* kSpriteList = "data/interface/demo_sprite_define.txt";
 
     // The engine to drive; an empty holder makes a CScenarioDraw.
     explicit CDemoPlayer(smart_ptr<CScenarioDraw> engine = smart_ptr<CScenarioDraw>());

@@ -455,20 +455,120 @@ def thumbnails(stage, tools, sources):
                 *bmp(out(stage, f"data/images/sample/sam_{name}.bmp")))
 
 
-def evidence(stage, tools):
-    """Court-record pictures, 96 x 96 with a frame."""
-    items = {
-        "clock": "fill #fdfdf6 stroke #3a3a3a stroke-width 3 circle 48,48 48,82 "
-                 "stroke-width 4 line 48,48 26,48 stroke-width 3 line 48,48 48,22",
-        "memo": "fill #fff8d0 stroke #a09060 stroke-width 2 polygon 20,12 70,12 80,22 80,86 20,86 "
-                "stroke #8090c0 stroke-width 1 line 28,34 72,34 line 28,46 72,46 line 28,58 72,58 line 28,70 60,70",
-        "badge": "fill #e0b840 stroke #806010 stroke-width 3 polygon 48,10 84,30 78,70 48,88 18,70 12,30 "
-                 "fill #806010 stroke none circle 48,46 48,58",
-    }
-    for name, mvg in items.items():
-        convert("-size", "96x96", "xc:#283850", "-draw", mvg,
-                "-bordercolor", "#c8a040", "-border", "2",
-                *bmp(out(stage, f"data/images/data/data_{name}.bmp")))
+EVIDENCE = {
+    "clock": "fill #fdfdf6 stroke #3a3a3a stroke-width 3 circle 48,48 48,82 "
+             "stroke-width 4 line 48,48 26,48 stroke-width 3 line 48,48 48,22",
+    "memo": "fill #fff8d0 stroke #a09060 stroke-width 2 polygon 20,12 70,12 80,22 80,86 20,86 "
+            "stroke #8090c0 stroke-width 1 line 28,34 72,34 line 28,46 72,46 line 28,58 72,58 line 28,70 60,70",
+    "badge": "fill #e0b840 stroke #806010 stroke-width 3 polygon 48,10 84,30 78,70 48,88 18,70 12,30 "
+             "fill #806010 stroke none circle 48,46 48,58",
+    "aoki": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
+            "fill #203060 stroke none polygon 14,96 24,70 72,70 82,96 fill #302018 rectangle 26,14 70,26",
+    "mori": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
+            "fill #507040 stroke none polygon 14,96 24,70 72,70 82,96 fill #a0a0a0 rectangle 26,14 70,22",
+}
+RECORDS = {"clock": ("置き時計", "止まったままの時計。"), "memo": ("メモ", "被害者の手帳から破られた一枚。"),
+           "badge": ("弁護士バッジ", "青木の身分の証し。"), "aoki": ("青木", "弁護士。"),
+           "mori": ("森", "証人。")}
+
+
+def court_record(stage, tools):
+    """The court record: for each record a list picture (640 x 220, kzb: a
+    panel with the record's picture and name on a transparent canvas), and
+    full-screen detail pictures for three of them."""
+    font = font_file("IPAGothic")
+    for name, (title, text) in RECORDS.items():
+        icon = out(stage, f"tmp/icon_{name}.png")
+        convert("-size", "96x96", "xc:#283850", "-draw", EVIDENCE[name],
+                "-bordercolor", "#c8a040", "-border", "2", "PNG24:" + icon)
+        png = out(stage, f"tmp/list_{name}.png")
+        convert("-size", "640x220", "xc:none",
+                "-draw", "fill #182440 fill-opacity 0.92 stroke #d8b860 stroke-width 3 "
+                         "roundrectangle 60,20 580,200 18,18",
+                icon, "-geometry", "+90+60", "-composite",
+                "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", "+230+90", title,
+                "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", "+230+130", text, "PNG32:" + png)
+        run([tools["kzbwrite"], png, out(stage, f"data/images/data/list_{name}.kzb")])
+    for name in ("clock", "memo", "aoki"):
+        title, text = RECORDS[name]
+        convert("-size", "640x480", "gradient:#202c48-#0a0e18",
+                "-draw", EVIDENCE[name].replace("stroke-width 3", "stroke-width 2"),
+                "-distort", "SRT", "0,0 3 0 320,200",
+                "-font", font, "-pointsize", "30", "-fill", "#f0e0b0", "-gravity", "south",
+                "-annotate", "+0+60", title + "：" + text, *bmp(out(stage, f"data/images/data/detail_{name}.bmp")))
+
+
+def bubble_tiles(stage, name, fill, stroke, width):
+    """A speech-bubble frame of 3 x 3 tiles of 32, in row order, as one strip
+    of 288 x 32; the frame ends 16 pixels above the bottom so that a tail fits
+    below it."""
+    strip = out(stage, f"tmp/tiles_{name}.png")
+    convert("-size", "96x96", "xc:" + KEY, "+antialias",
+            "-draw", f"fill {fill} stroke {stroke} stroke-width {width} roundrectangle 2,2 93,80 14,14",
+            "-crop", "32x32", "+repage", "+append", "PNG24:" + strip)
+    return strip
+
+
+def tail_tile(stage, name, strip, mvg):
+    """The bottom middle tile of a strip with a tail drawn below the frame."""
+    tile = out(stage, f"tmp/tail_{name}.png")
+    convert(strip, "-crop", "32x32+224+0", "+repage", "+antialias", "-draw", mvg, "PNG24:" + tile)
+    return tile
+
+
+def fixwindow(stage, tools):
+    """The fixed-window sprite set: 0-8 a white bubble, 9-17 a shouting
+    bubble, 18-19 the white bubble's tails (pointing right, left), 20-21 the
+    thought tails, 22-23 spare tiles; below them the cursors (25 back, 26
+    next, 40 x 60), the telop's wait mark (24) and a spare tile (27)."""
+    white = bubble_tiles(stage, "white", "#fffdf4", "#40405a", 3)
+    shout = bubble_tiles(stage, "shout", "#fff0a0", "#c04020", 4)
+    body = "fill #fffdf4 stroke #40405a stroke-width 3"
+    tails = [
+        tail_tile(stage, "right", white, f"{body} polygon 6,15 20,15 30,31 fill #fffdf4 stroke none rectangle 8,13 18,16"),
+        tail_tile(stage, "left", white, f"{body} polygon 12,15 26,15 2,31 fill #fffdf4 stroke none rectangle 14,13 24,16"),
+        tail_tile(stage, "thought_right", white, f"{body} circle 20,22 24,22 circle 28,29 30,29"),
+        tail_tile(stage, "thought_left", white, f"{body} circle 12,22 16,22 circle 4,29 6,29"),
+    ]
+    args = ["-size", "768x96", "xc:" + KEY]
+    args += [white, "-geometry", "+0+0", "-composite", shout, "-geometry", "+288+0", "-composite"]
+    for i, t in enumerate(tails):
+        args += [t, "-geometry", f"+{576 + 32 * i}+0", "-composite"]
+    args += ["+antialias",
+             "-draw", "fill #fffdf4 stroke #40405a stroke-width 2 rectangle 704,0 767,31",
+             "-draw", "fill #2a4070 stroke #d8c890 stroke-width 2 roundrectangle 1,33 38,90 8,8 "
+                      "fill #ffffff stroke none polygon 8,61 28,45 28,77",
+             "-draw", "fill #2a4070 stroke #d8c890 stroke-width 2 roundrectangle 41,33 78,90 8,8 "
+                      "fill #ffffff stroke none polygon 72,61 52,45 52,77",
+             "-draw", "fill #ffe890 stroke #806018 stroke-width 1 polygon 84,40 108,40 96,58",
+             "-draw", "fill #fffdf4 stroke #40405a stroke-width 2 rectangle 113,33 142,62"]
+    convert(*args, *bmp(out(stage, "data/images/sprite/fixwindow.bmp")))
+
+
+FIXTEXT = ["詳細", "人物", "証拠品", "法廷記録", "←", "→", "つきつける", "人物", "証拠品",
+           "待った！", "異議あり！", "証言開始", "尋問開始", "証言中", "ゆさぶる", "つきつけ", "調べる",
+           "移動", "話す", "見せる", "戻る"]
+
+
+def fixtext(stage, tools):
+    """The fixed-text sprite set: labels of 120 x 24, three a row, white
+    antialiased text with a dark edge on a transparent canvas (kzb)."""
+    font = font_file("IPAGothic")
+    rows = (len(FIXTEXT) + 2) // 3
+    args = ["-size", f"360x{24 * rows}", "xc:none", "-font", font, "-pointsize", "18",
+            "-fill", "#ffffff", "-stroke", "#203050", "-strokewidth", "1"]
+    for i, label in enumerate(FIXTEXT):
+        args += ["-annotate", f"+{120 * (i % 3) + 6}+{24 * (i // 3) + 19}", label]
+    png = out(stage, "tmp/fixtext.png")
+    convert(*args, "PNG32:" + png)
+    run([tools["kzbwrite"], png, out(stage, "data/images/sprite/fixtext.kzb")])
+
+
+def title_menu(stage, tools):
+    """A stand-in for the title menu's sprite set: one band of 200 x 32."""
+    convert("-size", "200x32", "xc:" + KEY, "+antialias",
+            "-draw", "fill #1c2a48 stroke #d8b860 stroke-width 2 roundrectangle 1,1 198,30 8,8",
+            *bmp(out(stage, "data/images/sprite/title_menu.bmp")))
 
 
 def title_card(stage, tools):
@@ -483,5 +583,5 @@ def title_card(stage, tools):
 
 
 JOBS = [bg_court, bg_corridor, bg_office, bg_plain, fg_bench, layer_clouds, layer_clock_photo, fx_lines,
-        charas, charas_alpha, faces, name_plates, window_parts, buttons, pointer, sprites, evidence,
-        title_card]
+        charas, charas_alpha, faces, name_plates, window_parts, buttons, pointer, sprites, court_record,
+        fixwindow, fixtext, title_menu, title_card]

@@ -100,10 +100,10 @@ const char* const kPictureLists[] = {"bg_define.txt",   "sc_define.txt",     "fa
                                      "name_define.txt", "button_define.txt", "sam_define.txt",
                                      "data_define.txt"};
 const char* const kSoundLists[] = {"bgm_define.txt", "se_define.txt", "voice_define.txt", "sound_define.txt"};
-const char* const kAllLists[] = {"bg_define.txt",    "sc_define.txt",     "face_define.txt",
-                                 "name_define.txt",  "button_define.txt", "sam_define.txt",
-                                 "data_define.txt",  "bgm_define.txt",    "se_define.txt",
-                                 "voice_define.txt", "sound_define.txt",  "sprite_define.txt"};
+const char* const kAllLists[] = {
+    "bg_define.txt",    "sc_define.txt",     "face_define.txt",       "name_define.txt", "button_define.txt",
+    "sam_define.txt",   "data_define.txt",   "bgm_define.txt",        "se_define.txt",   "voice_define.txt",
+    "sound_define.txt", "sprite_define.txt", "demo_sprite_define.txt"};
 
 std::string ListPath(const std::string& list)
 {
@@ -250,39 +250,43 @@ TEST_F(DemoData, WindowPartsAndThePointerLoad)
 
 TEST_F(DemoData, EverySpriteFileLoads)
 {
-    CSpriteLoader loader;
-    ASSERT_EQ(loader.LoadListFile(ListPath("sprite_define.txt")), 0);
-    ASSERT_GT(loader.GetSize(), 0);
-    for (int i = 0; i < loader.GetSize(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_NE(loader.GetSprite(i), nullptr);
-        CSpriteChara* set = loader.GetChara(i);
-        ASSERT_GT(set->GetSpriteMax(), 0);
-        for (int m = 0; m < set->GetSpriteMax(); ++m) {
-            CSpriteBase& motion = set->m_aSpriteBase[m];
-            ASSERT_GT(motion.GetFrameCount(), 0) << "motion " << m;
-            for (int f = 0; f < motion.GetFrameCount(); ++f) {
-                const SSpriteFrame* frame = motion.GetFrame(f);
-                ASSERT_NE(frame->lpPlane, nullptr);
-                ASSERT_TRUE(frame->lpPlane->IsLoaded());
-                int w = 0, h = 0;
-                frame->lpPlane->GetSize(&w, &h);
-                const RECT& r = frame->rcRect;
-                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
-                            r.right <= w && r.bottom <= h)
-                    << "motion " << m << " frame " << f;
+    // The game's sets 0 to 7 and the demo player's own list.
+    for (const char* list : {"sprite_define.txt", "demo_sprite_define.txt"}) {
+        CSpriteLoader loader;
+        ASSERT_EQ(loader.LoadListFile(ListPath(list)), 0);
+        ASSERT_GT(loader.GetSize(), 0);
+        for (int i = 0; i < loader.GetSize(); ++i) {
+            SCOPED_TRACE(std::string(list) + " " + std::to_string(i));
+            ASSERT_NE(loader.GetSprite(i), nullptr);
+            CSpriteChara* set = loader.GetChara(i);
+            ASSERT_GT(set->GetSpriteMax(), 0);
+            for (int m = 0; m < set->GetSpriteMax(); ++m) {
+                CSpriteBase& motion = set->m_aSpriteBase[m];
+                ASSERT_GT(motion.GetFrameCount(), 0) << "motion " << m;
+                for (int f = 0; f < motion.GetFrameCount(); ++f) {
+                    const SSpriteFrame* frame = motion.GetFrame(f);
+                    ASSERT_NE(frame->lpPlane, nullptr);
+                    ASSERT_TRUE(frame->lpPlane->IsLoaded());
+                    int w = 0, h = 0;
+                    frame->lpPlane->GetSize(&w, &h);
+                    const RECT& r = frame->rcRect;
+                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+                                r.right <= w && r.bottom <= h)
+                        << "motion " << m << " frame " << f;
+                }
             }
         }
-    }
-    // Reading wrote nothing to the error log: no unknown keyword, no missing
-    // picture, no rectangle outside its plane.
-    EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
-    // The gaiji set (entry 0): one 24 x 24 glyph per motion.
-    CSpriteChara* gaiji = loader.GetChara(0);
-    for (int m = 0; m < gaiji->GetSpriteMax(); ++m) {
-        const RECT& r = gaiji->m_aSpriteBase[m].GetFrame(0)->rcRect;
-        EXPECT_EQ(r.right - r.left, 24);
-        EXPECT_EQ(r.bottom - r.top, 24);
+        // Reading wrote nothing to the error log: no unknown keyword, no missing
+        // picture, no rectangle outside its plane.
+        EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
+        if (std::string(list) == "sprite_define.txt") continue;
+        // The gaiji set (entry 0): one 24 x 24 glyph per motion.
+        CSpriteChara* gaiji = loader.GetChara(0);
+        for (int m = 0; m < gaiji->GetSpriteMax(); ++m) {
+            const RECT& r = gaiji->m_aSpriteBase[m].GetFrame(0)->rcRect;
+            EXPECT_EQ(r.right - r.left, 24);
+            EXPECT_EQ(r.bottom - r.top, 24);
+        }
     }
 }
 
@@ -459,7 +463,7 @@ TEST_F(DemoData, ScenarioNamesWhatTheListsHold)
     const int replacements = static_cast<int>(std::count(strings.begin(), strings.end(), '\n'));
 
     CSpriteLoader sprites;
-    ASSERT_EQ(sprites.LoadListFile(ListPath("sprite_define.txt")), 0);
+    ASSERT_EQ(sprites.LoadListFile(ListPath("demo_sprite_define.txt")), 0);
     ASSERT_NE(sprites.GetSprite(0), nullptr);
     const int gaiji = sprites.GetChara(0)->GetSpriteMax();
 

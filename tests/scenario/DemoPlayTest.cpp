@@ -241,7 +241,7 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
     ASSERT_TRUE(back);
 
     CSpriteLoader sprites;
-    ASSERT_EQ(sprites.LoadListFile("data/interface/sprite_define.txt"), 0);
+    ASSERT_EQ(sprites.LoadListFile("data/interface/demo_sprite_define.txt"), 0);
     ASSERT_NE(sprites.GetSprite(0), nullptr) << "the gaiji set reads";
 
     smart_ptr<std::vector<std::string>> strings;
