@@ -54,6 +54,7 @@ void CObjectQuest::OnMove()
 
 void CObjectQuest::OnDraw()
 {
+    if (!visible) return;
     IObjectOwner* owner = GetOutClass();
     for (int i = 0; i < kButtons; ++i) {
         const int shift = i == hover ? 4 : 0;

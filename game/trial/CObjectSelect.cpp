@@ -59,6 +59,7 @@ void CObjectSelect::OnMove()
 
 void CObjectSelect::OnDraw()
 {
+    if (!visible) return;
     CPlaneBase* screen = g_screenPlane;
     for (int i = 0; i < itemCount; ++i) {
         const int shift = i == hover ? 4 : 0;

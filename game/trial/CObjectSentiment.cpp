@@ -39,6 +39,7 @@ void CObjectSentiment::OnMove()
 
 void CObjectSentiment::OnDraw()
 {
+    if (!visible) return;
     for (int i = 0; i < count; ++i)
         trial::DrawBody(icon, x + kIconPitch * i, y);
 }

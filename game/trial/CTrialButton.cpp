@@ -45,6 +45,7 @@ void CTrialButton::OnMove()
 
 void CTrialButton::OnDraw()
 {
+    if (!visible) return;
     trial::DrawShadow(shadow, x + 8, y + 8);
     trial::DrawBody(body, x, y);
     trial::DrawLabel(label, x + 20, y + 12);
