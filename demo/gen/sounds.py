@@ -72,8 +72,8 @@ VOICES = [
 ]
 
 
-def voices(stage, tools):
-    for name, voice, pitch, speed, text in VOICES:
+def voices(stage, tools, lines=VOICES):
+    for name, voice, pitch, speed, text in lines:
         raw = out(stage, f"tmp/{name}.wav")
         run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, text])
         run(["sox", raw, "-r", "22050", "-c", "1", "-b", "16", out(stage, f"sound/voice/{name}.wav"),

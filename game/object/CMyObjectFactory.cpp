@@ -7,9 +7,18 @@
 #include "game/trial/CObjectCourtRecord.h"
 #include "game/trial/CObjectCourtRecordType.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
+#include "game/trial/CObjectHukidasi.h"
+#include "game/trial/CObjectInterrogationStart.h"
 #include "game/trial/CObjectMessageWindow.h"
 #include "game/trial/CObjectNamePlate.h"
 #include "game/trial/CObjectProsecutorItem.h"
+#include "game/trial/CObjectQuest.h"
+#include "game/trial/CObjectSelect.h"
+#include "game/trial/CObjectSentiment.h"
+#include "game/trial/CObjectShake.h"
+#include "game/trial/CObjectTestimonyStart.h"
+#include "game/trial/CObjectThrust.h"
+#include "game/trial/CObjectUnderTestimony.h"
 
 #include <new>
 
@@ -23,27 +32,27 @@ template <class T> CGameObject* Make()
 
 // The class of each type number; null rows make nothing.
 constexpr Maker kMakers[CMyObjectFactory::kTypeCount] = {
-    Make<CObjectShot>,              // 0
-    Make<CObjectParticle>,          // 1
-    nullptr,                        // 2
-    Make<CObjectSimple>,            // 3
-    Make<CObjectMessageWindow>,     // 4
-    Make<CObjectNamePlate>,         // 5
-    nullptr,                        // 6
-    nullptr,                        // 7
-    nullptr,                        // 8 testimony start
-    nullptr,                        // 9 under testimony
-    nullptr,                        // 10 interrogation start
-    nullptr,                        // 11 speech bubble
-    Make<CObjectCourtRecordType>,   // 12
-    Make<CObjectCourtRecordWindow>, // 13
-    Make<CObjectCourtRecord>,       // 14
-    nullptr,                        // 15 shake
-    nullptr,                        // 16 thrust
-    nullptr,                        // 17 sentiment gauge
-    Make<CObjectProsecutorItem>,    // 18
-    nullptr,                        // 19 select
-    nullptr,                        // 20 quest
+    Make<CObjectShot>,               // 0
+    Make<CObjectParticle>,           // 1
+    nullptr,                         // 2
+    Make<CObjectSimple>,             // 3
+    Make<CObjectMessageWindow>,      // 4
+    Make<CObjectNamePlate>,          // 5
+    nullptr,                         // 6
+    nullptr,                         // 7
+    Make<CObjectTestimonyStart>,     // 8
+    Make<CObjectUnderTestimony>,     // 9
+    Make<CObjectInterrogationStart>, // 10
+    Make<CObjectHukidasi>,           // 11
+    Make<CObjectCourtRecordType>,    // 12
+    Make<CObjectCourtRecordWindow>,  // 13
+    Make<CObjectCourtRecord>,        // 14
+    Make<CObjectShake>,              // 15
+    Make<CObjectThrust>,             // 16
+    Make<CObjectSentiment>,          // 17
+    Make<CObjectProsecutorItem>,     // 18
+    Make<CObjectSelect>,             // 19
+    Make<CObjectQuest>,              // 20
 };
 } // namespace
 

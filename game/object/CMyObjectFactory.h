@@ -4,8 +4,7 @@
 #include "game/object/IObjectOwner.h"
 #include "util/mediator.h"
 
-// The game's object factory. Types (rows whose class is not written yet make
-// nothing):
+// The game's object factory. Types:
 //   0 CObjectShot        1 CObjectParticle           3 CObjectSimple
 //   4 message window     5 name plate                8 testimony start
 //   9 under testimony    10 interrogation start      11 speech bubble

@@ -29,6 +29,8 @@ class IObjectOwner
     // Starts sound effect no unless it is playing (the audio manager's
     // PlaySEIfStopped); nothing without sound.
     virtual void PlaySE(int no) = 0;
+    // Plays voice no (the audio manager's PlayVoice); nothing without sound.
+    virtual void PlayVoice(int no) = 0;
     // The loader of the data pictures (data_define.txt); may be null.
     virtual CPlaneLoaderBasePre* GetDataLoader() = 0;
     // The mouse, latched once per frame; may be null (no mouse input).

@@ -5,6 +5,7 @@
 #include "game/object/GameObjects.h"
 #include "game/trial/CCourtRecordTable.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
+#include "game/trial/CObjectHukidasi.h"
 #include "game/trial/CObjectProsecutorItem.h"
 #include "game/trial/ITrialHost.h"
 #include "game/trial/TrialDraw.h"
@@ -391,6 +392,7 @@ void CObjectCourtRecord::Bubble(int who, int kind)
     if (bubble != nullptr) {
         bubble->SetTarget(GetTarget());
         bubble->SetParam(kind);
+        if (auto* hukidasi = dynamic_cast<CObjectHukidasi*>(bubble)) hukidasi->SetSpeaker(who);
         if (who == 0) bubble->SetPos(32, 25);
         if (who == 1 || who == 2) bubble->SetPos(358, 25);
         if (auto* simple = dynamic_cast<CObjectSimple*>(bubble)) simple->SetLifeTime(5, 50);

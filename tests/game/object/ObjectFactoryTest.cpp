@@ -53,13 +53,8 @@ TEST_F(Factory, TypesWithoutAClassAreLoggedAndGiveNull)
     }
 }
 
-// The message windows, name plate and court-record objects are made by type
-// in tests/game/trial.
-TEST_F(Factory, TrialTypesWithoutAClassYetMakeNothing)
-{
-    for (int type : {8, 9, 10, 11, 15, 16, 17, 19, 20})
-        EXPECT_EQ(m_owner.CreateObject(type), nullptr) << type;
-}
+// The trial objects (types 4, 5 and 8 to 20) are made by type in
+// tests/game/trial.
 
 TEST_F(Factory, MakesTheClassOfEachTypeWithOwnerAndType)
 {

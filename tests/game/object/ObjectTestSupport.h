@@ -69,7 +69,7 @@ class FakeSpriteLoader : public CSpriteLoader
 };
 
 // The owner objects see: the fake loader, the pause flag and its exempt
-// object, a real factory, sound effects recorded, the DATA bytes, and the
+// object, a real factory, sound effects and voices recorded, the DATA bytes, and the
 // data loader and mouse a test gives it (none by default).
 class FakeObjectOwner : public IObjectOwner
 {
@@ -82,14 +82,16 @@ class FakeObjectOwner : public IObjectOwner
     CGameObject* CreateObject(int type) override { return factory.CreateObject(type); }
     CAudioManager* GetAudioManager() override { return nullptr; }
     void PlaySE(int no) override { sounds.push_back(no); }
+    void PlayVoice(int no) override { voices.push_back(no); }
     CPlaneLoaderBasePre* GetDataLoader() override { return dataLoader; }
     CMouseEx* GetMouse() override { return mouse; }
     void SetDataFlag(int n, int value) override { dataWrites.push_back({n, value}); }
 
     FakeSpriteLoader loader;
-    // What the objects asked for, in order: sound effects, DATA writes
-    // (number, value).
+    // What the objects asked for, in order: sound effects, voices, DATA
+    // writes (number, value).
     std::vector<int> sounds;
+    std::vector<int> voices;
     std::vector<std::pair<int, int>> dataWrites;
     CPlaneLoaderBasePre* dataLoader = nullptr;
     CMouseEx* mouse = nullptr;

@@ -24,7 +24,7 @@ COLORREF ListColour(int i)
 }
 constexpr COLORREF kKnifeDetail = RGB(0, 0, 250);
 
-const std::string kNoBubble = "CMyObjectFactory::CreateObjectでOBJECT(11)の作成に失敗";
+constexpr int kTypeBubble = 11;
 
 class CourtRecord : public TrialTest
 {
@@ -115,6 +115,15 @@ class CourtRecord : public TrialTest
     {
         const auto lines = LogMessages();
         return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+    }
+    // How many objects of the type, made after the object with id since,
+    // have not yet been deleted.
+    static int Made(int type, int since = 0)
+    {
+        int n = 0;
+        for (int id = since + 1; id <= CGameObject::GetIDCount(); ++id)
+            if (CGameObject* object = CGameObject::FindByID(id)) n += object->GetType() == type ? 1 : 0;
+        return n;
     }
     std::vector<std::string> Events()
     {
@@ -321,11 +330,11 @@ TEST_F(CourtRecord, PresentingSendsTheEventOfTheModeAndTheBubbleFollows)
         // counted its countdown from 60 to 50: the window steps after the
         // tab in the frame of the push when it comes later in the registry.
         const int bubbleFrame = window < static_cast<void*>(window->GetTab()) ? 10 : 9;
-        const int before = Count(kNoBubble);
+        const int since = CGameObject::GetIDCount();
         for (int f = 1; f <= 15; ++f) {
             Frame();
             const int expected = c.bubble && f >= bubbleFrame ? 1 : 0;
-            EXPECT_EQ(Count(kNoBubble) - before, expected) << "mode " << c.mode << " frame " << f;
+            EXPECT_EQ(Made(kTypeBubble, since), expected) << "mode " << c.mode << " frame " << f;
         }
         Settle();
     }
@@ -483,27 +492,27 @@ TEST_F(CourtRecord, EveryRowOfTheOperationTable)
     auto* picture = dynamic_cast<CObjectProsecutorItem*>(GameObjectFindLive(record->GetPictureId()));
     Frame();
     EXPECT_EQ(picture->GetFade(), 0);
-    // 100, 101 and 200 ask for the banners and the mark (their classes come
-    // later: the factory refuses them, and the record goes on).
+    // 100, 101 and 200 make the banners and the mark; 101 keeps the mark.
     struct Banner
     {
         int op;
         int type;
     };
     for (const Banner b : {Banner{100, 8}, Banner{101, 9}, Banner{200, 10}}) {
-        const std::string refused =
-            "CMyObjectFactory::CreateObjectでOBJECT(" + std::to_string(b.type) + ")の作成に失敗";
-        const int before = Count(refused);
+        const int before = Made(b.type);
         record->Command(b.op, 0);
-        EXPECT_EQ(Count(refused), before + 1) << b.op;
+        EXPECT_EQ(Made(b.type), before + 1) << b.op;
     }
-    EXPECT_EQ(record->GetMarkId(), -1);
+    ASSERT_NE(record->GetMarkId(), -1);
+    EXPECT_EQ(CGameObject::FindByID(record->GetMarkId())->GetType(), 9);
     record->Command(102, 0);
     record->Command(9, 0);
-    // Wait and Objection: a bubble asked for, events 4 and 5.
+    // Wait and Objection: a bubble each, events 4 and 5.
     m_host.Take();
+    const int bubbles = Made(kTypeBubble);
     record->Wait(1, 0);
     record->Objection(2, 0);
+    EXPECT_EQ(Made(kTypeBubble), bubbles + 2);
     EXPECT_EQ(Events(), (std::vector<std::string>{"OnTrialEvent(4,0)", "OnTrialEvent(5,0)"}));
     // OnSelect: 100 sets DATA bytes 0 to 255 only; 0 opens in mode 3.
     for (int n : {-1, 0, 255, 256})

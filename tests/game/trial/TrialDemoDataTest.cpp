@@ -3,81 +3,9 @@
 // three bubble styles, the plain window with its name plate and the open
 // court record are left in the build folder (trial_*.png) for people to
 // look at.
-#include "TrialTestSupport.h"
-#include "game/trial/CObjectCourtRecord.h"
-#include "game/trial/CObjectCourtRecordWindow.h"
-#include "game/trial/CObjectMessageWindow.h"
-#include "game/trial/CObjectNamePlate.h"
-#include "platform/files/FileSystem.h"
-#include "platform/font/PngWriter.h"
-#include "sprite/CSpriteChara.h"
-#include "text/CTextDrawContext.h"
-#include "text/CTextDrawFastPlaneA.h"
+#include "TrialDemoSupport.h"
 
 using namespace trialtest;
-
-namespace {
-
-// The fake owner with the demo's sprite sets instead of sets in memory.
-class DemoOwner : public objecttest::FakeObjectOwner
-{
-  public:
-    CSpriteLoader& GetSpriteLoader() override { return sprites; }
-    CSpriteLoader sprites;
-};
-
-class TrialDemo : public TrialTest
-{
-  protected:
-    void SetUp() override
-    {
-        TrialTest::SetUp();
-        ASSERT_TRUE(std::filesystem::is_directory(BuildPath("demo-out") + "/data"))
-            << "the demo data was not made";
-        SetCurrentDir(platform::SystemToKitPath(BuildPath("demo-out")));
-        ASSERT_EQ(m_demo.sprites.LoadListFile("data/interface/sprite_define.txt"), 0);
-        ASSERT_EQ(m_data.LoadListFile("data/interface/data_define.txt"), 0);
-        ASSERT_EQ(m_bg.LoadListFile("data/interface/bg_define.txt"), 0);
-        m_demo.dataLoader = &m_data;
-        m_demo.mouse = &m_mouse;
-    }
-    template <class T> T* MakeDemo(int type) { return dynamic_cast<T*>(m_demo.CreateObject(type)); }
-
-    // The courtroom behind the objects.
-    void Background()
-    {
-        CPlaneBase* bg = m_bg.GetPlane(0);
-        ASSERT_NE(bg, nullptr);
-        m_lpBack->CopyBlt(bg, 0, 0);
-    }
-    // A text drawer holding one laid-out page in the bubbles' colour.
-    smart_ptr<CTextDrawBase> Text(const char* page)
-    {
-        auto* text = new CTextDrawFastPlaneA;
-        text->GetPageContext().SetFontSize(22);
-        text->GetPageContext().m_nColor = 0x5A2323;
-        text->GetPageContext().m_nWidth = 400;
-        text->GetPageContext().SetText(page);
-        EXPECT_EQ(text->LayoutPage(true), 0);
-        return smart_ptr<CTextDrawBase>(text);
-    }
-    void Snapshot(const std::string& name)
-    {
-        std::vector<std::uint8_t> rgb;
-        for (int py = 0; py < 480; ++py)
-            for (int px = 0; px < 640; ++px) {
-                const COLORREF c = Pixel(px, py);
-                rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
-            }
-        EXPECT_TRUE(png::Write(BuildPath(name), 640, 480, rgb)) << name;
-    }
-
-    DemoOwner m_demo;
-    CPlaneLoaderBase<CFastPlane> m_data;
-    CPlaneLoaderBase<CFastPlane> m_bg;
-};
-
-} // namespace
 
 TEST_F(TrialDemo, EveryNumberTheTrialObjectsAskForExists)
 {
