@@ -72,16 +72,20 @@ inline __m128i Div15(__m128i x)
     return _mm_mulhi_epu16(x, _mm_set1_epi16(4370));
 }
 
-// Each channel of eight 16-bit colour words times l / 15 (l in every lane,
-// 0-15), packed back into words; 555 words lose bit 15.
-template <bool Is555> inline __m128i LevelWords(__m128i w, __m128i l)
+// Each channel of eight 16-bit colour words times l / 15, packed back into
+// words; 555 words lose bit 15. For l < 15, K = 4370 l in every lane:
+// (c K) >> 16 is (c l 4370) >> 16, which is c l / 15 (see Div15).
+template <bool Is555> inline __m128i LevelWords(__m128i w, unsigned l, __m128i K)
 {
+    if (l >= 15) return Is555 ? _mm_and_si128(w, _mm_set1_epi16(0x7FFF)) : w;
     constexpr int kRedShift = Is555 ? 10 : 11;
     const __m128i five = _mm_set1_epi16(31);
     const __m128i green = _mm_set1_epi16(Is555 ? 31 : 63);
-    const __m128i r = Div15(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(w, kRedShift), five), l));
-    const __m128i g = Div15(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(w, 5), green), l));
-    const __m128i b = Div15(_mm_mullo_epi16(_mm_and_si128(w, five), l));
+    const __m128i red =
+        Is555 ? _mm_and_si128(_mm_srli_epi16(w, kRedShift), five) : _mm_srli_epi16(w, kRedShift);
+    const __m128i r = _mm_mulhi_epu16(red, K);
+    const __m128i g = _mm_mulhi_epu16(_mm_and_si128(_mm_srli_epi16(w, 5), green), K);
+    const __m128i b = _mm_mulhi_epu16(_mm_and_si128(w, five), K);
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRedShift), _mm_slli_epi16(g, 5)), b);
 }
 
@@ -231,14 +235,15 @@ template <bool Is555>
 inline int TwoLevelsRow(BYTE* d, const BYTE* s, int w, unsigned ls, unsigned ld, const DWORD* key)
 {
 #if defined(__SSE2__)
-    const __m128i lsv = _mm_set1_epi16(static_cast<short>(ls));
-    const __m128i ldv = _mm_set1_epi16(static_cast<short>(ld));
+    const __m128i Ks = _mm_set1_epi16(static_cast<short>(ls * 4370));
+    const __m128i Kd = _mm_set1_epi16(static_cast<short>(ld * 4370));
     const __m128i keyv = _mm_set1_epi16(static_cast<short>(key ? *key & 0xFFFF : 0));
     int i = 0;
     for (; i + 8 <= w; i += 8) {
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
-        __m128i res = _mm_add_epi16(detail::LevelWords<Is555>(sv, lsv), detail::LevelWords<Is555>(dv, ldv));
+        __m128i res =
+            _mm_add_epi16(detail::LevelWords<Is555>(sv, ls, Ks), detail::LevelWords<Is555>(dv, ld, Kd));
         if (key) {
             const __m128i skip = _mm_cmpeq_epi16(sv, keyv);
             res = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res));
