@@ -31,9 +31,10 @@ void CEffect4::OnDraw(CPlaneBase* plane, int value)
     }
     int ww = 0, wh = 0;
     m_Work.GetSize(&ww, &wh);
-    if ((!m_Work.IsAlpha() || ww != kWidth || wh != kHeight) &&
-        !Drawn(m_Work.Create(kWidth, kHeight, true), "Create"))
-        return;
+    if (!m_Work.IsAlpha() || ww != kWidth || wh != kHeight) {
+        m_bShadeValid = false;
+        if (!Drawn(m_Work.Create(kWidth, kHeight, true), "Create")) return;
+    }
     const int low = 255 - value; // the light's grey ramp (value 1-382 here)
     const int work = m_Work.GetSurfaceType();
     if ((work == 10 || work == 11) && target->GetSurfaceType() == work - 7) {
@@ -41,12 +42,18 @@ void CEffect4::OnDraw(CPlaneBase* plane, int value)
         // the same as that of a shade of the fill colour at alpha 15 - a
         // drawn straight onto the plane, whose 4-bit alpha from the inverse
         // ramp is exactly 15 - a.
-        if (!Drawn(FillShade(target->GetFillColor()), "Lock")) return;
+        const DWORD fill = target->GetFillColor();
+        if (!m_bShadeValid || m_dwShadeFill != fill) {
+            if (!Drawn(FillShade(fill), "Lock")) return;
+            m_bShadeValid = true;
+            m_dwShadeFill = fill;
+        }
         if (!Drawn(m_Work.MakeAlphaFromGrey(&m_Light, low, low + 128, 0, 255, 0, 0), "MakeAlphaFromGrey"))
             return;
         Drawn(target->AlphaBlt(&m_Work, 0, 0), "AlphaBlt");
         return;
     }
+    m_bShadeValid = false;
     if (!Drawn(m_Work.CopyBlt(target, 0, 0), "CopyBlt")) return;
     if (!Drawn(m_Work.MakeAlphaFromGrey(&m_Light, low, low + 128, 255, 0, 0, 0), "MakeAlphaFromGrey")) return;
     if (!Drawn(target->Clear(), "Clear")) return;

@@ -33,4 +33,9 @@ class CEffect4 : public CEffectBase
 
     CFastPlane m_Light;
     CFastPlane m_Work; // made on the first frame
+    // The 16-bit path writes only the work plane's alpha each frame: its
+    // colour words stay the shade of m_dwShadeFill until the plane is made
+    // again or the other path copies into it.
+    bool m_bShadeValid = false;
+    DWORD m_dwShadeFill = 0;
 };

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // k steps of the recurrence as one map s -> a x s + b (mod 2^32).
@@ -25,50 +29,143 @@ SSteps StepsOf(DWORD k)
     return all;
 }
 
-// The frame is cut into kLanes bands of rows; each band's seeds form an
-// independent chain that starts where the band before it ends, so the lanes
-// step side by side.
-constexpr int kLanes = 16;
-constexpr int kBandRows = CEffect8::kHeight / kLanes;
-static_assert(CEffect8::kHeight % kLanes == 0);
-
 // Bytes per pixel of the plain layouts 3-8.
 int BytesOfType(int type)
 {
     return type <= 4 ? 2 : type <= 6 ? 3 : 4;
 }
 
+#if defined(__SSE2__)
+// The low 32 bits of each lane's product with a (in every lane).
+inline __m128i Mul32(__m128i x, __m128i a)
+{
+    const __m128i even = _mm_mul_epu32(x, a);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), a);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
+// Sixteen pixels side by side: lane i holds the seed of pixel p + i, and each
+// step moves every lane sixteen pixels on.
+constexpr int kLanes = 16;
+static_assert(CEffect8::kWidth % kLanes == 0);
+
+// The values of a row, one byte per pixel, their seeds carried in seeds.
+void NoiseRow(DWORD (&seeds)[kLanes], const SSteps& jump, BYTE* values)
+{
+#if defined(__SSE2__)
+    __m128i v[4];
+    for (int q = 0; q < 4; ++q)
+        v[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds + 4 * q));
+    const __m128i a = _mm_set1_epi32(static_cast<int>(jump.a));
+    const __m128i b = _mm_set1_epi32(static_cast<int>(jump.b));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (int x = 0; x < CEffect8::kWidth; x += kLanes) {
+        auto value = [&](int q) { return _mm_and_si128(_mm_srli_epi32(v[q], 16), low); };
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(value(0), value(1)), _mm_packs_epi32(value(2), value(3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), bytes);
+        for (int q = 0; q < 4; ++q)
+            v[q] = _mm_add_epi32(Mul32(v[q], a), b);
+    }
+    for (int q = 0; q < 4; ++q)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(seeds + 4 * q), v[q]);
+#else
+    for (int x = 0; x < CEffect8::kWidth; x += kLanes)
+        for (int i = 0; i < kLanes; ++i) {
+            values[x + i] = static_cast<BYTE>(seeds[i] >> 16);
+            seeds[i] = jump(seeds[i]);
+        }
+#endif
+}
+
 } // namespace
 
 template <class Put> void CEffect8::Generate(Put put)
 {
-    DWORD lane[kLanes];
-    const SSteps band = StepsOf(static_cast<DWORD>(kBandRows) * kWidth);
-    lane[0] = m_dwSeed;
-    for (int j = 1; j < kLanes; ++j)
-        lane[j] = band(lane[j - 1]);
-    // values[x][j]: the value of column x in band j's current row.
-    BYTE values[kWidth][kLanes];
-    for (int r = 0; r < kBandRows; ++r) {
-        for (int x = 0; x < kWidth; ++x)
-            for (int j = 0; j < kLanes; ++j) {
-                lane[j] = lane[j] * 9u + 5u;
-                values[x][j] = static_cast<BYTE>(lane[j] >> 16);
-            }
-        for (int j = 0; j < kLanes; ++j)
-            put(j * kBandRows + r, &values[0][j], kLanes);
+    // seeds[i]: the seed after the step of pixel i (its value in bits 16-23).
+    DWORD seeds[kLanes];
+    DWORD seed = m_dwSeed;
+    for (int i = 0; i < kLanes; ++i)
+        seeds[i] = seed = seed * 9u + 5u;
+    const SSteps jump = StepsOf(kLanes);
+    BYTE values[kWidth];
+    for (int y = 0; y < kHeight; ++y) {
+        NoiseRow(seeds, jump, values);
+        put(y, values);
     }
-    m_dwSeed = lane[kLanes - 1]; // the seed of the frame's last pixel
+    m_dwSeed = StepsOf(static_cast<DWORD>(kWidth) * kHeight)(m_dwSeed); // the seed of the frame's last pixel
 }
 
 namespace {
 
-// Writes a row of greys as N-byte pixels; the row's values are stride
-// bytes apart.
-template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int stride, int n)
+// Writes a row of greys as N-byte pixels.
+template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int n)
 {
     for (int i = 0; i < n; ++i)
-        std::memcpy(at + i * N, &grey[v[i * stride]], N);
+        std::memcpy(at + i * N, &grey[v[i]], N);
+}
+
+// The greys of the 32-bit and 565 layouts worked out from their values
+// several pixels at a time: v v v 0 and the 565 word of (v, v, v). Return
+// the pixels done; the caller does the rest through the table.
+int PutGreys32(BYTE* at, const BYTE* v, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i pairs[2] = {_mm_unpacklo_epi8(x, x), _mm_unpackhi_epi8(x, x)};
+        const __m128i words[2] = {_mm_unpacklo_epi8(x, zero), _mm_unpackhi_epi8(x, zero)};
+        for (int h = 0; h < 2; ++h) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 4 * i + 32 * h),
+                             _mm_unpacklo_epi16(pairs[h], words[h]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 4 * i + 32 * h + 16),
+                             _mm_unpackhi_epi16(pairs[h], words[h]));
+        }
+    }
+#else
+    (void)at, (void)v, (void)n;
+#endif
+    return i;
+}
+
+int PutGreys565(BYTE* at, const BYTE* v, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i five = _mm_set1_epi16(0xF8);
+    const __m128i six = _mm_set1_epi16(0xFC);
+    auto word = [&](__m128i g) {
+        const __m128i f = _mm_and_si128(g, five); // (v >> 3) << 3
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(f, 8), _mm_slli_epi16(_mm_and_si128(g, six), 3)),
+                            _mm_srli_epi16(f, 3));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * i), word(_mm_unpacklo_epi8(x, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * i + 16), word(_mm_unpackhi_epi8(x, zero)));
+    }
+#else
+    (void)at, (void)v, (void)n;
+#endif
+    return i;
+}
+
+// Which of the worked-out forms gives every entry of the grey table.
+enum class EGreyForm { Table, Bytes32, Word565 };
+
+EGreyForm FormOf(const DWORD (&grey)[256], int bytes)
+{
+    bool as32 = bytes == 4, as565 = bytes == 2;
+    for (DWORD v = 0; v < 256; ++v) {
+        as32 = as32 && grey[v] == v * 0x010101u;
+        as565 = as565 && grey[v] == ((v >> 3) << 11 | (v >> 2) << 5 | v >> 3);
+    }
+    return as32 ? EGreyForm::Bytes32 : as565 ? EGreyForm::Word565 : EGreyForm::Table;
 }
 
 } // namespace
@@ -89,15 +186,22 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
         const int w = std::min<int>(kWidth, info->rcRect.right);
         const int h = std::min<int>(kHeight, info->rcRect.bottom);
         const int bytes = BytesOfType(type);
-        Generate([&](int y, const BYTE* v, int stride) {
+        const EGreyForm form = FormOf(grey, bytes);
+        Generate([&](int y, const BYTE* v) {
             if (y >= h) return;
             BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
+            int done = 0;
+            if (form == EGreyForm::Bytes32)
+                done = PutGreys32(at, v, w);
+            else if (form == EGreyForm::Word565)
+                done = PutGreys565(at, v, w);
+            at += static_cast<long long>(done) * bytes;
             if (bytes == 2)
-                PutGreys<2>(at, grey, v, stride, w);
+                PutGreys<2>(at, grey, v + done, w - done);
             else if (bytes == 3)
-                PutGreys<3>(at, grey, v, stride, w);
+                PutGreys<3>(at, grey, v + done, w - done);
             else
-                PutGreys<4>(at, grey, v, stride, w);
+                PutGreys<4>(at, grey, v + done, w - done);
         });
         target->Unlock();
         return;
@@ -107,10 +211,10 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
     m_Buffer.GetSize(&bw, &bh);
     if ((bw != kWidth || bh != kHeight) && !Drawn(m_Buffer.Create(kWidth, kHeight), "CDIB32::Create")) return;
     const SSurfaceInfo* info = m_Buffer.GetDIB32BasePtr()->GetSurfaceInfo();
-    Generate([&](int y, const BYTE* v, int stride) {
+    Generate([&](int y, const BYTE* v) {
         BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
-        for (int x = 0; x < kWidth; ++x) {
-            const DWORD pixel = v[x * stride] * 0x010101u;
+        for (int x = PutGreys32(at, v, kWidth); x < kWidth; ++x) {
+            const DWORD pixel = v[x] * 0x010101u;
             std::memcpy(at + x * 4, &pixel, 4);
         }
     });

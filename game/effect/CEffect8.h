@@ -27,8 +27,8 @@ class CEffect8 : public CEffectBase
     }
 
   private:
-    // One frame's noise values, a row at a time (rows not in order): put (y,
-    // the row's first value, the distance between its values).
+    // One frame's noise values, a row at a time in order: put (y, the row's
+    // 640 values).
     template <class Put> void Generate(Put put);
 
     DWORD m_dwSeed = 0; // each effect starts its noise from 0

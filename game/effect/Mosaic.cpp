@@ -42,16 +42,22 @@ int MosaicFill(CDIB32* dib, int n, const RECT* rect)
     RECT a;
     DibPixels px{};
     if (!Area(dib, rect, &a, &px)) return 0;
+    if (a.right <= a.left) return 0; // no columns: nothing to fill
+    const std::size_t rowBytes = static_cast<std::size_t>(a.right - a.left) * 4;
     for (int by = a.top; by < a.bottom; by += n) {
         const int ey = static_cast<int>(std::min<long long>(static_cast<long long>(by) + n, a.bottom));
+        // The block row's first row, each block from its own top-left pixel
+        // (read before the block is written), then copied into the others.
         for (int bx = a.left; bx < a.right; bx += n) {
             const int ex = static_cast<int>(std::min<long long>(static_cast<long long>(bx) + n, a.right));
             const DWORD c = px.Get(bx, by) & 0x00FFFFFF;
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x)
-                    px.Put(x, y, c);
+            for (int x = bx; x < ex; ++x)
+                px.Put(x, by, c);
             if (ex == a.right) break; // the next step could pass INT_MAX
         }
+        const BYTE* first = px.bits + by * px.pitch + a.left * 4LL;
+        for (int y = by + 1; y < ey; ++y)
+            std::memcpy(px.bits + y * px.pitch + a.left * 4LL, first, rowBytes);
         if (ey == a.bottom) break;
     }
     return 0;

@@ -124,3 +124,75 @@ TEST(BlendRows, SixteenBitWordsByAlphaLevels)
         }
     }
 }
+
+TEST(BlendRows, BytesAtTwoRatios)
+{
+    // Every (source, destination) byte pair at every source ratio; the
+    // destination ratio runs through every value too (7 rs + 3 modulo 256
+    // meets each once), so that every (ratio, byte) product is met on both
+    // sides; the pairs rotate through bytes 0-2 of the pixels. Odd source
+    // ratios are keyed: the key is pixel 1000 and every pixel equal to it
+    // stays.
+    std::vector<BYTE> s(65536 * 4), d(65536 * 4);
+    for (int i = 0; i < 65536; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int j = (i + c * 21845) & 0xFFFF;
+            s[4 * i + c] = static_cast<BYTE>(j);
+            d[4 * i + c] = static_cast<BYTE>(j >> 8);
+        }
+        s[4 * i + 3] = static_cast<BYTE>(i * 3);
+        d[4 * i + 3] = static_cast<BYTE>(i * 7);
+    }
+    auto pixel = [&](int i) { return Word(&s[4 * i]) | static_cast<DWORD>(Word(&s[4 * i + 2])) << 16; };
+    const DWORD key = pixel(1000);
+    for (int rs = 0; rs < 256; ++rs) {
+        const int rd = (rs * 7 + 3) & 255;
+        const bool keyed = rs % 2 == 1;
+        std::vector<BYTE> out = d;
+        const int done =
+            blend::rows::TwoRatioBytesRow(out.data(), s.data(), 65536, rs, rd, keyed ? &key : nullptr);
+        ASSERT_TRUE(done == 0 || done == 65536) << done;
+        std::vector<BYTE> expected = d;
+        for (int i = 0; i < done; ++i) {
+            if (keyed && pixel(i) == key) continue;
+            for (int c = 0; c < 3; ++c)
+                expected[4 * i + c] = static_cast<BYTE>(Mul(rs, s[4 * i + c]) + Mul(rd, d[4 * i + c]));
+            expected[4 * i + 3] = 0;
+        }
+        ASSERT_TRUE(out == expected) << "rs " << rs << " rd " << rd << " keyed " << keyed;
+    }
+}
+
+TEST(BlendRows, SixteenBitWordsAtTwoLevels)
+{
+    // Every source word and every destination word at every level on each
+    // side (the destination level 7 ls + 3 modulo 16 meets each once); odd
+    // source levels are keyed with the key word 0x1234.
+    const DWORD key = 0x1234;
+    std::vector<BYTE> s(65536 * 2), d(65536 * 2);
+    for (int i = 0; i < 65536; ++i) {
+        const unsigned dw = (static_cast<unsigned>(i) * 40503u + 17u) & 0xFFFFu; // every word once
+        s[2 * i] = static_cast<BYTE>(i);
+        s[2 * i + 1] = static_cast<BYTE>(i >> 8);
+        d[2 * i] = static_cast<BYTE>(dw);
+        d[2 * i + 1] = static_cast<BYTE>(dw >> 8);
+    }
+    for (const bool is555 : {false, true}) {
+        for (int ls = 0; ls < 16; ++ls) {
+            const int ld = (ls * 7 + 3) & 15;
+            const DWORD* k = ls % 2 == 1 ? &key : nullptr;
+            std::vector<BYTE> out = d;
+            const int done = is555 ? blend::rows::TwoLevelsRow<true>(out.data(), s.data(), 65536, ls, ld, k)
+                                   : blend::rows::TwoLevelsRow<false>(out.data(), s.data(), 65536, ls, ld, k);
+            ASSERT_TRUE(done == 0 || done == 65536) << done;
+            for (int i = 0; i < done; ++i) {
+                const int sw = Word(s.data() + 2 * i), dw = Word(d.data() + 2 * i);
+                const int expected = k && sw == static_cast<int>(key)
+                                         ? dw
+                                         : (Level(is555, ls, sw) + Level(is555, ld, dw)) & 0xFFFF;
+                ASSERT_EQ(Word(out.data() + 2 * i), expected)
+                    << "555 " << is555 << " levels " << ls << "/" << ld << " source " << sw;
+            }
+        }
+    }
+}

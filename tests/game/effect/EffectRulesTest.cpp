@@ -204,6 +204,29 @@ TEST_P(EffectRules, SpotlightKeepsEverythingAt0AndOnlyGrey0At255)
     EXPECT_TRUE(LogMessages().empty());
 }
 
+TEST_P(EffectRules, SpotlightFramesDrawAsAFreshEffectWhenTheFillStaysOrChanges)
+{
+    // The effect keeps its work plane from frame to frame: a later frame,
+    // with the plane's fill colour kept and then changed, draws what a new
+    // effect draws.
+    const int type = GetParam();
+    const COLORREF colour = InLayout(type, RGB(200, 120, 64));
+    CEffect4 kept;
+    auto first = Screen(type, colour);
+    first->SetFillColor(RGB(0, 0, 0));
+    kept.OnDraw(first.get(), 200);
+    for (const COLORREF next : {RGB(0, 0, 0), InLayout(type, RGB(40, 200, 96))}) {
+        auto a = Screen(type, colour);
+        auto b = Screen(type, colour);
+        a->SetFillColor(next);
+        b->SetFillColor(next);
+        kept.OnDraw(a.get(), 100);
+        CEffect4 fresh;
+        fresh.OnDraw(b.get(), 100);
+        EXPECT_EQ(Colours(*a), Colours(*b)) << "fill " << next;
+    }
+}
+
 TEST_P(EffectRules, CrossFadeReachesTheSecondPicture)
 {
     const int type = GetParam();

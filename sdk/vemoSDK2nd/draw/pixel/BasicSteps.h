@@ -4,6 +4,7 @@
 // the converting copy, the keyed converting copy and the fill of a rectangle.
 // New blit families add their own steps beside these, in their own headers,
 // built on the layout traits and PixelConvert.
+#include "draw/pixel/ConvertRows.h"
 #include "draw/pixel/PixelConvert.h"
 #include "draw/pixel/PixelLayout.h"
 
@@ -15,12 +16,28 @@ struct CopyParams
 {
 };
 
+// A 565 source and a plain 32-bit destination.
+template <class Src, class Dst>
+constexpr bool kWiden565 = std::is_same_v<Src, Layout565> && !Dst::kAlpha && Dst::kBytes == 4;
+
 // Writes every source pixel converted into the destination layout.
 template <class Src, class Dst> struct CopyStep
 {
     explicit CopyStep(const CopyParams&) {}
     static constexpr bool kRowCopy = std::is_same_v<Src, Dst> && Dst::kCopyBytes == Dst::kBytes;
     void operator()(BYTE* d, const BYTE* s) const { ConvertPixel<Src, Dst>(d, s); }
+
+    // 565 rows to and from the plain 32-bit layouts, several pixels at a time.
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kWiden565<Src, Dst> || kWiden565<Dst, Src>)
+    {
+        int i;
+        if constexpr (kWiden565<Src, Dst>)
+            i = rows::WidenRow565<Dst::kRed>(d, s, w);
+        else
+            i = rows::NarrowRow565<Src::kRed>(d, s, w);
+        for (; i < w; ++i)
+            ConvertPixel<Src, Dst>(d + Dst::kBytes * i, s + Src::kBytes * i);
+    }
 };
 
 struct ColorKeyParams

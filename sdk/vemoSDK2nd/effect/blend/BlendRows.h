@@ -72,6 +72,23 @@ inline __m128i Div15(__m128i x)
     return _mm_mulhi_epu16(x, _mm_set1_epi16(4370));
 }
 
+// Each channel of eight 16-bit colour words times l / 15, packed back into
+// words; 555 words lose bit 15. For l < 15, K = 4370 l in every lane:
+// (c K) >> 16 is (c l 4370) >> 16, which is c l / 15 (see Div15).
+template <bool Is555> inline __m128i LevelWords(__m128i w, unsigned l, __m128i K)
+{
+    if (l >= 15) return Is555 ? _mm_and_si128(w, _mm_set1_epi16(0x7FFF)) : w;
+    constexpr int kRedShift = Is555 ? 10 : 11;
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i green = _mm_set1_epi16(Is555 ? 31 : 63);
+    const __m128i red =
+        Is555 ? _mm_and_si128(_mm_srli_epi16(w, kRedShift), five) : _mm_srli_epi16(w, kRedShift);
+    const __m128i r = _mm_mulhi_epu16(red, K);
+    const __m128i g = _mm_mulhi_epu16(_mm_and_si128(_mm_srli_epi16(w, 5), green), K);
+    const __m128i b = _mm_mulhi_epu16(_mm_and_si128(w, five), K);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRedShift), _mm_slli_epi16(g, 5)), b);
+}
+
 } // namespace detail
 #endif
 
@@ -172,6 +189,70 @@ template <bool Is555> inline int AlphaLevelsRow(BYTE* d, const BYTE* s, int w)
     return i;
 #else
     (void)d, (void)s, (void)w;
+    return 0;
+#endif
+}
+
+// 32-bit pixels of one plain layout: bytes 0-2 := MUL[rs][s] + MUL[rd][d]
+// modulo 256, byte 3 := 0; where key is given, pixels whose source equals
+// *key (all 32 bits) are left alone. Returns the pixels done (a multiple of 4).
+inline int TwoRatioBytesRow(BYTE* d, const BYTE* s, int w, unsigned rs, unsigned rd, const DWORD* key)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rsv = _mm_set1_epi16(static_cast<short>(rs));
+    const __m128i rdv = _mm_set1_epi16(static_cast<short>(rd));
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyv = _mm_set1_epi32(key ? static_cast<int>(*key) : 0);
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        auto half = [&](__m128i sh, __m128i dh) {
+            return _mm_and_si128(_mm_add_epi16(detail::MulDiv255(sh, rsv), detail::MulDiv255(dh, rdv)), low);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        __m128i res = _mm_and_si128(_mm_packus_epi16(lo, hi), keep);
+        if (key) {
+            const __m128i skip = _mm_cmpeq_epi32(sv, keyv);
+            res = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), res);
+    }
+    return i;
+#else
+    (void)d, (void)s, (void)w, (void)rs, (void)rd, (void)key;
+    return 0;
+#endif
+}
+
+// 16-bit words of one layout: d := L[ls][s] + L[ld][d] as one 16-bit sum
+// (ls, ld 0-15); where key is given, pixels whose source word equals the low
+// 16 bits of *key are left alone. Returns the pixels done (a multiple of 8).
+template <bool Is555>
+inline int TwoLevelsRow(BYTE* d, const BYTE* s, int w, unsigned ls, unsigned ld, const DWORD* key)
+{
+#if defined(__SSE2__)
+    const __m128i Ks = _mm_set1_epi16(static_cast<short>(ls * 4370));
+    const __m128i Kd = _mm_set1_epi16(static_cast<short>(ld * 4370));
+    const __m128i keyv = _mm_set1_epi16(static_cast<short>(key ? *key & 0xFFFF : 0));
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        __m128i res =
+            _mm_add_epi16(detail::LevelWords<Is555>(sv, ls, Ks), detail::LevelWords<Is555>(dv, ld, Kd));
+        if (key) {
+            const __m128i skip = _mm_cmpeq_epi16(sv, keyv);
+            res = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), res);
+    }
+    return i;
+#else
+    (void)d, (void)s, (void)w, (void)ls, (void)ld, (void)key;
     return 0;
 #endif
 }

@@ -265,6 +265,15 @@ template <class Src, class Inner> struct KeySkip
     {
         if (!Src::IsKey(s, key)) inner(d, s);
     }
+    // Whole rows where the inner step can skip the key itself.
+    void Row(BYTE* d, const BYTE* s, int w) const requires
+        requires(const Inner& in, BYTE* dd, const BYTE* ss, const DWORD* k)
+    {
+        in.KeyedRow(dd, ss, 1, k);
+    }
+    {
+        inner.KeyedRow(d, s, w, &key);
+    }
     DWORD key;
     Inner inner;
 };
@@ -277,6 +286,11 @@ constexpr bool kPlainByteRows = std::is_same_v<Src, Dst> && !Dst::kAlpha && Dst:
 template <class Src, class Dst> constexpr bool kAlphaOntoPlain32 = kAlpha32<Src>&& kPlain32<Dst>;
 // Alpha-16 sources onto plain 16-bit layouts.
 template <class Src, class Dst> constexpr bool kAlphaOntoWord16 = kAlpha16<Src>&& kWord16<Dst>;
+
+// Same-layout plain 32-bit and 16-bit pairs, whose two-ratio rows are worked
+// out several pixels at a time.
+template <class Src, class Dst>
+constexpr bool kTwoRatioRows = std::is_same_v<Src, Dst> && (kPlain32<Dst> || kWord16<Dst>);
 
 template <class Src, class Dst> struct RatioBlendStep
 {
@@ -314,6 +328,27 @@ template <class Src, class Dst> struct TwoRatioBlendStep
     {
     }
     void operator()(BYTE* d, const BYTE* s) const { rule(d, s); }
+
+    // Rows of the same plain 32-bit or 16-bit layout, with the source's key
+    // skipped where key is given.
+    void KeyedRow(BYTE* d, const BYTE* s, int w, const DWORD* key) const requires(kTwoRatioRows<Src, Dst>)
+    {
+        int i;
+        if constexpr (kWord16<Dst>)
+            i = rows::TwoLevelsRow<Dst::kWord555>(d, s, w, rule.rs >> 4, rule.rd >> 4, key);
+        else
+            i = rows::TwoRatioBytesRow(d, s, w, rule.rs, rule.rd, key);
+        for (; i < w; ++i) {
+            BYTE* dp = d + Dst::kBytes * i;
+            const BYTE* sp = s + Src::kBytes * i;
+            if (!key || !Src::IsKey(sp, *key)) rule(dp, sp);
+        }
+    }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kTwoRatioRows<Src, Dst>)
+    {
+        KeyedRow(d, s, w, nullptr);
+    }
+
     TwoRatioBlend<Src, Dst> rule;
 };
 

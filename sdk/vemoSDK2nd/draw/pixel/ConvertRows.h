@@ -1,0 +1,70 @@
+#pragma once
+
+// Whole unstretched rows of the converting copy between 565 words and the
+// plain 32-bit layouts, several pixels per step with SSE2. Each kernel gives
+// exactly what PixelConvert gives for every pixel:
+//   - 565 to 32 bits: red (w >> 8) & 0xF8, green (w >> 3) & 0xFC, blue
+//     (w << 3) & 0xF8 in the layout's bytes, byte 3 = 0;
+//   - 32 bits to 565: the top 5, 6 and 5 bits of red, green and blue; byte 3
+//     is not read.
+// R0 is the byte that holds red (2 for BGRX, 0 for RGBX). Each kernel handles
+// a prefix of the row and returns how many pixels it did (a multiple of 8);
+// the caller does the rest pixel by pixel. Without SSE2 they do nothing.
+#include "platform/Types.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pixel::rows {
+
+template <int R0> inline int WidenRow565(BYTE* d, const BYTE* s, int w)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i top5 = _mm_set1_epi16(0xF8);
+    const __m128i green = _mm_set1_epi16(static_cast<short>(0xFC00));
+    for (; i + 8 <= w; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        const __m128i r = _mm_and_si128(_mm_srli_epi16(x, 8), top5);
+        const __m128i g = _mm_and_si128(_mm_slli_epi16(x, 5), green); // green in the high byte
+        const __m128i b = _mm_and_si128(_mm_slli_epi16(x, 3), top5);
+        // Bytes 0-1 and bytes 2-3 of each pixel.
+        const __m128i low = _mm_or_si128(R0 == 2 ? b : r, g);
+        const __m128i high = R0 == 2 ? r : b;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i + 16), _mm_unpackhi_epi16(low, high));
+    }
+#else
+    (void)d, (void)s, (void)w;
+#endif
+    return i;
+}
+
+template <int R0> inline int NarrowRow565(BYTE* d, const BYTE* s, int w)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i red = _mm_set1_epi32(0xF800);
+    const __m128i green = _mm_set1_epi32(0x07E0);
+    const __m128i blue = _mm_set1_epi32(0x001F);
+    auto words = [&](__m128i v) {
+        const __m128i r = R0 == 2 ? _mm_srli_epi32(v, 8) : _mm_slli_epi32(v, 8);
+        const __m128i b = R0 == 2 ? _mm_srli_epi32(v, 3) : _mm_srli_epi32(v, 19);
+        const __m128i word =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(r, red), _mm_and_si128(_mm_srli_epi32(v, 5), green)),
+                         _mm_and_si128(b, blue));
+        return _mm_srai_epi32(_mm_slli_epi32(word, 16), 16); // sign-extended, kept by the saturating pack
+    };
+    for (; i + 8 <= w; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), _mm_packs_epi32(words(v0), words(v1)));
+    }
+#else
+    (void)d, (void)s, (void)w;
+#endif
+    return i;
+}
+
+} // namespace pixel::rows
