@@ -3,7 +3,7 @@
 #include "app/CErrorLog.h"
 #include "file/ArchiveLookup.h"
 #include "file/FilePath.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "sound/CztRawWave.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"
