@@ -72,6 +72,11 @@ class DisplayDevice
     // The steps (a set of RefusedStep bits) that fail from now on.
     void SetRefusedForTest(int steps) { m_nRefused = steps; }
     static void SetAvailableForTest(bool available);
+    // Whether the device runs on the hardware driver because the
+    // emulation-only device could not be made. This platform has only one
+    // kind of device, so it never does; a test can make it say so.
+    bool IsEmulationRefused() const { return s_bEmulationRefused; }
+    static void SetEmulationRefusedForTest(bool refused) { s_bEmulationRefused = refused; }
     void SetCreateFailsForTest(bool fails) { m_bCreateFails = fails; }
     void SetPitchPaddingForTest(int bytes) { m_nPitchPadding = bytes; }
 
@@ -88,6 +93,7 @@ class DisplayDevice
     bool m_bFullScreen = false;
     int m_nRefused = 0;
     WindowPresenter m_presenter;
+    static inline bool s_bEmulationRefused = false;
 };
 
 } // namespace platform
