@@ -11,8 +11,6 @@
 #include "game/object/GameObjects.h"
 #include "game/scene/CMySceneFactory.h"
 #include "game/scene/CSceneControl.h"
-#include "input/CDirectInput.h"
-#include "input/CVirtualKey.h"
 #include "text/CTextFastPlane.h"
 
 #include <algorithm>
@@ -104,16 +102,6 @@ CAudioManager* CAppMain::GetAudioManager()
     return nullptr;
 }
 
-CMyKey* CAppMain::GetKey()
-{
-    return nullptr;
-}
-
-CMyMouse* CAppMain::GetMouse()
-{
-    return nullptr;
-}
-
 CSceneFactory* CAppMain::CreateSceneFactory()
 {
     auto* factory = new (std::nothrow) CMySceneFactory;
@@ -166,16 +154,7 @@ bool CAppMain::RunSetUp()
     m_lpFPSLayer = smart_ptr<CFPSLayer>(new (std::nothrow) CFPSLayer(&m_FrameTimer));
     if (m_lpFPSLayer) m_lpFPSLayer->SetEnable(m_byDebugFlag != 0);
 
-    m_lpKeyboard = smart_ptr<CDirectInput>(new (std::nothrow) CDirectInput);
-    m_lpKeys = smart_ptr<CVirtualKey>(new (std::nothrow) CVirtualKey);
-    if (m_lpKeys && m_lpKeyboard) {
-        // Esc (0), decide (5: Enter, keypad Enter, Z), cancel (6: X).
-        m_lpKeys->AddDevice(m_lpKeyboard.get());
-        m_lpKeys->AddKey(0, m_lpKeyboard.get(), 1);
-        for (int key : {28, 156, 44})
-            m_lpKeys->AddKey(5, m_lpKeyboard.get(), key);
-        m_lpKeys->AddKey(6, m_lpKeyboard.get(), 45);
-    }
+    m_lpKeys = smart_ptr<CMyKey>(new (std::nothrow) CMyKey(0, 0));
     m_Demonstration.key = GetKey();
     m_Demonstration.mouse = &m_Mouse;
 
@@ -237,6 +216,7 @@ void CAppMain::PollKeys()
     if (!m_lpKeys) return;
     m_lpKeys->ResetKey();
     m_lpKeys->Input();
+    m_lpKeys->ResetState();
 }
 
 bool CAppMain::IsEscapePushed()
@@ -292,7 +272,6 @@ void CAppMain::RunTearDown()
     m_lpObjectFactory.Release();
     m_Demonstration.key = nullptr;
     m_lpKeys.Release();
-    m_lpKeyboard.Release();
     m_lpFPSLayer.Release();
     m_lpDebugText.Release();
     m_lpPointerPlane.Release();

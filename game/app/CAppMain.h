@@ -14,7 +14,8 @@
 #include "game/scene/CSceneTransiter.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/scene/SSceneMemory.h"
-#include "input/CMouseEx.h"
+#include "game/input/CMyKey.h"
+#include "game/input/CMyMouse.h"
 #include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"
 #include "sound/CSoundLoader.h"
@@ -25,8 +26,6 @@
 #include <vector>
 
 class CAppBase;
-class CDirectInput;
-class CVirtualKey;
 class CFPSLayer;
 class CGameObject;
 class CObjectFactory;
@@ -102,14 +101,12 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CPlaneLoaderBase<CFastPlane>* GetSampleLoader() override { return &m_SampleLoader; }
     CPlaneLoaderBase<CFastPlane>* GetDataLoader() override { return &m_DataLoader; }
     CAudioManager* GetAudioManager() override;
-    CMyKey* GetKey() override;
-    CMyMouse* GetMouse() override;
+    CMyKey* GetKey() override { return m_lpKeys.get(); }
+    CMyMouse* GetMouse() override { return &m_Mouse; }
     CMouseLayer* GetMouseLayer() override { return &m_MouseLayer; }
     CFrameRateTimer* GetFrameTimer() override { return &m_FrameTimer; }
     CSaveData* GetSaveData() override { return &m_SaveData; }
 
-    CMouseEx* GetGameMouse() { return &m_Mouse; }
-    CVirtualKey* GetGameKeys() { return m_lpKeys.get(); }
     CSELoader* GetSELoader() { return &m_SELoader; }
     CFastDraw* GetScreen() { return m_lpScreen.get(); }
     CSceneControl* GetSceneControl() { return m_lpSceneControl.get(); }
@@ -194,7 +191,7 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CBGMLoader m_VoiceLoader;
     CSoundLoader m_SoundLoader;
     CSELoader m_SELoader;
-    CMouseEx m_Mouse;
+    CMyMouse m_Mouse;
     CMouseLayer m_MouseLayer;
     CFrameRateTimer m_FrameTimer;
     CSceneTransiter m_Transiter;
@@ -212,8 +209,7 @@ class CAppMain : public CAppFrame, public ISceneOwner
     smart_ptr<CPlaneBase> m_lpPointerPlane;
     smart_ptr<CTextFastPlane> m_lpDebugText;
     smart_ptr<CFPSLayer> m_lpFPSLayer;
-    smart_ptr<CVirtualKey> m_lpKeys;
-    smart_ptr<CDirectInput> m_lpKeyboard;
+    smart_ptr<CMyKey> m_lpKeys;
     smart_ptr<CObjectFactory> m_lpObjectFactory;
     smart_ptr<CSceneControl> m_lpSceneControl;
     CFastPlane* m_lpBackPlane = nullptr;

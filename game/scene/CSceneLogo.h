@@ -1,19 +1,16 @@
 #pragma once
 
 #include "game/scene/CBaseScene.h"
-#include "util/smart_ptr.h"
 
 #include <memory>
 
 class CDemoPlayer;
-class CDirectInput;
-class CMouseEx;
-class CVirtualKey;
 
 // Scene 0, where the game starts. Until the logo is built it plays the kit's
-// demo scenario of the data folder (game/CDemoPlayer) with a mouse and keys of
-// its own (decide: Enter, Space, Z; cancel: Backspace, X) and ends the game at
-// the scenario's end. Without demo data it draws nothing and never leaves.
+// demo scenario of the data folder (game/CDemoPlayer) with the game's mouse
+// and keys (decide: Enter, keypad Enter, Z; cancel: X) and ends the game at
+// the scenario's end. Without demo data, or without an owner that has a mouse
+// and keys, it draws nothing and never leaves.
 class CSceneLogo : public CBaseScene
 {
   public:
@@ -26,9 +23,6 @@ class CSceneLogo : public CBaseScene
     int OnMove(CPlaneBase* plane) override;
 
   private:
-    std::unique_ptr<CDirectInput> m_lpKeyboard;
-    smart_ptr<CMouseEx> m_lpMouse;
-    smart_ptr<CVirtualKey> m_lpKeys;
     std::unique_ptr<CDemoPlayer> m_lpPlayer;
     bool m_bPlaying = false;
 };

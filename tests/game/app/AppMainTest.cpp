@@ -121,10 +121,10 @@ class InputScene : public CBaseScene
         auto* fast = dynamic_cast<CFastPlane*>(plane);
         if (!app || !fast) return 0;
         int x = 0, y = 0;
-        app->GetGameMouse()->GetXY(x, y);
-        const bool decide = app->GetGameKeys() && app->GetGameKeys()->IsVKeyDown(5);
-        const COLORREF colour = RGB(app->GetGameMouse()->IsLButton() ? 255 : 64,
-                                    app->GetGameMouse()->IsRButton() ? 255 : 64, decide ? 255 : 64);
+        app->GetMouse()->GetXY(x, y);
+        const bool decide = app->GetKey() && app->GetKey()->IsVKeyDown(5);
+        const COLORREF colour = RGB(app->GetMouse()->IsLButton() ? 255 : 64,
+                                    app->GetMouse()->IsRButton() ? 255 : 64, decide ? 255 : 64);
         Fill(*fast, RECT{x, y, x + 4, y + 4}, colour);
         const int kx = platform::Rand() % 640, ky = platform::Rand() % 480;
         Fill(*fast, RECT{kx, ky, kx + 1, ky + 1}, RGB(255, 255, 255));
