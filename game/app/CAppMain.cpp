@@ -41,6 +41,15 @@ CAppMain::CAppMain() : m_lpScreen(new (std::nothrow) CFastDraw), m_Menu(this)
     m_nTimeMode = m_SaveData.TimeMode;
     m_nFpsMode = m_SaveData.FpsMode;
     m_nPadType = m_SaveData.PadType;
+    SAudioOptions audio;
+    audio.nBGMMode = m_SaveData.UseBGM;
+    audio.bUseSE = m_SaveData.UseSE != 0;
+    audio.nBGMVolume = m_SaveData.BGMVolume;
+    audio.nSEVolume = m_SaveData.SEVolume;
+    audio.nCDDADrive = m_SaveData.CDDADrive;
+    audio.bUseVoice = m_SaveData.UseVoice != 0;
+    audio.nVoiceVolume = m_SaveData.VoiceVolume;
+    m_Audio.SetOptions(audio);
     m_nDisplayMode = m_SaveData.DisplayMode;
     CopyInto(m_abyCG, kCGCount, m_SaveData.CG);
     RestoreGameState();
@@ -95,11 +104,6 @@ CGameObject* CAppMain::CreateObject(int type)
 CGameObject* CAppMain::GetObjectValue(int i)
 {
     return i >= 0 && i < 2 ? m_lpTargetObject[i] : nullptr;
-}
-
-CAudioManager* CAppMain::GetAudioManager()
-{
-    return nullptr;
 }
 
 CSceneFactory* CAppMain::CreateSceneFactory()
@@ -171,19 +175,25 @@ bool CAppMain::RunSetUp()
 
 void CAppMain::LoadDefinitionLists()
 {
-    const auto plugin = [](auto& loader) {
-        if (auto factory = loader.GetPCMReaderFactory()) factory->AddPluginFile(kReaderPlugin);
+    const auto list = [](auto loader, const char* name) {
+        if (!loader) return;
+        loader->LoadListFile(name);
     };
-    m_BGMLoader.LoadListFile("data/interface/bgm_define.txt");
-    m_BGMLoader.m_bStreaming = true;
-    plugin(m_BGMLoader);
-    m_SoundLoader.LoadListFile("data/interface/sound_define.txt");
-    plugin(m_SoundLoader);
-    m_SELoader.LoadListFile("data/interface/se_define.txt");
-    m_SELoader.m_nMark = 3;
-    plugin(m_SELoader);
-    m_VoiceLoader.LoadListFile("data/interface/voice_define.txt");
-    plugin(m_VoiceLoader);
+    const auto plugin = [](auto loader) {
+        if (!loader) return;
+        if (auto factory = loader->GetPCMReaderFactory()) factory->AddPluginFile(kReaderPlugin);
+    };
+    list(m_Audio.GetBGMLoader(), CAudioManager::kBGMList);
+    if (auto bgm = m_Audio.GetBGMLoader()) bgm->m_bStreaming = true;
+    plugin(m_Audio.GetBGMLoader());
+    list(m_Audio.GetSoundLoader(), CAudioManager::kSoundList);
+    plugin(m_Audio.GetSoundLoader());
+    list(m_Audio.GetSELoader(), CAudioManager::kSEList);
+    // One effect starts at most once in 3 frames.
+    if (auto se = m_Audio.GetSELoader()) se->m_nMark = 3;
+    plugin(m_Audio.GetSELoader());
+    list(m_Audio.GetVoiceLoader(), CAudioManager::kVoiceList);
+    plugin(m_Audio.GetVoiceLoader());
     m_SpriteLoader.LoadListFile("data/interface/sprite_define.txt");
     m_BGLoader.LoadListFile("data/interface/bg_define.txt");
     m_SCLoader.LoadListFile("data/interface/sc_define.txt");
@@ -249,7 +259,7 @@ void CAppMain::PresentFrame()
 
 void CAppMain::StepSoundEffects()
 {
-    m_SELoader.Step();
+    if (auto se = m_Audio.GetSELoader()) se->Step();
 }
 
 void CAppMain::WaitFrame()

@@ -7,6 +7,7 @@
 #include "draw/CMouseLayer.h"
 #include "file/CPlaneLoaderBase.h"
 #include "game/app/CMyMenu.h"
+#include "game/audio/CAudioManager.h"
 #include "game/object/IObjectOwner.h"
 #include "game/save/CDemonstration.h"
 #include "game/save/CSaveData.h"
@@ -16,9 +17,6 @@
 #include "game/scene/SSceneMemory.h"
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"
-#include "sound/CBGMLoader.h"
-#include "sound/CSELoader.h"
-#include "sound/CSoundLoader.h"
 #include "sprite/CSpriteLoader.h"
 #include "util/CRand.h"
 #include "util/smart_ptr.h"
@@ -100,14 +98,13 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CPlaneLoaderBase<CFastPlane>* GetFaceLoader() override { return &m_FaceLoader; }
     CPlaneLoaderBase<CFastPlane>* GetSampleLoader() override { return &m_SampleLoader; }
     CPlaneLoaderBase<CFastPlane>* GetDataLoader() override { return &m_DataLoader; }
-    CAudioManager* GetAudioManager() override;
+    CAudioManager* GetAudioManager() override { return &m_Audio; }
     CMyKey* GetKey() override { return m_lpKeys.get(); }
     CMyMouse* GetMouse() override { return &m_Mouse; }
     CMouseLayer* GetMouseLayer() override { return &m_MouseLayer; }
     CFrameRateTimer* GetFrameTimer() override { return &m_FrameTimer; }
     CSaveData* GetSaveData() override { return &m_SaveData; }
 
-    CSELoader* GetSELoader() { return &m_SELoader; }
     CFastDraw* GetScreen() { return m_lpScreen.get(); }
     CSceneControl* GetSceneControl() { return m_lpSceneControl.get(); }
     CDemonstration& GetDemonstration() { return m_Demonstration; }
@@ -186,11 +183,7 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CPlaneLoaderBase<CFastPlane> m_FaceLoader;
     CPlaneLoaderBase<CFastPlane> m_SampleLoader;
     CPlaneLoaderBase<CFastPlane> m_DataLoader;
-    // The sound (the four loaders of the definition lists) and the mouse.
-    CBGMLoader m_BGMLoader;
-    CBGMLoader m_VoiceLoader;
-    CSoundLoader m_SoundLoader;
-    CSELoader m_SELoader;
+    CAudioManager m_Audio;
     CMyMouse m_Mouse;
     CMouseLayer m_MouseLayer;
     CFrameRateTimer m_FrameTimer;

@@ -18,8 +18,9 @@
 // - text through the fake font backend, the display in a fixed pixel format.
 //
 // Observed per frame: the current scene number, a hash of the back plane
-// after the present and a hash of the frame's mixed sound; per run: the error
-// log's lines, the save file's bytes and the time the clock absorbed.
+// after the present, what the audio manager was last asked to play and a hash
+// of the frame's mixed sound; per run: the error log's lines, the debug
+// window's lines, the save file's bytes and the time the clock absorbed.
 //
 // Script: one line per frame in which something changes, "FRAME WHAT ARGS"
 // (frames count from 0; lines of one frame apply in order before it runs;
@@ -68,6 +69,9 @@ struct SFrame
     int scene = -1;
     std::uint64_t picture = 0; // hash of the back plane after the frame
     std::uint64_t sound = 0;   // hash of the sound mixed for the frame
+    // What the audio manager was last asked to play: music, voice, sound and
+    // effect entry numbers (-1 none yet).
+    int audio[4] = {-1, -1, -1, -1};
     bool operator==(const SFrame&) const = default;
 };
 
@@ -287,6 +291,12 @@ class AppHarness
         SFrame f;
         f.scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
         if (app.GetScreen()) f.picture = PlaneHash(*app.GetScreen()->GetSecondary());
+        if (CAudioManager* audio = app.GetAudioManager()) {
+            f.audio[0] = audio->GetCurrentBGM();
+            f.audio[1] = audio->GetCurrentVoice();
+            f.audio[2] = audio->GetCurrentSound();
+            f.audio[3] = audio->GetCurrentSE();
+        }
         std::vector<std::int16_t> sound(kSoundFramesPerFrame * 2);
         platform::SharedMixer().Render(sound.data(), kSoundFramesPerFrame);
         f.sound = Hash(sound.data(), sound.size() * sizeof(std::int16_t));

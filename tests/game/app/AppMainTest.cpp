@@ -216,6 +216,8 @@ TEST_F(AppMainTest, TheOptionsOfTheSaveFileReachTheGameAfterARestart)
     saved.Reset();
     saved.UseVoice = 0;
     saved.VoiceVolume = 5;
+    saved.BGMVolume = 7;
+    saved.UseBGM = 2;
     saved.DisplayMode = 16;
     saved.TimeMode = 3;
     saved.CG[7] = 1;
@@ -232,6 +234,11 @@ TEST_F(AppMainTest, TheOptionsOfTheSaveFileReachTheGameAfterARestart)
 
     bool fullScreen = false;
     h.afterSetUp = [&](CAppMain& app) {
+        const SAudioOptions audio = app.GetAudioManager()->GetOptions();
+        EXPECT_FALSE(audio.bUseVoice);
+        EXPECT_EQ(audio.nVoiceVolume, 5);
+        EXPECT_EQ(audio.nBGMVolume, 7);
+        EXPECT_EQ(audio.nBGMMode, 2);
         EXPECT_EQ(app.GetDisplayMode(), 16);
         fullScreen = app.GetScreen()->IsFullScreen();
         EXPECT_EQ(app.m_nTimeMode, 3);
