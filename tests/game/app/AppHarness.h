@@ -118,8 +118,8 @@ inline std::uint64_t PlaneHash(CFastPlane& plane)
 
 inline std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 {
+    if (!std::filesystem::is_regular_file(path)) return {};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

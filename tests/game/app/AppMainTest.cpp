@@ -494,3 +494,40 @@ TEST_F(AppMainTest, AThousandFramesTakeNoRealTime)
 }
 
 } // namespace
+
+namespace {
+
+int CountStartingWith(const std::vector<std::string>& lines, const std::string& start)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+}
+
+TEST_F(AppMainTest, AFailedWriteOfTheSaveFileIsReportedAndLogged)
+{
+    AppHarness h("write-fails");
+    h.PutPointer();
+    int written = 0;
+    // The game's folder goes away: every later write fails.
+    h.afterSetUp = [&](CAppMain& app) {
+        std::filesystem::remove_all(h.Dir());
+        written = app.WriteSaveFile();
+    };
+    const SRun run = h.Run("", 1);
+    EXPECT_EQ(written, 1);
+    // Once for the call, once for the write at the end of the game.
+    EXPECT_EQ(CountStartingWith(run.log, "CSaveFile::Saveでsavedata.datの書き込みに失敗しました"), 2);
+}
+
+TEST_F(AppMainTest, ASaveFileThatCannotBeReadIsNeverWrittenOver)
+{
+    AppHarness h("unreadable");
+    h.PutPointer();
+    std::filesystem::create_directories(h.Dir() / "savedata.dat");
+    const SRun run = h.Run("", 1);
+    ASSERT_TRUE(run.setUp);
+    EXPECT_TRUE(std::filesystem::is_directory(h.Dir() / "savedata.dat"));
+    EXPECT_EQ(CountStartingWith(run.log, "CSaveFile::Loadでsavedata.datを読み込めません"), 1);
+}
+
+} // namespace
