@@ -22,6 +22,11 @@ void SetDefaults(CSaveData& data)
 bool CSaveFile::Parse(const std::vector<unsigned char>& bytes, CSaveData& data, std::string* reason)
 {
     char text[96];
+    if (bytes.size() > kMaxFileSize) {
+        std::snprintf(text, sizeof text, "%uバイトは大きすぎます", static_cast<unsigned>(bytes.size()));
+        *reason = text;
+        return false;
+    }
     if (bytes.size() < 4) {
         *reason = "4バイトに満たないファイルです";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,18 @@ class CSaveData;
 //   unusable file cannot be made.
 // - A failed write is logged and reported; the previous file stays whole (the
 //   new one is written beside it and renamed over it).
+//
+// At start-up: Load, and on any result but eLoad_Read, Save the defaults at
+// once (refused, and so harmless, for a file that must not be written over).
+// At exit and on the player's save: Save; a non-zero result means the file on
+// disk does not hold the data.
 class CSaveFile
 {
   public:
     static constexpr const char* kFileName = "savedata.dat";
+    // Far beyond any file the game writes; a larger one is refused before its
+    // lists are built.
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
 
     enum ELoadResult {
         eLoad_Read,      // the file's contents are in the data
@@ -44,7 +53,8 @@ class CSaveFile
     // not be written over (logged).
     int Save(CSaveData& data);
 
-    // The checks and reading of Load on bytes in memory: true when data now
+    // The checks and reading of Load on bytes in memory (also refused: a file
+    // above kMaxFileSize): true when data now
     // holds the file's contents; false with the reason (data unchanged). List
     // cuts are logged here.
     static bool Parse(const std::vector<unsigned char>& bytes, CSaveData& data, std::string* reason);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CDemonstration, SerializeWritesTheDocumentedOrderAndReadsItBack)
+TEST(CDemonstration, SerializeWritesItsFieldsInOrderAndReadsThemBack)
 {
     CDemonstration out;
     out.head = 1;

@@ -113,6 +113,7 @@ TEST_F(SaveFileFaults, BadFilesGiveTheDefaultsKeepABadCopyAndLogWhy)
         {"chapter -1", AtPosition(-1, 0).Bytes()},
         {"part 7", AtPosition(0, 7).Bytes()},
         {"part -2", AtPosition(5, -2).Bytes()},
+        {"a valid file grown past 1 MiB", valid + std::string(CSaveFile::kMaxFileSize, '\0')},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,9 +19,10 @@ struct SField
     int value;
 };
 
-// The first start's file: offsets of the documented field list (fields 1 to
-// 24 at fixed offsets, then the 46 bytes of fields 25 to 37 and the 18 of
-// fields 38 to 43 with empty strings and lists).
+// The first start's file, field by field: 1,584 bytes from Version to the six
+// shown-state bytes at fixed offsets, then 46 bytes from sceneName to
+// heardTopics and 18 from DisplayMode to the record window's cursor mode
+// (empty strings and lists).
 const SField kDefaultFile[] = {
     {"Version", 0, 4, 2},
     {"TimeMode", 4, 4, 2},
@@ -86,7 +87,7 @@ const SArray kZeroArrays[] = {
 
 using SaveFileFormat = SaveFolderTest;
 
-TEST_F(SaveFileFormat, TheFirstStartWritesTheDefaultsInTheDocumentedLayout)
+TEST_F(SaveFileFormat, TheFirstStartWritesTheDefaultsFieldByField)
 {
     CSaveData data;
     CSaveFile file;
@@ -175,88 +176,93 @@ TEST_F(SaveFileFormat, OlderVersionsLoadWithLaterFieldsAtDefaultsAndAreRewritten
     }
 }
 
-TEST_F(SaveFileFormat, ASnapshotSurvivesASaveAndALoad)
+TEST_F(SaveFileFormat, ASnapshotSurvivesALoadAndASave)
 {
+    // A snapshot with every field away from its default.
+    SaveImage image;
+    image.useBGM = 1; // kept as the file holds it, though the game writes only 0 and 2
+    image.useSE = 0;
+    image.seVolume = 0;
+    image.cg[3] = 1;
+    image.story = 5;
+    image.scenario = 6;
+    image.line = 0x12345;
+    image.context[255] = 0x7FFFFFFF;
+    image.flag[0] = 1;
+    image.data[255] = 1;
+    image.shown[0] = image.shown[5] = 1;
+    image.sceneName = "法廷・控え室";
+    image.maskNo = 4;
+    image.thrustItem = 17;
+    image.kurae = {1, 2, 3};
+    image.gauge = 0;
+    image.standHidden = 1;
+    image.selectItems = {"はい", "", "いいえ"};
+    image.destination = {"LOBBY", "COURT"};
+    image.speaking = {"事件", "凶器", "証人", "動機", "アリバイ"};
+    image.showNo = {0, 9, 255};
+    image.showLabel = {"A", "証拠", "C"};
+    image.highestStory = 4;
+    image.heardTopics = {-1, 0x5A5A5A5A};
+    image.displayMode = 16;
+    image.inspectArmed = 1;
+    image.selectMode = 2;
+    image.recordState = 7;
+    image.windowVisible = 1;
+    image.cursorMode = 2;
+    tree.Put(u8"savedata.dat", image.Bytes());
+
     CSaveData data;
-    data.Reset();
-    data.UseBGM = 1; // kept as the file holds it, though the game writes only 0 and 2
-    data.UseSE = 0;
-    data.SEVolume = 0;
-    data.CG[3] = 1;
-    data.Story = 5;
-    data.Scenario = 6;
-    data.Line = 0x12345;
-    data.CONTEXT[255] = 0x7FFFFFFF;
-    data.FLAG[0] = 1;
-    data.DATA[255] = 1;
-    data.courtRecordShown = data.questShown = 1;
-    data.sceneName = "法廷・控え室";
-    data.maskNo = 4;
-    data.thrustItem = 17;
-    data.kuraeItems = {1, 2, 3};
-    data.sentimentGauge = 0;
-    data.standCharaHidden = 1;
-    data.selectItems = {"はい", "", "いいえ"};
-    data.destination = {"LOBBY", "COURT"};
-    data.speaking = {"事件", "凶器", "証人", "動機", "アリバイ"};
-    data.showNo = {0, 9, 255};
-    data.showLabel = {"A", "証拠", "C"};
-    data.highestStory = 4;
-    data.heardTopics = {-1, 0x5A5A5A5A};
-    data.DisplayMode = 16;
-    data.inspectArmed = 1;
-    data.selectMode = 2;
-    data.recordState = 7;
-    data.recordWindowVisible = 1;
-    data.recordWindowCursorMode = 2;
-
     CSaveFile file;
+    ASSERT_EQ(file.Load(data), CSaveFile::eLoad_Read);
+    EXPECT_TRUE(log.Lines().empty());
+    // Each value landed in its field.
+    EXPECT_EQ(data.UseBGM, 1);
+    EXPECT_EQ(data.UseSE, 0);
+    EXPECT_EQ(data.SEVolume, 0);
+    EXPECT_EQ(data.CG[3], 1);
+    EXPECT_EQ(data.Story, 5);
+    EXPECT_EQ(data.Scenario, 6);
+    EXPECT_EQ(data.Line, 0x12345);
+    EXPECT_EQ(data.CONTEXT[255], 0x7FFFFFFF);
+    EXPECT_EQ(data.FLAG[0], 1);
+    EXPECT_EQ(data.DATA[255], 1);
+    EXPECT_EQ(data.courtRecordShown, 1);
+    EXPECT_EQ(data.shakeShown, 0);
+    EXPECT_EQ(data.questShown, 1);
+    EXPECT_EQ(data.sceneName, "法廷・控え室");
+    EXPECT_EQ(data.maskNo, 4);
+    EXPECT_EQ(data.thrustItem, 17);
+    EXPECT_EQ(data.kuraeItems, image.kurae);
+    EXPECT_EQ(data.sentimentGauge, 0);
+    EXPECT_EQ(data.standCharaHidden, 1);
+    EXPECT_EQ(data.selectItems, image.selectItems);
+    EXPECT_EQ(data.destination, image.destination);
+    EXPECT_EQ(data.speaking, image.speaking);
+    EXPECT_EQ(data.showNo, image.showNo);
+    EXPECT_EQ(data.showLabel, image.showLabel);
+    EXPECT_EQ(data.highestStory, 4);
+    EXPECT_EQ(data.heardTopics, image.heardTopics);
+    EXPECT_EQ(data.DisplayMode, 16);
+    EXPECT_EQ(data.inspectArmed, 1);
+    EXPECT_EQ(data.selectMode, 2);
+    EXPECT_EQ(data.recordState, 7);
+    EXPECT_EQ(data.recordWindowVisible, 1);
+    EXPECT_EQ(data.recordWindowCursorMode, 2);
+
+    // Written back, the file is the same to the byte.
     ASSERT_EQ(file.Save(data), 0);
-    const std::string written = tree.Get(u8"savedata.dat");
+    EXPECT_EQ(tree.Get(u8"savedata.dat"), image.Bytes());
 
-    // The independent writer with the same values gives the same bytes.
-    SaveImage expected;
-    expected.useBGM = 1;
-    expected.useSE = 0;
-    expected.seVolume = 0;
-    expected.cg[3] = 1;
-    expected.story = 5;
-    expected.scenario = 6;
-    expected.line = 0x12345;
-    expected.context[255] = 0x7FFFFFFF;
-    expected.flag[0] = 1;
-    expected.data[255] = 1;
-    expected.shown[0] = expected.shown[5] = 1;
-    expected.sceneName = "法廷・控え室";
-    expected.maskNo = 4;
-    expected.thrustItem = 17;
-    expected.kurae = {1, 2, 3};
-    expected.gauge = 0;
-    expected.standHidden = 1;
-    expected.selectItems = {"はい", "", "いいえ"};
-    expected.destination = {"LOBBY", "COURT"};
-    expected.speaking = {"事件", "凶器", "証人", "動機", "アリバイ"};
-    expected.showNo = {0, 9, 255};
-    expected.showLabel = {"A", "証拠", "C"};
-    expected.highestStory = 4;
-    expected.heardTopics = {-1, 0x5A5A5A5A};
-    expected.displayMode = 16;
-    expected.inspectArmed = 1;
-    expected.selectMode = 2;
-    expected.recordState = 7;
-    expected.windowVisible = 1;
-    expected.cursorMode = 2;
-    EXPECT_EQ(written, expected.Bytes());
-
+    // A change the game makes goes through a save and a load as well.
+    data.speaking.pop_back();
+    data.sceneName.clear();
+    data.recordState = -3;
+    ASSERT_EQ(file.Save(data), 0);
     CSaveData back;
     ASSERT_EQ(file.Load(back), CSaveFile::eLoad_Read);
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(back.sceneName, "法廷・控え室");
-    EXPECT_EQ(back.speaking, data.speaking);
-    EXPECT_EQ(back.selectItems, data.selectItems);
-    EXPECT_EQ(back.heardTopics, data.heardTopics);
-    EXPECT_EQ(back.recordWindowCursorMode, 2);
-    // Every field came back: writing the loaded object gives the same file.
-    ASSERT_EQ(file.Save(back), 0);
-    EXPECT_EQ(tree.Get(u8"savedata.dat"), written);
+    EXPECT_EQ(back.speaking.size(), 4u);
+    EXPECT_EQ(back.sceneName, "");
+    EXPECT_EQ(back.recordState, -3);
+    EXPECT_EQ(back.showLabel, image.showLabel);
 }

@@ -89,7 +89,7 @@ struct SaveImage
     int displayMode = 0;
     int inspectArmed = 0, selectMode = 0, recordState = 0, windowVisible = 0, cursorMode = 0;
 
-    // The file as a game of that version writes it: fields 1 to 37, then
+    // The file as a game of that version writes it: Version to heardTopics, then
     // DisplayMode from version 1, then the last five from version 2.
     std::string Bytes() const
     {
