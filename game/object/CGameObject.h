@@ -95,7 +95,10 @@ class CGameObject : public CGameObjectBase, public CSpriteDrawable, public media
     void SetTarget(CGameObject* other);
     // The live object (states 0 to 4) named by targetId, else null.
     CGameObject* GetTarget();
-    // Whether the owner's pause holds this object (see the rule in the source).
+    // Whether the owner's pause holds this object: never while the object is
+    // not pausable or the owner's pause flag is clear; with the flag set,
+    // always when the owner names no exempt object, else unless this object
+    // or its live target is the exempt one. Move steps skip while paused.
     bool IsPaused();
     // The owner's sound (null without an owner or without sound).
     CAudioManager* GetAudioManager();

@@ -369,3 +369,48 @@ TEST_F(Movable, HitsCallTheOtherAndAreRecorded)
     EXPECT_EQ(other->kinds.size(), 1u);
     EXPECT_TRUE(m_object->GetHitRecords().empty());
 }
+
+TEST_F(Movable, StatusStepsRunForTheirDurationThenTheObjectEnds)
+{
+    // Two steps: 2 frames moving right at 4 pixels, then 1 frame moving up. A
+    // step's flags reach the move step from the next frame on (the move step
+    // runs with the flags it was called with); its angle at once.
+    CObjectStatus right;
+    right.flags = CMovableObject::eMotion_AngleVelocity;
+    right.angle = 0;
+    right.angleRepeat = 1;
+    right.duration = 2;
+    CObjectStatus up = right;
+    up.angle = 128;
+    up.duration = 1;
+    m_object->SetSpeed(0x40000);
+    m_object->SetDestroyOffScreen(false);
+    m_object->AddStatus(right);
+    m_object->AddStatus(up);
+    m_object->StartStatus();
+    Start(m_object, 100, 100);
+    const POINT expected[] = {{100, 100}, {104, 100}, {104, 96}};
+    for (const POINT& e : expected) {
+        const POINT p = Step(m_object);
+        EXPECT_EQ(p.x, e.x);
+        EXPECT_EQ(p.y, e.y);
+    }
+    EXPECT_EQ(m_object->GetState(), eState_Active);
+    Step(m_object);
+    EXPECT_EQ(m_object->GetState(), eState_Destroy) << "past the last step";
+}
+
+TEST_F(Movable, AimingTurnsToAFixedPointWhenTheDelayRunsOut)
+{
+    // Centre (25, 33); the point (28, 29) lies at angle 75 (see AngleToByHand).
+    m_object->SetMotionFlags(CMovableObject::eMotion_Aim1);
+    m_object->SetFixedAim(28, 29);
+    m_object->SetAim(0, 5, 2);
+    m_object->SetDestroyOffScreen(false);
+    Start(m_object, 20, 30);
+    Step(m_object);
+    EXPECT_EQ(m_object->GetAngle(), 0);
+    m_object->SetPos(20, 30);
+    Step(m_object);
+    EXPECT_EQ(m_object->GetAngle(), 75);
+}
