@@ -16,6 +16,7 @@ class SdlBackend final : public DisplayBackend
 {
   public:
     bool DeviceAvailable() override { return true; }
+    bool EmulationRefused() override { return false; }
 
     PixelFormat DesktopFormat() override
     {

@@ -25,6 +25,9 @@ class DisplayBackend
     // ---- devices
     // Whether a display device can be made at all.
     virtual bool DeviceAvailable() = 0;
+    // Whether the emulation-only device was refused, so that the device runs
+    // on the default driver.
+    virtual bool EmulationRefused() = 0;
     // The desktop's pixel format; 32 bits blue first when it cannot be asked
     // or has none of the formats a picture can have.
     virtual PixelFormat DesktopFormat() = 0;

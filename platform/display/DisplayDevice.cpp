@@ -62,6 +62,11 @@ PixelFormat DisplayDevice::GetWindowFormat()
     return GetDisplayBackend().DesktopFormat();
 }
 
+bool DisplayDevice::IsEmulationRefused() const
+{
+    return GetDisplayBackend().EmulationRefused();
+}
+
 bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, int height)
 {
     DisplayBackend& backend = GetDisplayBackend();

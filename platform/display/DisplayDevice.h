@@ -73,6 +73,11 @@ class DisplayDevice
         kRefuseWindowedLevel = 4,
         kRefuseRestore = 8,
     };
+    // Whether the device runs on the hardware driver because the
+    // emulation-only device could not be made (the display backend answers;
+    // the system's backend has only one kind of device, so it never does).
+    bool IsEmulationRefused() const;
+
 
   private:
     DisplayDevice() = default;

@@ -16,6 +16,12 @@ void FakeDisplayBackend::SetAvailable(bool available)
     m_bAvailable = available;
 }
 
+void FakeDisplayBackend::SetEmulationRefused(bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bEmulationRefused = refused;
+}
+
 void FakeDisplayBackend::SetCreateFails(const DisplayDevice* device, bool fails)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -80,6 +86,12 @@ bool FakeDisplayBackend::DeviceAvailable()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_bAvailable;
+}
+
+bool FakeDisplayBackend::EmulationRefused()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bEmulationRefused;
 }
 
 PixelFormat FakeDisplayBackend::DesktopFormat()

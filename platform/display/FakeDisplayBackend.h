@@ -17,6 +17,8 @@ class FakeDisplayBackend final : public DisplayBackend
     // ---- faults
     // Whether a device can be made (DisplayDevice::Create gives null).
     void SetAvailable(bool available);
+    // The emulation-only device is refused (the device says so).
+    void SetEmulationRefused(bool refused);
     // The device's surfaces cannot be made.
     void SetCreateFails(const DisplayDevice* device, bool fails);
     // The device's surfaces get rows wider by this many bytes.
@@ -36,6 +38,7 @@ class FakeDisplayBackend final : public DisplayBackend
 
     // ---- DisplayBackend
     bool DeviceAvailable() override;
+    bool EmulationRefused() override;
     PixelFormat DesktopFormat() override;
     bool SetFullScreen(HWND hwnd, bool fullScreen) override;
     bool AllowsStep(const DisplayDevice& device, int step) override;
@@ -64,6 +67,7 @@ class FakeDisplayBackend final : public DisplayBackend
     mutable std::mutex m_lock;
     std::map<const void*, Faults> m_faults;
     bool m_bAvailable = true;
+    bool m_bEmulationRefused = false;
     int m_nScreenBits = -1;
     bool m_bScreenDC = true;
 };

@@ -395,3 +395,8 @@ LRESULT CFastDraw::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM)
         return 0;
     }
 }
+
+bool CFastDraw::IsEmulationRefused()
+{
+    return m_DirectDraw.Get() && m_DirectDraw.Get()->IsEmulationRefused();
+}

@@ -75,6 +75,9 @@ class CFastDraw : public CWinHook
     // ---- planes and layers
     // The display device (the object that makes surfaces), or null.
     platform::DisplayDevice* GetDirectDraw() { return m_DirectDraw.Get(); }
+    // The display device runs on the hardware driver because the
+    // emulation-only one failed (see platform::DisplayDevice).
+    bool IsEmulationRefused();
     CFastPlane* GetPrimary() { return &m_Primary; }
     CFastPlane* GetSecondary() { return &m_Secondary; }
     // The primary's surface type: the display type planes are made for.

@@ -1,0 +1,315 @@
+#pragma once
+
+// The run harness: the real game (CAppMain) stepped one frame at a time,
+// headless, the same way in every run:
+//
+// - a run folder of its own under the test's scratch folder is the kit's
+//   current directory (data/, savedata.dat);
+// - time is a fake clock: the frame timer's waits advance it instead of
+//   sleeping, so frames take no wall time and timers are deterministic;
+// - the kit's generator, the transitions' shuffled table and the game-object
+//   ids start from fixed states; the random generator seeded from the clock
+//   gets the fake clock's fixed time;
+// - input comes from a script: keys through a fake input backend, the mouse
+//   through a fake cursor and button messages, the window's close and menu
+//   commands as posted window messages;
+// - sound: the mixer in manual mode, rendered for one frame's length after
+//   every frame;
+// - text through the fake font backend, the display in a fixed pixel format.
+//
+// Observed per frame: the current scene number, a hash of the back plane
+// after the present, what the audio manager was last asked to play and a hash
+// of the frame's mixed sound; per run: the error log's lines, the debug
+// window's lines, the save file's bytes and the time the clock absorbed.
+//
+// Script: one line per frame in which something changes, "FRAME WHAT ARGS"
+// (frames count from 0; lines of one frame apply in order before it runs;
+// "#" starts a comment):
+//   12 mouse 320 240        the cursor moves to a picture point
+//   12 left down            a button (left or right) goes down or up
+//   14 key 28 down          a keyboard key (scan code) goes down or up
+//   30 command 40023        a menu command is posted to the window
+//   40 close                the window's close is posted
+#include "../../input/InputTestSupport.h"
+
+#include "app/AppWindow.h"
+#include "app/CAppManager.h"
+#include "app/CDebugWindow.h"
+#include "draw/CFastDraw.h"
+#include "draw/SSurfaceInfo.h"
+#include "effect/transition/ShuffledByteTable.h"
+#include "file/FilePath.h"
+#include "game/app/CAppMain.h"
+#include "game/object/GameObjects.h"
+#include "game/scene/CSceneControl.h"
+#include "platform/Clock.h"
+#include "platform/files/FileSystem.h"
+#include "platform/Rand.h"
+#include "platform/audio/SoundDevice.h"
+#include "platform/font/FakeFontBackend.h"
+#include "platform/font/FontBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// What one frame showed.
+struct SFrame
+{
+    int scene = -1;
+    std::uint64_t picture = 0; // hash of the back plane after the frame
+    std::uint64_t sound = 0;   // hash of the sound mixed for the frame
+    // What the audio manager was last asked to play: music, voice, sound and
+    // effect entry numbers (-1 none yet).
+    int audio[4] = {-1, -1, -1, -1};
+    bool operator==(const SFrame&) const = default;
+};
+
+inline void PrintTo(const SFrame& f, std::ostream* os)
+{
+    *os << "{scene " << f.scene << ", picture " << std::hex << f.picture << ", sound " << f.sound << std::dec
+        << "}";
+}
+
+// What a run showed.
+struct SRun
+{
+    bool setUp = false;         // set-up reached the frame loop
+    int framesRun = 0;          // frames started
+    bool ended = false;         // the game ended in the last frame started
+    std::vector<SFrame> frames; // one per frame started
+    std::vector<std::string> log;
+    std::vector<std::string> debugLines; // the debug window's lines
+    std::vector<unsigned char> saveFile; // empty when there is none
+    DWORD slept = 0;                     // ms the fake clock absorbed
+};
+
+// FNV-1a over bytes.
+inline std::uint64_t Hash(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// Every row of a plane's pixel memory, with its surface type.
+inline std::uint64_t PlaneHash(CFastPlane& plane)
+{
+    if (plane.Lock() != 0) return 0;
+    const SSurfaceInfo* info = plane.GetSurfaceInfo();
+    const int type = plane.GetSurfaceType();
+    const std::uint64_t h = Hash(&type, sizeof type);
+    const std::uint64_t result =
+        Hash(info->lpBits, static_cast<std::size_t>(info->lPitch) * info->rcRect.bottom, h);
+    plane.Unlock();
+    return result;
+}
+
+inline std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
+{
+    if (!std::filesystem::is_regular_file(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AppHarness
+{
+  public:
+    static constexpr DWORD kClockStart = 100000;
+    static constexpr std::size_t kSoundFramesPerFrame = 44100 / 30;
+
+    explicit AppHarness(const std::string& name)
+        : m_dir(ScratchPath("app-run/" + name)),
+          m_lpClock(std::make_unique<platform::FakeClock>(kClockStart)), m_savedDir(GetCurrentDir())
+    {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "data" / "images");
+        SetCurrentDir(platform::SystemToKitPath(m_dir.string()));
+        const char* format = std::getenv("VMO_DISPLAY_FORMAT");
+        if (format) m_savedFormat = format;
+        m_bHadFormat = format != nullptr;
+        setenv("VMO_DISPLAY_FORMAT", "565", 1);
+        platform::SetClockSource(m_lpClock.get());
+        platform::SetFontBackend(&m_font);
+        platform::SetOutputMode(platform::OutputMode::Manual);
+    }
+    ~AppHarness()
+    {
+        platform::SetOutputMode(platform::OutputMode::Device);
+        platform::SetFontBackend(nullptr);
+        platform::SetClockSource(nullptr);
+        if (m_bHadFormat)
+            setenv("VMO_DISPLAY_FORMAT", m_savedFormat.c_str(), 1);
+        else
+            unsetenv("VMO_DISPLAY_FORMAT");
+        SetCurrentDir(m_savedDir);
+    }
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    const std::filesystem::path& Dir() const { return m_dir; }
+    // The cursor picture the game needs to start.
+    void PutPointer()
+    {
+        std::filesystem::copy_file(FixturePath("images/bgr24.bmp"), m_dir / "data" / "images" / "pointer.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void WriteFile(const std::string& relative, const std::string& bytes)
+    {
+        const auto path = m_dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::vector<unsigned char> SaveFileBytes() const { return ReadBytes(m_dir / "savedata.dat"); }
+
+    // The game object of a run (a test may give a subclass).
+    std::function<std::unique_ptr<CAppMain>()> makeApp = [] { return std::make_unique<CAppMain>(); };
+    // Called after set-up (whatever its result) and after every frame (with
+    // the frame's number), inside the run.
+    std::function<void(CAppMain&)> afterSetUp;
+    std::function<void(CAppMain&, int)> afterFrame;
+
+    FakeInputBackend input;
+    FakeCursor cursor;
+    // The clock of the last run (each run starts a new one at kClockStart).
+    platform::FakeClock& Clock() { return *m_lpClock; }
+
+    // Runs the game with the script for at most maxFrames frames (then the
+    // harness stops stepping and tears the game down as after an end).
+    SRun Run(const std::string& script, int maxFrames)
+    {
+        Reset();
+        const auto events = Parse(script);
+        LogCapture log;
+        SRun run;
+        RunInApp([&] {
+            std::unique_ptr<CAppMain> app = makeApp();
+            app->SetApplication(CAppManager::GetApp());
+            run.setUp = app->RunSetUp();
+            if (afterSetUp) afterSetUp(*app);
+            for (int frame = 0; run.setUp && frame < maxFrames; ++frame) {
+                for (const auto& e : events)
+                    if (e.frame == frame) Apply(e);
+                ++run.framesRun;
+                const bool goesOn = app->RunFrame();
+                run.frames.push_back(Observe(*app));
+                if (afterFrame) afterFrame(*app, frame);
+                if (!goesOn) {
+                    run.ended = true;
+                    break;
+                }
+            }
+            app->RunTearDown();
+            app.reset();
+            if (CDebugWindow* window = CDebugWindow::GetInstance())
+                run.debugLines = platform::GetListBoxLines(window->GetHWnd());
+        });
+        run.log = log.Lines();
+        run.saveFile = SaveFileBytes();
+        run.slept = m_lpClock->Slept();
+        return run;
+    }
+
+  private:
+    struct SEvent
+    {
+        int frame;
+        std::string what;
+        std::vector<std::string> args;
+    };
+
+    // Every run starts from the same states.
+    void Reset()
+    {
+        m_lpClock = std::make_unique<platform::FakeClock>(kClockStart);
+        platform::SetClockSource(m_lpClock.get());
+        platform::SRand(1);
+        ReleaseShuffledByteTable();
+        GameObjectsReset();
+        std::memset(input.keys, 0, sizeof input.keys);
+        cursor.position = POINT{0, 0};
+        m_nButtons = 0;
+    }
+
+    static std::vector<SEvent> Parse(const std::string& script)
+    {
+        std::vector<SEvent> events;
+        std::istringstream in(script);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            std::istringstream words(line);
+            SEvent e;
+            if (!(words >> e.frame >> e.what)) continue;
+            for (std::string w; words >> w;)
+                e.args.push_back(w);
+            events.push_back(e);
+        }
+        return events;
+    }
+
+    void Apply(const SEvent& e)
+    {
+        const HWND hwnd = GetAppHWnd();
+        const auto arg = [&](std::size_t i) { return i < e.args.size() ? e.args[i] : std::string(); };
+        if (e.what == "mouse") {
+            cursor.position = POINT{std::stoi(arg(0)), std::stoi(arg(1))};
+        } else if (e.what == "left" || e.what == "right") {
+            const bool left = e.what == "left";
+            const bool down = arg(0) == "down";
+            const int bit = left ? MK_LBUTTON : MK_RBUTTON;
+            m_nButtons = down ? (m_nButtons | bit) : (m_nButtons & ~bit);
+            const UINT msg =
+                left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+            platform::SendMessage(
+                hwnd, msg, static_cast<WPARAM>(m_nButtons),
+                static_cast<LPARAM>((cursor.position.x & 0xFFFF) | (cursor.position.y << 16)));
+        } else if (e.what == "key") {
+            input.keys[std::stoi(arg(0)) & 255] = arg(1) == "down" ? 0x80 : 0;
+        } else if (e.what == "command") {
+            platform::PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(std::stoi(arg(0))), 0);
+        } else if (e.what == "close") {
+            platform::PostMessage(hwnd, WM_CLOSE, 0, 0);
+        } else {
+            ADD_FAILURE() << "unknown script line at frame " << e.frame << ": " << e.what;
+        }
+    }
+
+    SFrame Observe(CAppMain& app)
+    {
+        SFrame f;
+        f.scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
+        if (app.GetScreen()) f.picture = PlaneHash(*app.GetScreen()->GetSecondary());
+        if (CAudioManager* audio = app.GetAudioManager()) {
+            f.audio[0] = audio->GetCurrentBGM();
+            f.audio[1] = audio->GetCurrentVoice();
+            f.audio[2] = audio->GetCurrentSound();
+            f.audio[3] = audio->GetCurrentSE();
+        }
+        std::vector<std::int16_t> sound(kSoundFramesPerFrame * 2);
+        platform::SharedMixer().Render(sound.data(), kSoundFramesPerFrame);
+        f.sound = Hash(sound.data(), sound.size() * sizeof(std::int16_t));
+        return f;
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<platform::FakeClock> m_lpClock;
+    platform::FakeFontBackend m_font;
+    std::string m_savedDir;
+    std::string m_savedFormat;
+    bool m_bHadFormat = false;
+    int m_nButtons = 0;
+};
+
+} // namespace apptest
