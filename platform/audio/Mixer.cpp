@@ -455,6 +455,7 @@ AudioResult Mixer::CreateBuffer(const BufferDesc& desc, std::shared_ptr<SoundBuf
     {
         std::lock_guard<std::mutex> guard(m_core->lock);
         if (MixerCore::Take(m_core->faults.failCreate)) return AudioResult::Failed;
+        if (MixerCore::Take(m_core->faults.emptyCreate)) return AudioResult::Ok;
     }
     if (!IsMixablePcm(desc.format)) return AudioResult::BadFormat;
     if (desc.bytes < desc.format.blockAlign || desc.bytes > 0x0FFFFFFF) return AudioResult::InvalidParam;

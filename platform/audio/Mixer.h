@@ -152,9 +152,11 @@ public:
     virtual void Render(float* stereo, std::size_t frames, DWORD rate) = 0;
 };
 
-// Failures to inject in tests: the next N calls of each kind answer Failed.
+// Failures to inject in tests: the next N calls of each kind answer Failed;
+// the next emptyCreate creations answer Ok without giving a buffer.
 struct MixerFaults {
     int failCreate = 0;
+    int emptyCreate = 0;
     int failDuplicate = 0;
     int failLock = 0;
     int failUnlock = 0;

@@ -174,6 +174,46 @@ TEST(Mouse, TheFirstUpdatesAreGuarded)
     });
 }
 
+// SetGuardTime(n): the next n - 1 updates stay guarded and the n-th update
+// may report a push again (the count is lowered before the snapshot is
+// taken); the plain edge getter is not guarded. A negative count guards
+// nothing.
+TEST(Mouse, SetGuardTimeGuardsThatManyUpdates)
+{
+    const struct Case
+    {
+        int frames;
+        int pressAtUpdate; // the button goes down just before this update
+        bool push;
+    } cases[] = {
+        {15, 1, false}, {15, 14, false}, {15, 15, true}, {15, 16, true}, {30, 29, false},
+        {30, 30, true}, {1, 1, true},    {0, 1, true},   {-3, 1, true},
+    };
+    FakeCursor cursor;
+    RunInApp([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "guard " << c.frames << ", pressed at update " << c.pressAtUpdate);
+            CMouseEx mouse;
+            mouse.Update();
+            mouse.Update(); // the guard of construction is over
+            mouse.SetGuardTime(c.frames);
+            EXPECT_EQ(mouse.IsGuardTime(), c.frames > 0);
+            for (int i = 1; i < c.pressAtUpdate; ++i)
+                mouse.Update();
+            Apply("L");
+            mouse.Update();
+            EXPECT_EQ(mouse.IsLPush(), c.push);
+            EXPECT_EQ(mouse.IsGuardTime(), !c.push);
+            bool left = false, right = false;
+            mouse.GetPushedButtons(left, right);
+            EXPECT_TRUE(left);
+            Apply("l");
+            mouse.Update();
+        }
+    });
+}
+
 TEST(Mouse, ResetButtonForgetsTheSnapshotsButtons)
 {
     FakeCursor cursor;

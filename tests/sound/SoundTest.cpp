@@ -39,11 +39,12 @@ TEST_F(SoundTest, LoadResults)
 {
     const std::string tone = ToneFile("load.wav");
     const std::string missing = Kit(WorkDir() + "/csound/missing.wav");
-    auto faults = [](int create, int lock, int unlock) {
+    auto faults = [](int create, int lock, int unlock, int empty = 0) {
         platform::MixerFaults f;
         f.failCreate = create;
         f.failLock = lock;
         f.failUnlock = unlock;
+        f.emptyCreate = empty;
         return f;
     };
     const struct Case
@@ -57,6 +58,16 @@ TEST_F(SoundTest, LoadResults)
         {"loads", {}, tone, 0, {}},
         {"without frequency control", faults(1, 0, 0), tone, 0, {}},
         {"no buffer", faults(2, 0, 0), tone, 7, {"CSound::LoadのCreateSoundBuffer()で失敗！"}},
+        {"success without a buffer",
+         faults(0, 0, 0, 1),
+         tone,
+         7,
+         {"CSound::LoadのCreateSoundBuffer()で失敗！[0]"}},
+        {"second try succeeds without a buffer",
+         faults(1, 0, 0, 1),
+         tone,
+         7,
+         {"CSound::LoadのCreateSoundBuffer()で失敗！[0]"}},
         {"no lock", faults(0, 1, 0), tone, 8, {"CSound::LoadのLock()に失敗！"}},
         {"no unlock", faults(0, 0, 1), tone, 10, {"CSound::LoadのUnlock()に失敗！"}},
         {"no reader",

@@ -92,3 +92,8 @@ bool CMouseEx::IsGuardTime()
 {
     return m_nGuard != 0;
 }
+
+void CMouseEx::SetGuardTime(int frames)
+{
+    m_nGuard = frames > 0 ? frames : 0;
+}

@@ -34,6 +34,9 @@ class CMouseEx : public CMouse
     // Takes the frame's snapshot; 0.
     virtual int Update();
     virtual bool IsGuardTime();
+    // The guard count: pushes and releases report nothing until that many
+    // updates have lowered it to 0 (a negative count is taken as 0).
+    void SetGuardTime(int frames);
 
   protected:
     bool m_bLatchedRButton;

@@ -94,11 +94,18 @@ int CSound::LoadFromReader(const std::string& filename)
     if (device->CreateBuffer(desc, &buffer) != AudioResult::Ok) {
         // Once more without frequency control.
         desc.caps = platform::kBufferCtrlVolume;
-        if (device->CreateBuffer(desc, &buffer) != AudioResult::Ok || !buffer) {
+        if (device->CreateBuffer(desc, &buffer) != AudioResult::Ok) {
             Err.Out("CSound::LoadのCreateSoundBuffer()で失敗！");
             reader->Release();
             return 7;
         }
+    }
+    // A creation that reports success without a buffer fails all the same,
+    // whichever of the two tries it was.
+    if (!buffer) {
+        Err.Out("CSound::LoadのCreateSoundBuffer()で失敗！[0]");
+        reader->Release();
+        return 7;
     }
     platform::LockRegion region;
     AudioResult r = buffer->Lock(0, size, 0, &region);
