@@ -25,6 +25,7 @@ namespace scripttest {
 class ScriptOwner : public scenetest::FakeOwner
 {
   public:
+    ScriptOwner() { save.CG.assign(CSaveData::kCGCount, 0); }
     CFrameRateTimer* GetFrameTimer() override { return &frameTimer; }
     CSaveData* GetSaveData() override { return &save; }
     CSpriteLoader* GetSpriteLoader() override { return sprites; }
