@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppWindow.h"
 #include "app/CAppBase.h"
 #include "app/CErrorLog.h"
 #include "support/TestPaths.h"
@@ -335,5 +336,34 @@ inline void RunInApp(const std::function<void()>& body)
     }
     MSG msg;
     while (platform::PeekMessage(&msg, true)) {
+    }
+}
+
+// ---- mouse messages to the application window
+inline void SendMouseMessage(UINT message, WPARAM wParam = 0)
+{
+    platform::SendMessage(GetAppHWnd(), message, wParam, 0);
+}
+
+// The button messages of a script: L/l left down/up, R/r right down/up.
+inline void SendMouseButtons(const char* script)
+{
+    for (const char* p = script; *p; ++p) {
+        switch (*p) {
+        case 'L':
+            SendMouseMessage(WM_LBUTTONDOWN, MK_LBUTTON);
+            break;
+        case 'l':
+            SendMouseMessage(WM_LBUTTONUP);
+            break;
+        case 'R':
+            SendMouseMessage(WM_RBUTTONDOWN, MK_RBUTTON);
+            break;
+        case 'r':
+            SendMouseMessage(WM_RBUTTONUP);
+            break;
+        default:
+            break;
+        }
     }
 }

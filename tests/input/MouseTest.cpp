@@ -11,11 +11,6 @@
 
 namespace {
 
-void Send(UINT message, WPARAM wParam = 0)
-{
-    platform::SendMessage(GetAppHWnd(), message, wParam, 0);
-}
-
 struct Frame
 {
     const char* input; // messages before the update: L/l left down/up, R/r right down/up
@@ -23,34 +18,12 @@ struct Frame
     bool rPush, rButton, rRelease;
 };
 
-void Apply(const char* input)
-{
-    for (const char* p = input; *p; ++p) {
-        switch (*p) {
-        case 'L':
-            Send(WM_LBUTTONDOWN, MK_LBUTTON);
-            break;
-        case 'l':
-            Send(WM_LBUTTONUP);
-            break;
-        case 'R':
-            Send(WM_RBUTTONDOWN, MK_RBUTTON);
-            break;
-        case 'r':
-            Send(WM_RBUTTONUP);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
 void RunFrames(CMouseEx& mouse, const std::vector<Frame>& frames)
 {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
         SCOPED_TRACE(testing::Message() << "frame " << i << " '" << f.input << "'");
-        Apply(f.input);
+        SendMouseButtons(f.input);
         EXPECT_EQ(mouse.Update(), 0);
         EXPECT_EQ(mouse.IsLPush(), f.lPush);
         EXPECT_EQ(mouse.IsLButton(), f.lButton);
@@ -77,7 +50,7 @@ TEST(Mouse, ButtonValuesAreRightOneLeftTwo)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.input);
             CMouse mouse;
-            Apply(c.input);
+            SendMouseButtons(c.input);
             int x = -1, y = -1, buttons = -1;
             EXPECT_EQ(mouse.GetInfo(x, y, buttons), 0);
             EXPECT_EQ(buttons, c.buttons);
@@ -95,7 +68,7 @@ TEST(Mouse, AMoveCarriesTheButtonStateAndEdgesAreTakenOnce)
     RunInApp([&] {
         CMouse mouse;
         bool left = false, right = false;
-        Send(WM_LBUTTONDOWN, MK_LBUTTON);
+        SendMouseMessage(WM_LBUTTONDOWN, MK_LBUTTON);
         mouse.GetPushedButtons(left, right);
         EXPECT_TRUE(left);
         EXPECT_FALSE(right);
@@ -105,7 +78,7 @@ TEST(Mouse, AMoveCarriesTheButtonStateAndEdgesAreTakenOnce)
         mouse.GetPushedButtons(left, right);
         EXPECT_TRUE(left);
 
-        Send(WM_MOUSEMOVE, MK_RBUTTON); // left released elsewhere, right down
+        SendMouseMessage(WM_MOUSEMOVE, MK_RBUTTON); // left released elsewhere, right down
         EXPECT_FALSE(mouse.IsLButton());
         EXPECT_TRUE(mouse.IsRButton());
         mouse.GetPushedButtons(left, right);
@@ -156,7 +129,7 @@ TEST(Mouse, TheFirstUpdatesAreGuarded)
                          });
         // the plain edge getters are not guarded
         CMouseEx other;
-        Apply("L");
+        SendMouseButtons("L");
         other.Update();
         EXPECT_TRUE(other.IsGuardTime());
         bool left = false, right = false;
@@ -164,7 +137,7 @@ TEST(Mouse, TheFirstUpdatesAreGuarded)
         EXPECT_TRUE(left);
         EXPECT_FALSE(right);
         EXPECT_FALSE(other.IsLPush());
-        Apply("l");
+        SendMouseButtons("l");
         other.Update();
         EXPECT_FALSE(other.IsGuardTime());
         EXPECT_EQ(other.GetReleasedButtons(left, right), 1);
@@ -201,14 +174,14 @@ TEST(Mouse, SetGuardTimeGuardsThatManyUpdates)
             EXPECT_EQ(mouse.IsGuardTime(), c.frames > 0);
             for (int i = 1; i < c.pressAtUpdate; ++i)
                 mouse.Update();
-            Apply("L");
+            SendMouseButtons("L");
             mouse.Update();
             EXPECT_EQ(mouse.IsLPush(), c.push);
             EXPECT_EQ(mouse.IsGuardTime(), !c.push);
             bool left = false, right = false;
             mouse.GetPushedButtons(left, right);
             EXPECT_TRUE(left);
-            Apply("l");
+            SendMouseButtons("l");
             mouse.Update();
         }
     });
@@ -221,7 +194,7 @@ TEST(Mouse, ResetButtonForgetsTheSnapshotsButtons)
         CMouseEx mouse;
         mouse.Update();
         mouse.Update();
-        Apply("L");
+        SendMouseButtons("L");
         mouse.Update();
         EXPECT_TRUE(mouse.IsLPush());
         mouse.ResetButton();
@@ -229,7 +202,7 @@ TEST(Mouse, ResetButtonForgetsTheSnapshotsButtons)
         EXPECT_FALSE(mouse.IsLButton());
         mouse.Update(); // still held: pushed again
         EXPECT_TRUE(mouse.IsLPush());
-        Apply("l");
+        SendMouseButtons("l");
     });
 }
 
@@ -248,7 +221,7 @@ TEST(Mouse, LeavingThePictureReleasesTheButtonsInAWindowUnlessKept)
             SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
             CMouse mouse;
             cursor.position = POINT{100, 100};
-            Apply("LR");
+            SendMouseButtons("LR");
             cursor.position = c.at;
             int x = 0, y = 0;
             EXPECT_EQ(mouse.GetXY(x, y), 0);
@@ -259,20 +232,20 @@ TEST(Mouse, LeavingThePictureReleasesTheButtonsInAWindowUnlessKept)
 
             // kept: down until a mouse message inside tells the real state
             mouse.SetKeepOutside(true);
-            Apply("LR");
+            SendMouseButtons("LR");
             mouse.GetXY(x, y);
             EXPECT_TRUE(mouse.IsLButton());
-            Send(WM_MOUSEMOVE, 0);
+            SendMouseMessage(WM_MOUSEMOVE, 0);
             EXPECT_FALSE(mouse.IsLButton());
 
             // full screen: the position is never outside a window
             mouse.SetKeepOutside(false);
             SetFullScreenFlag(true);
-            Apply("L");
+            SendMouseButtons("L");
             mouse.GetXY(x, y);
             EXPECT_TRUE(mouse.IsLButton());
             SetFullScreenFlag(false);
-            Apply("lr");
+            SendMouseButtons("lr");
         }
     });
 }
@@ -313,7 +286,7 @@ TEST(Mouse, PositionsAreMappedFromAScaledWindowAndBackForAWarp)
         EXPECT_EQ(cursor.warps.back().x, 465);
         EXPECT_EQ(cursor.warps.back().y, 113);
         cursor.position = POINT{239, 500}; // on the bar: outside, the buttons are released
-        Apply("L");
+        SendMouseButtons("L");
         mouse.Update();
         mouse.GetXY(x, y);
         EXPECT_EQ(x, -1);
@@ -323,7 +296,7 @@ TEST(Mouse, PositionsAreMappedFromAScaledWindowAndBackForAWarp)
         const platform::PictureViewport menu = platform::FitPicture(640, 500, 20, 640, 480, false);
         platform::SetPictureViewport(hWnd, &menu);
         cursor.position = POINT{10, 19};
-        Apply("L");
+        SendMouseButtons("L");
         mouse.Update();
         mouse.GetXY(x, y);
         EXPECT_EQ(x, 10);
@@ -334,6 +307,6 @@ TEST(Mouse, PositionsAreMappedFromAScaledWindowAndBackForAWarp)
         mouse.GetXY(x, y);
         EXPECT_EQ(y, 0);
         platform::SetPictureViewport(hWnd, nullptr);
-        Apply("l");
+        SendMouseButtons("l");
     });
 }

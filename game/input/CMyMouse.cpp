@@ -1,0 +1,50 @@
+#include "game/input/CMyMouse.h"
+
+int CMyMouse::GetXY(int& x, int& y)
+{
+    if (!m_bOverride) return CMouseEx::GetXY(x, y);
+    x = m_nOverrideX;
+    y = m_nOverrideY;
+    return 0;
+}
+
+bool CMyMouse::IsRButton()
+{
+    return m_bOverride ? m_bOverrideRButton : CMouseEx::IsRButton();
+}
+
+bool CMyMouse::IsLButton()
+{
+    return m_bOverride ? m_bOverrideLButton : CMouseEx::IsLButton();
+}
+
+void CMyMouse::GetPushedButtons(bool& left, bool& right)
+{
+    if (!m_bOverride) {
+        CMouseEx::GetPushedButtons(left, right);
+        return;
+    }
+    left = m_bOverrideLButton;
+    right = m_bOverrideRButton;
+}
+
+void CMyMouse::ResetPushed()
+{
+    CMouseEx::ResetPushed();
+    if (m_bOverride) m_bOverrideLButton = m_bOverrideRButton = false;
+}
+
+int CMyMouse::SetXY(int x, int y)
+{
+    if (!m_bOverride) return CMouseEx::SetXY(x, y);
+    m_nOverrideX = x;
+    m_nOverrideY = y;
+    return 0;
+}
+
+int CMyMouse::SetOverrideButtons(bool left, bool right)
+{
+    m_bOverrideLButton = left;
+    m_bOverrideRButton = right;
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "input/CMouseEx.h"
+
+// The game's mouse: the kit's mouse latched once per frame, with a playback
+// override (off unless a recorded-input player switches it on) that answers
+// the position and button queries from an override position and override
+// buttons instead of the latched ones. The raw button queries always answer
+// the latched buttons. The kit's ResetButton clears the override buttons too
+// (through ResetPushed, the step it calls).
+class CMyMouse : public CMouseEx
+{
+  public:
+    CMyMouse() = default;
+
+    int GetXY(int& x, int& y) override;
+    bool IsRButton() override;
+    bool IsLButton() override;
+    void GetPushedButtons(bool& left, bool& right) override;
+    void ResetPushed() override;
+    // With the override on, only the override position moves; 0.
+    int SetXY(int x, int y) override;
+
+    bool IsRButtonRaw() { return CMouseEx::IsRButton(); }
+    bool IsLButtonRaw() { return CMouseEx::IsLButton(); }
+    // 0.
+    int SetOverrideButtons(bool left, bool right);
+
+    // The playback override, for a recorded-input player.
+    void SetOverride(bool on) { m_bOverride = on; }
+    bool IsOverride() const { return m_bOverride; }
+
+  private:
+    bool m_bOverride = false;
+    int m_nOverrideX = 0;
+    int m_nOverrideY = 0;
+    bool m_bOverrideLButton = false;
+    bool m_bOverrideRButton = false;
+};
