@@ -1,6 +1,8 @@
 #include "game/script/CScriptSceneHost.h"
 
 #include "draw/CFastDraw.h"
+#include "game/input/CMyKey.h"
+#include "game/input/CMyMouse.h"
 #include "game/scene/ISceneOwner.h"
 
 void CScriptSceneHost::PlayBGM(int) {}
@@ -20,14 +22,28 @@ void CScriptSceneHost::PlayVoice(int) {}
 void CScriptSceneHost::StopVoice() {}
 bool CScriptSceneHost::IsSkipKeysDown()
 {
-    return false;
+    CMyKey* key = m_lpOwner ? m_lpOwner->GetKey() : nullptr;
+    return key && key->IsVKeyDown(5) && key->IsVKeyDown(7);
 }
+
 bool CScriptSceneHost::IsButtonPushed()
 {
-    return false;
+    CMyMouse* mouse = m_lpOwner ? m_lpOwner->GetMouse() : nullptr;
+    if (!mouse || mouse->IsGuardTime()) return false;
+    bool left = false, right = false;
+    mouse->GetPushedButtons(left, right);
+    return left || right;
 }
-void CScriptSceneHost::SetMouseGuard(int) {}
-void CScriptSceneHost::ResetKeys() {}
+
+void CScriptSceneHost::SetMouseGuard(int frames)
+{
+    if (CMyMouse* mouse = m_lpOwner ? m_lpOwner->GetMouse() : nullptr) mouse->SetGuardTime(frames);
+}
+
+void CScriptSceneHost::ResetKeys()
+{
+    if (CMyKey* key = m_lpOwner ? m_lpOwner->GetKey() : nullptr) key->ResetKey();
+}
 
 void CScriptSceneHost::SetBrightness(int brightness)
 {
