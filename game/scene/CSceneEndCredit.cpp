@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-CSceneEndCredit::CSceneEndCredit(IScriptSceneHost* host) : CScriptScene(EndCreditCommands(), {false, 0}, host) {}
+CSceneEndCredit::CSceneEndCredit(IScriptSceneHost* host) : CScriptScene(EndCreditCommands(), {false, 0}, host)
+{
+}
 
 void CSceneEndCredit::OnInit()
 {
@@ -21,9 +23,11 @@ void CSceneEndCredit::OnInit()
         textFade.alpha[479 - a] = a;
         textFade.offset[128 - a] = (CosTable[(4 * a - 128) & 511] * (a - 128) / 8) >> 16;
     }
-    for (int k = 0; k < 64; ++k) textFade.alpha[351 - k] = 128 + 2 * k;
+    for (int k = 0; k < 64; ++k)
+        textFade.alpha[351 - k] = 128 + 2 * k;
     preloaded.clear();
-    if (LoadScript("data/scenario/credit.ssf") != 0) Err.Out("CSceneEndCredit::OnInitでスクリプトの読み込みに失敗");
+    if (LoadScript("data/scenario/credit.ssf") != 0)
+        Err.Out("CSceneEndCredit::OnInitでスクリプトの読み込みに失敗");
     HideCursor();
     Host().ResetKeys();
 }

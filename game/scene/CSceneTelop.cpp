@@ -5,6 +5,7 @@
 #include "effect/transition/Transitions.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/script/IScriptSceneHost.h"
+#include "sprite/CSpriteChara.h"
 #include "sprite/CSpriteLoader.h"
 
 #include <algorithm>
@@ -14,13 +15,19 @@ CSceneTelop::CSceneTelop(IScriptSceneHost* host) : CScriptScene(TelopCommands(),
 void CSceneTelop::OnInit()
 {
     ResetScriptState(26);
-    if (LoadScript("data/scenario/telop.ssf") != 0) Err.Out("CSceneTelop::OnInitでスクリプトの読み込みに失敗");
+    if (LoadScript("data/scenario/telop.ssf") != 0)
+        Err.Out("CSceneTelop::OnInitでスクリプトの読み込みに失敗");
     ISceneOwner* owner = GetOutClass();
     CSpriteLoader* sprites = owner ? owner->GetSpriteLoader() : nullptr;
     CSpriteBase* set = sprites ? sprites->GetSprite(1) : nullptr;
-    if (!set) Err.Out("CSceneTelop::OnInitでSPRITE_FIXWINDOWのロードに失敗");
+    // The motion array has no end mark of its own: a set without motion 24 is as good as missing.
+    const CSpriteChara* chara = set ? sprites->GetChara(1) : nullptr;
+    if (!chara || chara->GetSpriteMax() <= kWaitMarkMotion) {
+        Err.Out("CSceneTelop::OnInitでSPRITE_FIXWINDOWのロードに失敗");
+        set = nullptr;
+    }
     waitMark.SetSprite(set);
-    waitMark.SetMotion(24);
+    waitMark.SetMotion(kWaitMarkMotion);
     waitPulse.Set(0, 255, 18);
     waitPulse.SetReverse(true);
     waitPulse.Reset();

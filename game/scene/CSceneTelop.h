@@ -27,6 +27,8 @@ class CSceneTelop : public CScriptScene
 
     static constexpr int kMaxPictureRatio = 190;
     static constexpr int kWaitMarkX = 580, kWaitMarkY = 420;
+    // The wait mark: motion 24 of sprite set 1 (the fixed window).
+    static constexpr int kWaitMarkMotion = 24;
 
   protected:
     void DrawTextLines(CPlaneBase* plane) override;

@@ -21,8 +21,8 @@ constexpr int kFadeMs = 3000;
 
 int ClampToInt(std::int64_t v)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A script's whole-pixel value in 16.16 fixed point, kept inside an int.
@@ -152,8 +152,8 @@ void CScriptScene::DrawPictureLayers(CPlaneBase* plane)
         if (layer.layerPhase != 0) {
             const int r = StepPhase(layer.layerPhase);
             if (layer.plane.get() && layer.plane->IsLoaded())
-                TransitionLineJitter(plane, layer.plane.get(), layer.layerX >> 16, layer.layerY >> 16, r, 1, 255,
-                                     nullptr);
+                TransitionLineJitter(plane, layer.plane.get(), layer.layerX >> 16, layer.layerY >> 16, r, 1,
+                                     255, nullptr);
         }
         if (!layer.layerScroll) continue;
         layer.layerX = ClampToInt(static_cast<std::int64_t>(layer.layerX) + layer.layerVX);
@@ -181,7 +181,8 @@ void CScriptScene::DrawAtFade(CPlaneBase* plane)
 
 unsigned CScriptScene::FadeRatio()
 {
-    return static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t{fadeTimer.Get()} * 256 / kFadeMs, 0xFFFFFFFFu));
+    return static_cast<unsigned>(
+        std::min<std::uint64_t>(std::uint64_t{fadeTimer.Get()} * 256 / kFadeMs, 0xFFFFFFFFu));
 }
 
 bool CScriptScene::IsSkipRequested()

@@ -130,8 +130,8 @@ class CScriptScene : public CBaseScene, protected IScriptTarget
     void FadeOut() override;
     void CutIn(const std::string& file, std::optional<int> x, std::optional<int> y) override;
     void CutOut() override;
-    void LayerIn(std::optional<int> layer, const std::string& file, std::optional<int> x, std::optional<int> y,
-                 std::optional<int> phase) override;
+    void LayerIn(std::optional<int> layer, const std::string& file, std::optional<int> x,
+                 std::optional<int> y, std::optional<int> phase) override;
     void LayerOut(std::optional<int> layer) override;
     void LayerScrollOn(std::optional<int> layer, std::optional<int> vx, std::optional<int> vy) override;
     void LayerScrollOff(std::optional<int> layer) override;

@@ -42,7 +42,8 @@ class IScriptTarget
     {
     }
     virtual void LayerOut(std::optional<int> /*layer*/) {}
-    virtual void LayerScrollOn(std::optional<int> /*layer*/, std::optional<int> /*vx*/, std::optional<int> /*vy*/)
+    virtual void LayerScrollOn(std::optional<int> /*layer*/, std::optional<int> /*vx*/,
+                               std::optional<int> /*vy*/)
     {
     }
     virtual void LayerScrollOff(std::optional<int> /*layer*/) {}

@@ -36,17 +36,24 @@ constexpr SScriptFlow kNext{};
 
 // Each command once; the tables below put them in each scene's order.
 constexpr SScriptCommand kBlack{"#black", [](IScriptTarget& t, CLineParser&) { return t.Black(), kNext; }};
-constexpr SScriptCommand kBGClear{"#bgclear", [](IScriptTarget& t, CLineParser&) { return t.Black(), kNext; }};
-constexpr SScriptCommand kBG{"#bg", [](IScriptTarget& t, CLineParser& a) { return t.Background(Text(a)), kNext; }};
+constexpr SScriptCommand kBGClear{"#bgclear",
+                                  [](IScriptTarget& t, CLineParser&) { return t.Black(), kNext; }};
+constexpr SScriptCommand kBG{"#bg",
+                             [](IScriptTarget& t, CLineParser& a) { return t.Background(Text(a)), kNext; }};
 constexpr SScriptCommand kBGMFadeOut{"#bgmFadeOut",
                                      [](IScriptTarget& t, CLineParser&) { return t.BGMFadeOut(), kNext; }};
-constexpr SScriptCommand kBGMReset{"#bgmReset", [](IScriptTarget& t, CLineParser&) { return t.BGMReset(), kNext; }};
-constexpr SScriptCommand kBGMStop{"#bgmStop", [](IScriptTarget& t, CLineParser&) { return t.BGMStop(), kNext; }};
-constexpr SScriptCommand kBGMNoLoop{"#bgm_noloop",
-                                    [](IScriptTarget& t, CLineParser& a) { return t.BGMOnce(Number(a)), kNext; }};
-constexpr SScriptCommand kBGM{"#bgm", [](IScriptTarget& t, CLineParser& a) { return t.BGM(Number(a)), kNext; }};
-constexpr SScriptCommand kMusic{"#music", [](IScriptTarget& t, CLineParser& a) { return t.Music(Text(a)), kNext; }};
-constexpr SScriptCommand kLoad{"#load", [](IScriptTarget& t, CLineParser& a) { return t.Preload(Text(a)), kNext; }};
+constexpr SScriptCommand kBGMReset{"#bgmReset",
+                                   [](IScriptTarget& t, CLineParser&) { return t.BGMReset(), kNext; }};
+constexpr SScriptCommand kBGMStop{"#bgmStop",
+                                  [](IScriptTarget& t, CLineParser&) { return t.BGMStop(), kNext; }};
+constexpr SScriptCommand kBGMNoLoop{
+    "#bgm_noloop", [](IScriptTarget& t, CLineParser& a) { return t.BGMOnce(Number(a)), kNext; }};
+constexpr SScriptCommand kBGM{"#bgm",
+                              [](IScriptTarget& t, CLineParser& a) { return t.BGM(Number(a)), kNext; }};
+constexpr SScriptCommand kMusic{"#music",
+                                [](IScriptTarget& t, CLineParser& a) { return t.Music(Text(a)), kNext; }};
+constexpr SScriptCommand kLoad{"#load",
+                               [](IScriptTarget& t, CLineParser& a) { return t.Preload(Text(a)), kNext; }};
 constexpr SScriptCommand kSetFillColor{"#SetFillColor", [](IScriptTarget& t, CLineParser& a) {
                                            const int r = Number(a);
                                            const int g = Number(a);
@@ -54,12 +61,17 @@ constexpr SScriptCommand kSetFillColor{"#SetFillColor", [](IScriptTarget& t, CLi
                                            return kNext;
                                        }};
 constexpr SScriptCommand kSE{"#se", [](IScriptTarget& t, CLineParser& a) { return t.SE(Number(a)), kNext; }};
-constexpr SScriptCommand kSoundWait{"#soundwait", [](IScriptTarget& t, CLineParser&) { return t.SoundWait(), kNext; }};
-constexpr SScriptCommand kSoundNext{"#soundnext", [](IScriptTarget& t, CLineParser&) { return t.SoundNext(), kNext; }};
-constexpr SScriptCommand kSound{"#sound", [](IScriptTarget& t, CLineParser& a) { return t.Sound(Number(a)), kNext; }};
-constexpr SScriptCommand kVoice{"#voice", [](IScriptTarget& t, CLineParser& a) { return t.Voice(Number(a)), kNext; }};
+constexpr SScriptCommand kSoundWait{"#soundwait",
+                                    [](IScriptTarget& t, CLineParser&) { return t.SoundWait(), kNext; }};
+constexpr SScriptCommand kSoundNext{"#soundnext",
+                                    [](IScriptTarget& t, CLineParser&) { return t.SoundNext(), kNext; }};
+constexpr SScriptCommand kSound{"#sound",
+                                [](IScriptTarget& t, CLineParser& a) { return t.Sound(Number(a)), kNext; }};
+constexpr SScriptCommand kVoice{"#voice",
+                                [](IScriptTarget& t, CLineParser& a) { return t.Voice(Number(a)), kNext; }};
 constexpr SScriptCommand kFadeIn{"#FadeIn", [](IScriptTarget& t, CLineParser&) { return t.FadeIn(), kNext; }};
-constexpr SScriptCommand kFadeOut{"#FadeOut", [](IScriptTarget& t, CLineParser&) { return t.FadeOut(), kNext; }};
+constexpr SScriptCommand kFadeOut{"#FadeOut",
+                                  [](IScriptTarget& t, CLineParser&) { return t.FadeOut(), kNext; }};
 constexpr SScriptCommand kCutIn{"#CutIn", [](IScriptTarget& t, CLineParser& a) {
                                     const std::string file = Text(a);
                                     const std::optional<int> x = Field(a);
@@ -75,8 +87,8 @@ constexpr SScriptCommand kLayerIn{"#LayerIn", [](IScriptTarget& t, CLineParser& 
                                       t.LayerIn(layer, file, x, y, Field(a));
                                       return kNext;
                                   }};
-constexpr SScriptCommand kLayerOut{"#LayerOut",
-                                   [](IScriptTarget& t, CLineParser& a) { return t.LayerOut(Field(a)), kNext; }};
+constexpr SScriptCommand kLayerOut{
+    "#LayerOut", [](IScriptTarget& t, CLineParser& a) { return t.LayerOut(Field(a)), kNext; }};
 constexpr SScriptCommand kLayerScrollOn{"#LayerScrollOn", [](IScriptTarget& t, CLineParser& a) {
                                             const std::optional<int> layer = Field(a);
                                             const std::optional<int> vx = Field(a);
@@ -90,19 +102,22 @@ constexpr SScriptCommand kTextPos{"#TextPos", [](IScriptTarget& t, CLineParser& 
                                       t.TextPos(Field(a));
                                       return kNext;
                                   }};
-constexpr SScriptCommand kTextHalf{"#TextHalf", [](IScriptTarget& t, CLineParser&) { return t.TextHalf(), kNext; }};
-constexpr SScriptCommand kTextClear{"#TextClear", [](IScriptTarget& t, CLineParser&) { return t.TextClear(), kNext; }};
-constexpr SScriptCommand kTextScrollOn{"#TextScrollOn",
-                                       [](IScriptTarget& t, CLineParser&) { return t.TextScrollOn(), kNext; }};
-constexpr SScriptCommand kTextScrollOff{"#TextScrollOff",
-                                        [](IScriptTarget& t, CLineParser&) { return t.TextScrollOff(), kNext; }};
-constexpr SScriptCommand kTextSize{"#TextSize",
-                                   [](IScriptTarget& t, CLineParser& a) { return t.TextSize(Field(a)), kNext; }};
+constexpr SScriptCommand kTextHalf{"#TextHalf",
+                                   [](IScriptTarget& t, CLineParser&) { return t.TextHalf(), kNext; }};
+constexpr SScriptCommand kTextClear{"#TextClear",
+                                    [](IScriptTarget& t, CLineParser&) { return t.TextClear(), kNext; }};
+constexpr SScriptCommand kTextScrollOn{
+    "#TextScrollOn", [](IScriptTarget& t, CLineParser&) { return t.TextScrollOn(), kNext; }};
+constexpr SScriptCommand kTextScrollOff{
+    "#TextScrollOff", [](IScriptTarget& t, CLineParser&) { return t.TextScrollOff(), kNext; }};
+constexpr SScriptCommand kTextSize{
+    "#TextSize", [](IScriptTarget& t, CLineParser& a) { return t.TextSize(Field(a)), kNext; }};
 constexpr SScriptCommand kWait{"#wait", [](IScriptTarget&, CLineParser& a) {
                                    return SScriptFlow{EScriptFlow::Wait, Number(a)};
                                }};
-constexpr SScriptCommand kKeyWait{"#keywait",
-                                  [](IScriptTarget&, CLineParser&) { return SScriptFlow{EScriptFlow::KeyWait, 0}; }};
+constexpr SScriptCommand kKeyWait{"#keywait", [](IScriptTarget&, CLineParser&) {
+                                      return SScriptFlow{EScriptFlow::KeyWait, 0};
+                                  }};
 constexpr SScriptCommand kGameOption{"#GameOption", [](IScriptTarget& t, CLineParser& a) {
                                          Number(a); // the group is read and not used
                                          t.PictureMark(Number(a));
@@ -111,22 +126,30 @@ constexpr SScriptCommand kGameOption{"#GameOption", [](IScriptTarget& t, CLinePa
 
 // "//" comments are recognised before these tables are tried.
 constexpr SScriptCommand kEdDemo[] = {
-    kBlack, kBGMFadeOut, kBGMReset, kBGM,   kBG,     kMusic,  kSetFillColor, kSE,   kSoundWait, kSoundNext,
-    kSound, kVoice,      kFadeIn,   kFadeOut, kCutIn, kCutOut, kWait,        kGameOption,
+    kBlack,     kBGMFadeOut, kBGMReset, kBGM,    kBG,      kMusic, kSetFillColor, kSE,   kSoundWait,
+    kSoundNext, kSound,      kVoice,    kFadeIn, kFadeOut, kCutIn, kCutOut,       kWait, kGameOption,
 };
 
 constexpr SScriptCommand kEndCredit[] = {
-    kBlack,         kBGMFadeOut,     kBGMReset, kBGMStop,  kBGMNoLoop, kBGM,          kLoad,          kBGClear,
-    kBG,            kMusic,          kSetFillColor, kSE,   kSound,     kFadeIn,       kFadeOut,       kCutIn,
-    kCutOut,        kLayerIn,        kLayerOut, kLayerScrollOn, kLayerScrollOff, kTextPos, kTextHalf, kTextClear,
-    kTextScrollOn,  kTextScrollOff,  kWait,     kTextSize,
+    kBlack,        kBGMFadeOut,    kBGMReset,
+    kBGMStop,      kBGMNoLoop,     kBGM,
+    kLoad,         kBGClear,       kBG,
+    kMusic,        kSetFillColor,  kSE,
+    kSound,        kFadeIn,        kFadeOut,
+    kCutIn,        kCutOut,        kLayerIn,
+    kLayerOut,     kLayerScrollOn, kLayerScrollOff,
+    kTextPos,      kTextHalf,      kTextClear,
+    kTextScrollOn, kTextScrollOff, kWait,
+    kTextSize,
 };
 
 constexpr SScriptCommand kTelop[] = {
-    kBlack,    kBGMFadeOut, kBGMReset,      kBGMStop,        kBGMNoLoop, kBGM,      kBGClear,      kBG,
-    kMusic,    kSetFillColor, kSE,          kSound,          kFadeIn,    kFadeOut,  kCutIn,        kCutOut,
-    kLayerIn,  kLayerOut,   kLayerScrollOn, kLayerScrollOff, kTextPos,   kTextHalf, kTextClear,    kTextScrollOn,
-    kTextScrollOff, kWait,  kKeyWait,
+    kBlack,   kBGMFadeOut, kBGMReset,  kBGMStop,       kBGMNoLoop,
+    kBGM,     kBGClear,    kBG,        kMusic,         kSetFillColor,
+    kSE,      kSound,      kFadeIn,    kFadeOut,       kCutIn,
+    kCutOut,  kLayerIn,    kLayerOut,  kLayerScrollOn, kLayerScrollOff,
+    kTextPos, kTextHalf,   kTextClear, kTextScrollOn,  kTextScrollOff,
+    kWait,    kKeyWait,
 };
 
 } // namespace

@@ -7,11 +7,10 @@ class IScriptTarget;
 
 // What a command line does after its keyword: reads its arguments from the
 // parser and calls the target. The result says how the step goes on.
-enum class EScriptFlow
-{
-    Next,     // read the next line
-    Wait,     // "#wait": wait the milliseconds in `waitMs`, end the step
-    KeyWait,  // "#keywait": wait for the player, end the step
+enum class EScriptFlow {
+    Next,    // read the next line
+    Wait,    // "#wait": wait the milliseconds in `waitMs`, end the step
+    KeyWait, // "#keywait": wait for the player, end the step
 };
 
 struct SScriptFlow

@@ -69,8 +69,8 @@ TEST_F(EdDemoTest, TheTextFadeTable)
     for (int line : {64, 100, 240, 415})
         EXPECT_EQ(fade.alpha[line], 256);
     // a = 4: cos[448] = 46340, * -60 / 8 = -347550, >> 16 = -6 (rounded down).
-    const int kOffsets[][2] = {{64, 0}, {60, -6}, {56, -7}, {48, 0}, {40, 5}, {24, -3}, {8, 1},
-                               {4, 0},  {0, 0},   {65, 0},  {200, 0}};
+    const int kOffsets[][2] = {{64, 0}, {60, -6}, {56, -7}, {48, 0}, {40, 5}, {24, -3},
+                               {8, 1},  {4, 0},   {0, 0},   {65, 0}, {200, 0}};
     for (const auto& [line, offset] : kOffsets)
         EXPECT_EQ(fade.offset[line], offset) << "line " << line;
 }
@@ -79,13 +79,16 @@ TEST_F(EdDemoTest, TheTextFadeTable)
 TEST_F(EdDemoTest, LinesAreRecycledOnceOffTheTop)
 {
     std::vector<std::string> lines;
-    for (int i = 0; i < 20; ++i) lines.push_back("line " + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        lines.push_back("line " + std::to_string(i));
     StartWith(lines);
-    for (int f = 1; f <= 17 * 28; ++f) Frame(scene);
+    for (int f = 1; f <= 17 * 28; ++f)
+        Frame(scene);
     // Step 17 was made at textY 452 - 476 = -24: nothing recycled.
     EXPECT_EQ(scene.GetTopIndex(), 0);
     EXPECT_EQ(scene.GetTextY(), -24);
-    for (int f = 0; f < 28; ++f) Frame(scene);
+    for (int f = 0; f < 28; ++f)
+        Frame(scene);
     // Step 18 at textY -52: the top line goes, textY + 28.
     EXPECT_EQ(scene.GetTopIndex(), 1);
     EXPECT_EQ(scene.GetTextY(), -24);
@@ -100,11 +103,13 @@ TEST_F(EdDemoTest, TheScriptsEndLeadsThroughTheClosingFadeToTheEndCredits)
     StartWith({"#sound 4", "only line"});
     host.Take();
     host.brightness.clear();
-    for (int f = 1; f < 28; ++f) Frame(scene);
+    for (int f = 1; f < 28; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetEndCount(), 0);
     Frame(scene); // step 2 finds the end of the script
     EXPECT_EQ(scene.GetEndCount(), 1);
-    for (int f = 0; f < 9; ++f) Frame(scene);
+    for (int f = 0; f < 9; ++f)
+        Frame(scene);
     EXPECT_FALSE(scene.IsEnded());
     EXPECT_EQ(host.Take(), std::vector<std::string>{});
     Frame(scene);
@@ -126,7 +131,8 @@ TEST_F(EdDemoTest, Keys5And7TogetherSkip)
     EXPECT_EQ(scene.GetEndCount(), 2);
     EXPECT_EQ(host.Take(), std::vector<std::string>{"SetMouseGuard 15"});
     host.keys5And7 = false;
-    for (int f = 0; f < 9; ++f) Frame(scene);
+    for (int f = 0; f < 9; ++f)
+        Frame(scene);
     EXPECT_TRUE(scene.IsEnded());
     EXPECT_EQ(RequestedScene(), 16);
 }
@@ -162,14 +168,17 @@ TEST_F(EdDemoTest, ASoundWaitAddsEmptyLinesWhileTheSoundPlays)
     host.playing = {3};
     StartWith({"#sound 3", "#soundwait", "after", "#soundnext", "next"});
     EXPECT_EQ(scene.GetWriteIndex(), 1);
-    for (int f = 0; f < 3 * 28; ++f) Frame(scene);
+    for (int f = 0; f < 3 * 28; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetWriteIndex(), 4);
     EXPECT_EQ(scene.GetTextLine(3).GetFont()->GetText(), "");
     host.playing.clear();
-    for (int f = 0; f < 28; ++f) Frame(scene);
+    for (int f = 0; f < 28; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetTextLine(4).GetFont()->GetText(), "after");
     host.Take();
-    for (int f = 0; f < 28; ++f) Frame(scene);
+    for (int f = 0; f < 28; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetCurrentSound(), 4);
     EXPECT_EQ(host.Take(), std::vector<std::string>{"PlaySound 4"});
 }
@@ -182,7 +191,8 @@ TEST_F(EdDemoTest, GameOptionMarksAPictureAndRangeIsChecked)
     EXPECT_EQ(owner.save.CG[199], 1);
     EXPECT_EQ(log.With("SetPictureMark").empty(), false);
     int marked = 0;
-    for (unsigned char m : owner.save.CG) marked += m;
+    for (unsigned char m : owner.save.CG)
+        marked += m;
     EXPECT_EQ(marked, 2);
 }
 
@@ -194,7 +204,8 @@ TEST_F(EdDemoTest, AnUnreadableScriptEndsAtOnce)
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Last().find("CSceneEdDemo::OnInitでエンディングの読み込みに失敗("), std::string::npos);
     EXPECT_EQ(scene.GetEndCount(), 1);
-    for (int f = 0; f < 10; ++f) Frame(scene);
+    for (int f = 0; f < 10; ++f)
+        Frame(scene);
     EXPECT_EQ(RequestedScene(), 16);
 }
 

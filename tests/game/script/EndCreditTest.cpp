@@ -29,7 +29,8 @@ class EndCreditTest : public ScriptSceneTest
         // A 24-bit BMP of 4 x 4 white pixels.
         std::string bmp = "BM";
         auto put32 = [&](std::uint32_t v) {
-            for (int k = 0; k < 4; ++k) bmp += static_cast<char>(v >> (8 * k));
+            for (int k = 0; k < 4; ++k)
+                bmp += static_cast<char>(v >> (8 * k));
         };
         auto put16 = [&](std::uint16_t v) {
             bmp += static_cast<char>(v);
@@ -102,7 +103,8 @@ TEST_F(EndCreditTest, LinesAreRecycledOnlyBelowMinus28)
     StartWith({"#TextPos 0 -28", "a", "#TextPos 0 -29", "b"});
     EXPECT_EQ(scene.GetTopIndex(), 0);
     EXPECT_EQ(scene.GetTextY(), -28);
-    for (int f = 0; f < 14; ++f) Frame(scene);
+    for (int f = 0; f < 14; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetTopIndex(), 1);
     EXPECT_EQ(scene.GetTextY(), -1);
 }
@@ -140,7 +142,8 @@ TEST_F(EndCreditTest, LayerPhasesComeInStayAndGoOut)
     }
     EXPECT_EQ(phases.front(), 32);
     EXPECT_EQ(phases.back(), 256);
-    for (int f = 16; f < 28; ++f) Frame(scene); // "#LayerOut 1" in the third step, frame 28
+    for (int f = 16; f < 28; ++f)
+        Frame(scene); // "#LayerOut 1" in the third step, frame 28
     EXPECT_EQ(scene.GetLayer(1).layerPhase, 272);
     int frames = 0;
     while (scene.GetLayer(1).layerPhase != 0 && frames < 100) {
@@ -161,8 +164,10 @@ TEST_F(EndCreditTest, LayerNumbersAreChecked)
 // The scrolling of a layer does not overflow its position.
 TEST_F(EndCreditTest, ScrollingCannotOverflow)
 {
-    StartWith({"#LayerIn 0 \"none.bmp\" 2147483647 2147483647 256", "#LayerScrollOn 0 2147483647 2147483647", "x"});
-    for (int f = 0; f < 5; ++f) Frame(scene);
+    StartWith(
+        {"#LayerIn 0 \"none.bmp\" 2147483647 2147483647 256", "#LayerScrollOn 0 2147483647 2147483647", "x"});
+    for (int f = 0; f < 5; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetLayer(0).layerX, 2147483647);
 }
 
@@ -172,9 +177,11 @@ TEST_F(EndCreditTest, TheEndSetsMark199AndLeavesForTheAdventure)
     StartWith({"#bgm 1", "only"});
     host.Take();
     host.brightness.clear();
-    for (int f = 0; f < 14; ++f) Frame(scene);
+    for (int f = 0; f < 14; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetEndCount(), 1);
-    for (int f = 0; f < 8; ++f) Frame(scene);
+    for (int f = 0; f < 8; ++f)
+        Frame(scene);
     EXPECT_FALSE(scene.IsEnded());
     EXPECT_EQ(owner.save.CG[199], 0);
     Frame(scene);
@@ -191,7 +198,8 @@ TEST_F(EndCreditTest, ASkipStillSetsMark199)
 {
     StartWith(std::vector<std::string>(60, "credit"));
     host.click = true;
-    for (int f = 0; f < 9; ++f) Frame(scene);
+    for (int f = 0; f < 9; ++f)
+        Frame(scene);
     EXPECT_TRUE(scene.IsEnded());
     EXPECT_EQ(owner.save.CG[199], 1);
     EXPECT_EQ(RequestedScene(), 5);

@@ -78,7 +78,8 @@ class RecordingTarget : public IScriptTarget
     std::string Take()
     {
         std::string all;
-        for (const std::string& c : calls) all += (all.empty() ? "" : "; ") + c;
+        for (const std::string& c : calls)
+            all += (all.empty() ? "" : "; ") + c;
         calls.clear();
         return all;
     }
@@ -128,7 +129,8 @@ const LineCase kLines[] = {
     {"#bgm -2", "BGM -2; End", "BGM -2; End", "BGM -2; End"},
     {"#music \"m.wav\"", "Music m.wav; End", "Music m.wav; End", "Music m.wav; End"},
     {"#load \"p.bmp\"", "Text [#load \"p.bmp\"]", "Preload p.bmp; End", "Text [#load \"p.bmp\"]"},
-    {"#SetFillColor 1,2,300", "FillColour 1 2 300; End", "FillColour 1 2 300; End", "FillColour 1 2 300; End"},
+    {"#SetFillColor 1,2,300", "FillColour 1 2 300; End", "FillColour 1 2 300; End",
+     "FillColour 1 2 300; End"},
     {"#se 5", "SE 5; End", "SE 5; End", "SE 5; End"},
     {"#soundwait", "SoundWait; End", "Sound 0; End", "Sound 0; End"},
     {"#soundnext", "SoundNext; End", "Sound 0; End", "Sound 0; End"},
@@ -136,14 +138,16 @@ const LineCase kLines[] = {
     {"#voice 2", "Voice 2; End", "Text [#voice 2]", "Text [#voice 2]"},
     {"#FadeIn", "FadeIn; End", "FadeIn; End", "FadeIn; End"},
     {"#FadeOut", "FadeOut; End", "FadeOut; End", "FadeOut; End"},
-    {"#CutIn \"c.bmp\", 10, 20", "CutIn c.bmp 10 20; End", "CutIn c.bmp 10 20; End", "CutIn c.bmp 10 20; End"},
+    {"#CutIn \"c.bmp\", 10, 20", "CutIn c.bmp 10 20; End", "CutIn c.bmp 10 20; End",
+     "CutIn c.bmp 10 20; End"},
     // Missing arguments: the fields keep their values.
     {"#CutIn \"c.bmp\"", "CutIn c.bmp - -; End", "CutIn c.bmp - -; End", "CutIn c.bmp - -; End"},
     {"#CutIn", "CutIn  - -; End", "CutIn  - -; End", "CutIn  - -; End"},
     {"#CutOut", "CutOut; End", "CutOut; End", "CutOut; End"},
-    {"#LayerIn 2 \"l.bmp\" 0 480 256", "Text [#LayerIn 2 \"l.bmp\" 0 480 256]", "LayerIn 2 l.bmp 0 480 256; End",
-     "LayerIn 2 l.bmp 0 480 256; End"},
-    {"#LayerIn 3 \"l.bmp\"", "Text [#LayerIn 3 \"l.bmp\"]", "LayerIn 3 l.bmp - - -; End", "LayerIn 3 l.bmp - - -; End"},
+    {"#LayerIn 2 \"l.bmp\" 0 480 256", "Text [#LayerIn 2 \"l.bmp\" 0 480 256]",
+     "LayerIn 2 l.bmp 0 480 256; End", "LayerIn 2 l.bmp 0 480 256; End"},
+    {"#LayerIn 3 \"l.bmp\"", "Text [#LayerIn 3 \"l.bmp\"]", "LayerIn 3 l.bmp - - -; End",
+     "LayerIn 3 l.bmp - - -; End"},
     {"#LayerOut 2", "Text [#LayerOut 2]", "LayerOut 2; End", "LayerOut 2; End"},
     {"#LayerScrollOn 2 0 -150", "Text [#LayerScrollOn 2 0 -150]", "LayerScrollOn 2 0 -150; End",
      "LayerScrollOn 2 0 -150; End"},
@@ -202,7 +206,8 @@ TEST(SceneScriptTest, OneStepRunsTheCommandsUpToOneTextLine)
     CSceneScript script(EdDemoCommands());
     ASSERT_EQ(script.Load("s.ssf"), 0);
     RecordingTarget target;
-    const char* kSteps[] = {"Black; Text [first]", "FadeIn; SE 1; Text [second]", "Text [third]", "End", "End"};
+    const char* kSteps[] = {"Black; Text [first]", "FadeIn; SE 1; Text [second]", "Text [third]", "End",
+                            "End"};
     for (const char* want : kSteps) {
         script.Step(target);
         EXPECT_EQ(target.Take(), want);

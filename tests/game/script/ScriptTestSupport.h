@@ -22,7 +22,8 @@ namespace scripttest {
 inline std::string CrLf(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return text;
 }
 

@@ -77,7 +77,8 @@ TEST_F(TelopTest, AClickEndsAWait)
 {
     StartWith({"#wait 5000", "after"});
     EXPECT_TRUE(scene.IsWaiting());
-    for (int f = 0; f < 5; ++f) Frame(scene);
+    for (int f = 0; f < 5; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetWaitPulse(), 5 * 18);
     host.click = true;
     Frame(scene);
@@ -116,7 +117,8 @@ TEST_F(TelopTest, AClickWithoutAWaitRunsTheNextStep)
 TEST_F(TelopTest, KeysEndAKeyWait)
 {
     StartWith({"#keywait", "after"});
-    for (int f = 0; f < 100; ++f) Frame(scene);
+    for (int f = 0; f < 100; ++f)
+        Frame(scene);
     EXPECT_TRUE(scene.IsWaiting());
     host.keys5And7 = true;
     Frame(scene);
@@ -141,9 +143,11 @@ TEST_F(TelopTest, TheEndLeadsToTheAdventure)
     StartWith({"only"});
     host.Take();
     host.brightness.clear();
-    for (int f = 0; f < 28; ++f) Frame(scene);
+    for (int f = 0; f < 28; ++f)
+        Frame(scene);
     EXPECT_EQ(scene.GetEndCount(), 1);
-    for (int f = 0; f < 9; ++f) Frame(scene);
+    for (int f = 0; f < 9; ++f)
+        Frame(scene);
     EXPECT_TRUE(scene.IsEnded());
     EXPECT_EQ(host.brightness, (std::vector<int>{231, 205, 180, 154, 128, 103, 77, 52, 26, 256}));
     EXPECT_EQ(host.Take(), (std::vector<std::string>{"StopBGM", "SetMouseGuard 15"}));
