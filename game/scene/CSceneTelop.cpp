@@ -46,7 +46,7 @@ int CSceneTelop::PictureRatio()
 int CSceneTelop::OnDraw(CPlaneBase* plane)
 {
     const int ratio = PictureRatio();
-    if (ratio < 0) return 0;
+    if (ratio < 0 || !plane) return 0;
     DrawLayers(plane, ratio);
     if (ended) return 0;
     DrawTextLines(plane);

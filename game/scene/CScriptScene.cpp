@@ -118,12 +118,14 @@ void CScriptScene::HideCursor()
 
 void CScriptScene::ClearPlane(CPlaneBase* plane)
 {
+    if (!plane) return;
     if (auto* fast = dynamic_cast<CFastPlane*>(plane)) fast->SetFillColor(fillColour);
     plane->Clear();
 }
 
 void CScriptScene::DrawLayers(CPlaneBase* plane, int ratio)
 {
+    if (!plane) return;
     if (black) {
         ClearPlane(plane);
     } else if (bgPlane->IsLoaded()) {
@@ -165,6 +167,7 @@ void CScriptScene::DrawPictureLayers(CPlaneBase* plane)
 
 void CScriptScene::DrawAtFade(CPlaneBase* plane)
 {
+    if (!plane) return;
     if (ended) {
         DrawLayers(plane, 256);
         return;
