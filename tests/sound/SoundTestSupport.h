@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,7 +50,6 @@ inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
 
 // The sound output in manual mode, no injected faults, no plug-ins, the
 // decoders in their usual order; restored afterwards.
@@ -232,6 +232,60 @@ inline const std::map<std::string, Fixture>& Fixtures()
 inline const Fixture& GetFixture(const std::string& name)
 {
     return Fixtures().at(name);
+}
+
+// The sound output in device mode under SDL's disk driver while the object
+// lives: the mixed output goes to the capture file (raw 16-bit stereo at
+// 44,100 Hz); the driver settings and the output mode are put back after.
+class DiskAudioCapture
+{
+  public:
+    explicit DiskAudioCapture(const std::string& capture)
+        : m_savedMode(platform::GetOutputMode()), m_bHadDriver(std::getenv("SDL_AUDIODRIVER") != nullptr)
+    {
+        if (m_bHadDriver) m_strDriver = std::getenv("SDL_AUDIODRIVER");
+        std::filesystem::remove(capture);
+        platform::SetOutputMode(platform::OutputMode::Device);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    }
+    ~DiskAudioCapture()
+    {
+        if (m_bHadDriver)
+            setenv("SDL_AUDIODRIVER", m_strDriver.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        platform::SetOutputMode(m_savedMode);
+    }
+    DiskAudioCapture(const DiskAudioCapture&) = delete;
+    DiskAudioCapture& operator=(const DiskAudioCapture&) = delete;
+
+  private:
+    platform::OutputMode m_savedMode;
+    bool m_bHadDriver;
+    std::string m_strDriver;
+};
+
+// sox's RMS amplitude of one channel of a stretch of 44.1 kHz stereo frames
+// (as the output captures them); -1 when the stretch lies outside the
+// capture or sox fails. The name tells the stretch's files apart.
+inline double SoxRms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t frames,
+                     int channel, const std::string& name)
+{
+    if (2 * (from + frames) > capture.size()) return -1;
+    const std::string cut = WorkDir() + "/sox/" + name + ".raw";
+    const std::string stats = WorkDir() + "/sox/" + name + ".txt";
+    WriteBytes(cut, std::vector<BYTE>(reinterpret_cast<const BYTE*>(capture.data() + 2 * from),
+                                      reinterpret_cast<const BYTE*>(capture.data() + 2 * (from + frames))));
+    const std::string command = "sox -t raw -r 44100 -e signed -b 16 -c 2 '" + cut + "' -n remix " +
+                                std::to_string(channel + 1) + " stat 2> '" + stats + "'";
+    if (std::system(command.c_str()) != 0) return -1;
+    std::ifstream in(stats);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("RMS     amplitude:", 0) == 0) return std::stod(line.substr(18));
+    return -1;
 }
 
 } // namespace soundtest

@@ -5,33 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 using namespace soundtest;
-
-namespace {
-
-// sox's RMS amplitude of one channel of a stretch of 44.1 kHz stereo frames.
-double SoxRms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t frames, int channel,
-              const std::string& name)
-{
-    if (2 * (from + frames) > capture.size()) return -1;
-    const std::string cut = WorkDir() + "/stream/" + name + ".raw";
-    const std::string stats = WorkDir() + "/stream/" + name + ".txt";
-    WriteBytes(cut, std::vector<BYTE>(reinterpret_cast<const BYTE*>(capture.data() + 2 * from),
-                                      reinterpret_cast<const BYTE*>(capture.data() + 2 * (from + frames))));
-    const std::string command = "sox -t raw -r 44100 -e signed -b 16 -c 2 '" + cut + "' -n remix " +
-                                std::to_string(channel + 1) + " stat 2> '" + stats + "'";
-    if (std::system(command.c_str()) != 0) return -1;
-    std::ifstream in(stats);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("RMS     amplitude:", 0) == 0) return std::stod(line.substr(18));
-    return -1;
-}
-
-} // namespace
 
 // The whole path under the SDL disk driver: a music entry that is an MP3
 // streams and loops without a gap (the captured left channel is ffmpeg's

@@ -1,6 +1,9 @@
 #include "sound/CPCMReaderFactory.h"
 
 #include "app/CErrorLog.h"
+#include "file/ArchiveLookup.h"
+#include "file/FilePath.h"
+#include "platform/FileSystem.h"
 #include "sound/CztRawWave.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"
@@ -20,6 +23,26 @@ zeltLib::IztPCMstream* TryOpen(zeltLib::IztPCMstream* reader, const std::string&
     return nullptr;
 }
 
+// Whether the kit reads the file's data from somewhere other than a disk file
+// of that name: a registered memory block ("!" names) or an archive of an
+// enclosing directory. The media decoder opens disk files only, so it is not
+// offered such a file: it could only fail, and its two log lines on every load
+// of an archived compressed sound would hide a real failure. A name found
+// nowhere is still offered to every reader (and each logs its failure).
+bool IsDataOffDisk(const std::string& filename)
+{
+    if (!filename.empty() && filename[0] == '!') return true;
+    const std::string full = MakeFullPath(filename);
+    if (std::FILE* f = platform::OpenFile(full, "rb")) {
+        std::fclose(f);
+        return false;
+    }
+    SArchiveEntry entry;
+    if (!FindInArchives(full, &entry)) return false;
+    std::fclose(entry.lpArchive);
+    return true;
+}
+
 } // namespace
 
 zeltLib::IztPCMstream* CPCMReaderFactory::CreateReader(const std::string& filename)
@@ -31,8 +54,10 @@ zeltLib::IztPCMstream* CPCMReaderFactory::CreateReader(const std::string& filena
     if (zeltLib::IztPCMstream* reader = TryOpen(new zeltLib::CztRawWave(), filename)) return reader;
 
     if (s_decoderOrder == 0 || s_decoderOrder == 1) {
+        const bool offDisk = IsDataOffDisk(filename);
         for (int i = 0; i < 2; ++i) {
             const bool media = (i == 0) == (s_decoderOrder == 0);
+            if (media && offDisk) continue;
             zeltLib::IztPCMstream* candidate =
                 media ? static_cast<zeltLib::IztPCMstream*>(zeltLib::ztDirectShowAudio::Create())
                       : static_cast<zeltLib::IztPCMstream*>(new zeltLib::ztACMtoPCM());

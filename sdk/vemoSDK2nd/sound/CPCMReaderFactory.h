@@ -11,7 +11,9 @@
 // Picks the PCM reader for a file: the reader plug-ins first (in the order of
 // their full file names), then uncompressed WAVE, then the two decoding
 // readers (the media decoder and the stream converter, in the order that
-// s_decoderOrder gives). The first reader whose Open succeeds wins.
+// s_decoderOrder gives). The first reader whose Open succeeds wins. The media
+// decoder reads disk files only: a file whose data comes from an archive or a
+// memory block goes to the stream converter alone.
 //
 // A factory object has no state of its own: the plug-ins are shared by every
 // factory of the process and live until it ends.
