@@ -1,25 +1,88 @@
 #include "game/script/CScriptSceneHost.h"
 
 #include "draw/CFastDraw.h"
+#include "game/audio/CAudioManager.h"
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"
 #include "game/scene/ISceneOwner.h"
+#include "sound/CBGMLoader.h"
 
-void CScriptSceneHost::PlayBGM(int) {}
-void CScriptSceneHost::PlayBGMOnce(int) {}
-void CScriptSceneHost::StopBGM() {}
-void CScriptSceneHost::FadeOutBGM(int) {}
-void CScriptSceneHost::ResetBGMVolume() {}
-void CScriptSceneHost::PlaySound(int) {}
-void CScriptSceneHost::StopSound(int) {}
-bool CScriptSceneHost::IsSoundPlaying(int)
+namespace {
+
+// The owner's audio manager, or null.
+CAudioManager* AudioOf(ISceneOwner* owner)
 {
-    return false;
+    return owner ? owner->GetAudioManager() : nullptr;
 }
-void CScriptSceneHost::PlaySEIfStopped(int) {}
-void CScriptSceneHost::FlushSE() {}
-void CScriptSceneHost::PlayVoice(int) {}
-void CScriptSceneHost::StopVoice() {}
+
+} // namespace
+
+void CScriptSceneHost::PlayBGM(int entry)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->PlayBGM(entry);
+}
+
+void CScriptSceneHost::PlayBGMOnce(int entry)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->PlayBGMOnce(entry);
+}
+
+void CScriptSceneHost::StopBGM()
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->StopBGM();
+}
+
+void CScriptSceneHost::FadeOutBGM(int ms)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->FadeOutBGM(ms);
+}
+
+void CScriptSceneHost::ResetBGMVolume()
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->ResetBGMVolume();
+}
+
+void CScriptSceneHost::PlaySound(int entry)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->PlaySound(entry);
+}
+
+void CScriptSceneHost::StopSound(int entry)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->StopSound(entry);
+}
+
+bool CScriptSceneHost::IsSoundPlaying(int entry)
+{
+    CAudioManager* audio = AudioOf(m_lpOwner);
+    return audio && audio->IsSoundPlaying(entry);
+}
+
+void CScriptSceneHost::PlaySEIfStopped(int entry)
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->PlaySEIfStopped(entry);
+}
+
+void CScriptSceneHost::FlushSE()
+{
+    if (CAudioManager* audio = AudioOf(m_lpOwner)) audio->FlushSE();
+}
+
+// The voice loader itself plays the entry once, as the scene scripts ask.
+void CScriptSceneHost::PlayVoice(int entry)
+{
+    CAudioManager* audio = AudioOf(m_lpOwner);
+    smart_ptr<CBGMLoader> voices = audio ? audio->GetVoiceLoader() : smart_ptr<CBGMLoader>();
+    if (voices.get()) voices->Play(entry);
+}
+
+void CScriptSceneHost::StopVoice()
+{
+    CAudioManager* audio = AudioOf(m_lpOwner);
+    smart_ptr<CBGMLoader> voices = audio ? audio->GetVoiceLoader() : smart_ptr<CBGMLoader>();
+    if (voices.get()) voices->Stop();
+}
+
 bool CScriptSceneHost::IsSkipKeysDown()
 {
     CMyKey* key = m_lpOwner ? m_lpOwner->GetKey() : nullptr;
