@@ -12,6 +12,8 @@ endif()
 if(VMO_TESTS)
   # The scenario tests play the demo scenario.
   cmake_language(DEFER CALL add_dependencies test_scenario vmo_demo_data)
+  # The script-scene tests play the demo scripts.
+  cmake_language(DEFER CALL add_dependencies test_game vmo_demo_data)
 endif()
 if(VMO_TESTS)
   # The trial-object tests draw their snapshots from the demo data.

@@ -635,7 +635,33 @@ def title_card(stage, tools):
             "-annotate", "+0+36", "法廷デモ", "PNG24:" + out(stage, "tmp/title.png"))
 
 
+def ending(stage, tools):
+    """The script scenes' pictures: the ending demo's blue sky, its cut-in
+    (a sun on the key colour), the end credits' night background and the
+    framed photo that scrolls up beside the credits."""
+    convert("-size", "640x330", "gradient:#2a6fd0-#9cc8f4", "-size", "640x150", "gradient:#6aa84f-#2f5f24",
+            "-append", "+antialias",
+            "-draw", "fill #ffffff stroke none ellipse 120,90 60,20 0,360 ellipse 170,80 50,24 0,360 "
+                     "ellipse 470,140 70,18 0,360 ellipse 520,130 40,16 0,360",
+            *bmp(out(stage, "data/images/ending/ed_sky.bmp")))
+    convert("-size", "240x160", "xc:" + KEY, "+antialias",
+            "-draw", "fill #ffd24a stroke #e08a10 stroke-width 6 circle 120,80 120,30",
+            "-draw", "stroke #e08a10 stroke-width 6 line 120,4 120,20 line 120,140 120,156 "
+                     "line 40,80 56,80 line 184,80 200,80",
+            *bmp(out(stage, "data/images/ending/ed_cutin.bmp")))
+    convert("-size", "640x480", "gradient:#0a1030-#000000", "+antialias",
+            "-draw", "fill #fff8d0 stroke none circle 80,60 80,62 circle 200,120 200,121 circle 560,40 560,42 "
+                     "circle 480,200 480,201 circle 300,30 300,31",
+            *bmp(out(stage, "data/images/ending/credit_bg.bmp")))
+    convert("-size", "180x130", "xc:" + KEY, "+antialias",
+            "-draw", "fill #f4f0e4 stroke #8a7a5a stroke-width 4 rectangle 4,4 176,126",
+            "-draw", "fill #2a6fd0 stroke none rectangle 16,16 164,80",
+            "-draw", "fill #6aa84f rectangle 16,80 164,114",
+            "-draw", "fill #ffd24a circle 130,40 130,54",
+            *bmp(out(stage, "data/images/ending/credit_photo.bmp")))
+
+
 JOBS = [bg_court, bg_corridor, bg_office, bg_plain, fg_bench, layer_clouds, layer_clock_photo, fx_lines,
         fx_particles, fx_light,
         charas, charas_alpha, faces, name_plates, window_parts, buttons, pointer, sprites, court_record,
-        fixwindow, fixtext, title_menu, title_card]
+        fixwindow, fixtext, title_menu, title_card, ending]
