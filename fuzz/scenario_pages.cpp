@@ -5,7 +5,7 @@
 // releases the resources. Pictures are planes without pixels whose blits
 // check that no position reaches the int limits. Every page must end and
 // nothing may read outside the text.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "fuzz/support/ScenarioFakes.h"
 #include "file/CFile.h"
 #include "platform/font/FakeFontBackend.h"

@@ -4,7 +4,7 @@
 // file name. Every frame must refer to a plane of the set or to none, every
 // rectangle line must stay inside the frame table, and drawing must hand the
 // blit only the set's planes.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"

@@ -5,10 +5,10 @@
 // strings, a condition listener). Reading must stay inside the text, every
 // command position must point into it, the glyph list must match what was
 // drawn, and every page must end.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "sprite/CSpriteChara.h"
 #include "text/CTextDrawBase.h"
 

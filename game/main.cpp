@@ -6,7 +6,7 @@
 // window stays black until then.
 #include "app/AppWindow.h"
 #include "app/CAppMainWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/CFrameRateTimer.h"
 #include "app/CSingleApp.h"
 #include "app/CSmallBlockPool.h"

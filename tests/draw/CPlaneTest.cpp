@@ -2,7 +2,7 @@
 // log lines, the blend per channel mask, the stretch walk, mosaic, inversion,
 // colour keys and fills, loading, and CreatePlane with a DirectDraw screen.
 #include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
 #include "draw/CDirectDraw.h"
 #include "draw/CPlane.h"

@@ -3,7 +3,7 @@
 // Shared helpers of the drawing tests: a screen whose display type each test
 // chooses, planes of any surface type, raw pixel access and the error log's
 // lines.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
 #include "platform/DisplayDevice.h"

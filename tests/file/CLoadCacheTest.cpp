@@ -1,4 +1,4 @@
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CLoadCache.h"
 #include "file/FilePath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CAppBase.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "support/TestPaths.h"
 
 #include "platform/InputBackend.h"

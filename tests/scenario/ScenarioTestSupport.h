@@ -5,7 +5,7 @@
 // plane loaders with pictures of chosen sizes, sound loaders that record
 // their ageing, a text object whose glyphs a test sets, a trans listener and
 // an effect factory. ScenarioTest builds an engine with all of them.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "platform/audio/SoundDevice.h"

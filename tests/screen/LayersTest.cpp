@@ -2,7 +2,7 @@
 #include "ScreenTestSupport.h"
 #include "app/AppWindow.h"
 #include "app/CFrameRateTimer.h"
-#include "draw/CFPSLayer.h"
+#include "text/CFPSLayer.h"
 #include "draw/CMouseLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"

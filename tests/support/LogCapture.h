@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading what the kit wrote to its error log in a test.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "support/TestPaths.h"
 
 #include <cstdio>

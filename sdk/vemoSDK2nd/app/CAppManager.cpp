@@ -3,7 +3,7 @@
 #include "app/CAppBase.h"
 #include "app/CCriticalSection.h"
 #include "app/CDebugWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"

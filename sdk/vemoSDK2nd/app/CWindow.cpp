@@ -2,7 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include "platform/Window.h"
 

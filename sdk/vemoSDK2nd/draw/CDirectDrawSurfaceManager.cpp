@@ -1,6 +1,6 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "platform/Surface.h"
 
 int CDirectDrawSurfaceManager::GetSurfaceType(platform::Surface* surface)

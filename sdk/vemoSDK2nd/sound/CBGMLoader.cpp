@@ -1,6 +1,6 @@
 #include "sound/CBGMLoader.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "sound/CSound.h"

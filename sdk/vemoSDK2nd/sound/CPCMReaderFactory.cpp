@@ -1,6 +1,6 @@
 #include "sound/CPCMReaderFactory.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/CztRawWave.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"

@@ -1,6 +1,6 @@
 #include "sound/CSELoader.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #include "sound/CSoundLoader.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include <climits>
 
