@@ -10,7 +10,7 @@
 #include "images/ImageTestSupport.h"
 #include "platform/DisplayDevice.h"
 #include "platform/Surface.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
 

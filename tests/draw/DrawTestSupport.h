@@ -8,7 +8,7 @@
 #include "draw/CFastPlane.h"
 #include "platform/DisplayDevice.h"
 #include "platform/PixelFormat.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
 

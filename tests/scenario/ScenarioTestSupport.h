@@ -17,7 +17,7 @@
 #include "sound/CBGMLoader.h"
 #include "sound/CDirectSound.h"
 #include "sound/CSELoader.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 

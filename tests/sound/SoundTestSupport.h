@@ -13,7 +13,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "sound/CDirectSound.h"
 #include "sound/CPCMReaderFactory.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // for and every glyph and gaiji handed to it, so tests can read what the
 // layout did. Helpers turn a text into a token string.
 #include "log/CErrorLog.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 
