@@ -1,4 +1,0 @@
-# The program's on-screen test plays the demo data the build makes.
-if(VMO_TESTS)
-  cmake_language(DEFER CALL add_dependencies test_app vmo_demo_data)
-endif()
