@@ -2,10 +2,9 @@
 
 // Reading what the kit wrote to its error log in a test.
 #include "log/CErrorLog.h"
-#include "support/TestPaths.h"
 
-#include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,25 +23,22 @@ inline std::vector<std::string> ErrorLogMessages(const std::string& path)
     return lines;
 }
 
-// The error log sent to a scratch file of its own while this object lives;
-// Lines() gives the messages written.
-class LogCapture
+// The error log's lines kept in memory while this object lives, instead of
+// going to the log file; Lines() gives the messages written. The name only
+// tells captures apart when reading a test.
+class LogCapture : private CErrorLogSink
 {
   public:
-    explicit LogCapture(const std::string& name) : m_path(ScratchPath("log-" + name + ".txt"))
-    {
-        std::remove(m_path.c_str());
-        Err.SetFileName(m_path);
-    }
-    ~LogCapture()
-    {
-        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
-        std::remove(m_path.c_str());
-    }
+    explicit LogCapture(const std::string& name = std::string()) : m_strName(name) { Err.SetSink(this); }
+    ~LogCapture() override { Err.SetSink(nullptr); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<std::string> Lines() const { return ErrorLogMessages(m_path); }
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_lines;
+    }
     // The last message, or an empty string.
     std::string Last() const
     {
@@ -62,5 +58,13 @@ class LogCapture
     }
 
   private:
-    std::string m_path;
+    void Write(const std::string& message) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.push_back(message);
+    }
+
+    std::string m_strName;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_lines;
 };
