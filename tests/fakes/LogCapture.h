@@ -4,28 +4,37 @@
 #include "log/CErrorLog.h"
 
 #include <fstream>
+#include <istream>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// The messages of an error log file: each line without its CR and without
-// the "date time : " in front.
-inline std::vector<std::string> ErrorLogMessages(const std::string& path)
+// The messages of error log text, appended to `lines`: each line without its
+// CR and without the "date time : " in front.
+inline void AppendErrorLogMessages(std::istream& in, std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t at = line.find(" : ");
         lines.push_back(at == std::string::npos ? line : line.substr(at + 3));
     }
+}
+
+// The messages of an error log file.
+inline std::vector<std::string> ErrorLogMessages(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    AppendErrorLogMessages(in, lines);
     return lines;
 }
 
 // The error log's lines kept in memory while this object lives, instead of
-// going to the log file; Lines() gives the messages written. The name only
-// tells captures apart when reading a test.
+// going to the log file; Lines() gives the messages as ErrorLogMessages would
+// read them from the file (a message holding a line break reads as two). The
+// name only tells captures apart when reading a test.
 class LogCapture : private CErrorLogSink
 {
   public:
@@ -60,8 +69,9 @@ class LogCapture : private CErrorLogSink
   private:
     void Write(const std::string& message) override
     {
+        std::istringstream in("00/00/00 00:00:00 : " + message + "\r\n");
         std::lock_guard<std::mutex> guard(m_lock);
-        m_lines.push_back(message);
+        AppendErrorLogMessages(in, m_lines);
     }
 
     std::string m_strName;
