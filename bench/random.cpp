@@ -2,7 +2,7 @@
 // same number of 32-bit values.
 #include "support/RatioMain.h"
 
-#include "util/CRand.h"
+#include "file/CRand.h"
 
 #include <random>
 

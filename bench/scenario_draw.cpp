@@ -12,10 +12,12 @@
 #include "draw/CFastPlane.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "platform/display/PixelFormat.h"
+#include "fakes/PlaneLoader.h"
+#include "fakes/TextObject.h"
+#include "platform/display/PixelFormat.h"
 #include "scenario/CScenarioDraw.h"
 #include "scenario/CScenarioEffect.h"
 #include "scenario/CScenarioEffectFactory.h"
-#include "text/CTextDrawBase.h"
 
 #include <memory>
 #include <random>
@@ -41,48 +43,27 @@ std::unique_ptr<CFastPlane> MakePlane(int w, int h, unsigned seed)
     return p;
 }
 
-// Pictures made beforehand, one per entry.
-class Loader : public CPlaneLoaderBasePre
+// Pictures made beforehand, one per entry: each moves into the loader when its
+// entry loads.
+fakes::PlaneLoader* NewLoader(std::vector<std::unique_ptr<CFastPlane>> planes)
 {
-  public:
-    explicit Loader(std::vector<std::unique_ptr<CFastPlane>> planes) : m_planes(std::move(planes))
-    {
-        SetSize(static_cast<int>(m_planes.size()));
-    }
-    CPlaneBase* GetPlane(int i) override
-    {
-        if (i < 0 || i >= m_nSize) return nullptr;
-        Load(i, -1);
-        return m_planes[static_cast<std::size_t>(i)].get();
-    }
-    void SetColorKey(int, int, int) override {}
-
-  protected:
-    int InnerLoad(int) override { return 0; }
-    int InnerRelease(int) override { return 0; }
-    void InnerResize() override {}
-    void InnerReleaseAll() override {}
-
-  private:
-    std::vector<std::unique_ptr<CFastPlane>> m_planes;
-};
+    const int count = static_cast<int>(planes.size());
+    auto made = std::make_shared<std::vector<std::unique_ptr<CFastPlane>>>(std::move(planes));
+    return new fakes::PlaneLoader(count, [made](int i) -> std::unique_ptr<CPlaneBase> {
+        return std::move((*made)[static_cast<std::size_t>(i)]);
+    });
+}
 
 // A laid-out page: 560 x 120 with forty glyphs, all of them revealed.
-class Page : public CTextDrawBase
+fakes::TextObject* NewPage()
 {
-  public:
-    Page() : m_plane(MakePlane(560, 120, 99))
-    {
-        for (int i = 0; i < 40; ++i)
-            m_aGlyph.push_back({(i % 20) * 28, (i / 20) * 32, (i % 20) * 28 + 26, (i / 20) * 32 + 30});
-    }
-    CPlaneBase* GetPlane() override { return m_plane.get(); }
-    void DrawChar(CTextDrawContext&, int, RECT&) override {}
-    int CreatePlane(int, int) override { return 0; }
-
-  private:
-    std::unique_ptr<CFastPlane> m_plane;
-};
+    std::vector<RECT> glyphs;
+    for (int i = 0; i < 40; ++i)
+        glyphs.push_back({(i % 20) * 28, (i / 20) * 32, (i % 20) * 28 + 26, (i / 20) * 32 + 30});
+    auto* page = new fakes::TextObject;
+    page->SetPage(MakePlane(560, 120, 99), std::move(glyphs));
+    return page;
+}
 
 // Blends its background picture over the whole screen at half weight.
 class Blend : public CScenarioEffect
@@ -135,9 +116,9 @@ struct Scene
             sc.push_back(MakePlane(300, kH, 30 + i));
 
         engine = std::make_unique<Engine>();
-        engine->SetTextDraw(smart_ptr<CTextDrawBase>(new Page));
-        engine->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader(std::move(bg))));
-        engine->SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(new Loader(std::move(sc))));
+        engine->SetTextDraw(smart_ptr<CTextDrawBase>(NewPage()));
+        engine->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader(std::move(bg))));
+        engine->SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(NewLoader(std::move(sc))));
         engine->SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new Factory));
         engine->SetMessagePos(40, 340);
         for (const char* line :

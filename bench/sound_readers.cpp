@@ -7,7 +7,9 @@
 // are made at start-up with sox and ffmpeg.
 #include "support/RatioMain.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
+#include "platform/files/FileSystem.h"
+#include "log/CErrorLog.h"
 #include "platform/files/FileSystem.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"

@@ -17,7 +17,7 @@
 // Play of a whole-file sound already loaded.
 #include "support/RatioMain.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "platform/Clock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/Thread.h"

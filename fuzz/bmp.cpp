@@ -2,7 +2,7 @@
 // reader; a bitmap it takes is measured, drawn onto small drawing contexts of
 // three formats, copied into 32-bit pixels and asked for its palette. Nothing
 // may be read or written outside the file, the contexts or the buffer.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CGraphicLoader.h"
 #include "file/CFile.h"
 #include "platform/display/DrawContext.h"

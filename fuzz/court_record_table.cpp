@@ -2,7 +2,7 @@
 // memory (the input split at its first zero byte: the define list before it,
 // the detail list after it) and the name plate's name list from the whole
 // input, then checks that every define index names a define.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "game/trial/CCourtRecordTable.h"
 #include "game/trial/CObjectNamePlate.h"

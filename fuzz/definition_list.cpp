@@ -1,7 +1,7 @@
 // Builds a load cache's table from an arbitrary definition list held in
 // memory, then loads, ages and releases entries, some by indexes outside the
 // table (refused and logged).
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CLoadCache.h"
 

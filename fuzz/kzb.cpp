@@ -4,7 +4,7 @@
 // header announces; nothing may be read or written outside the file or the
 // pixels. Headers announcing more than 4M pixels are skipped to keep the runs
 // fast (the checks do not depend on the size).
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // they copy, lists within the fixed arrays they go back into, a chapter and
 // part inside the scenario table) and must come back unchanged through a save
 // and a second load.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CSerialize.h"
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"

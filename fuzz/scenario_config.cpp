@@ -5,7 +5,7 @@
 // and the next mark are drawn at whatever positions the file holds. Window
 // parts are planes without pixels whose blits check that no position
 // reaches the int limits; definition lists are not read from disk.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "fuzz/support/ScenarioFakes.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"

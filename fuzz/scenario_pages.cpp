@@ -5,9 +5,10 @@
 // releases the resources. Pictures are planes without pixels whose blits
 // check that no position reaches the int limits. Every page must end and
 // nothing may read outside the text.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "fuzz/support/ScenarioFakes.h"
 #include "file/CFile.h"
+#include "fakes/FakeFonts.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"
 #include "scenario/CScenarioDraw.h"
@@ -65,13 +66,7 @@ class Factory : public CScenarioEffectFactory
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static platform::FakeFontBackend* backend = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        auto* b = new platform::FakeFontBackend;
-        platform::SetFontBackend(b);
-        return b;
-    }();
-    (void)backend;
+    fakes::UseFakeFontsAndNoLogFile();
 
     if (size < 2) return 0;
     const std::uint8_t speed = data[0], label = data[1];

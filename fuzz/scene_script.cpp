@@ -1,7 +1,7 @@
 // Runs an arbitrary scene script held in memory through the interpreter with
 // each of the three scenes' command tables (ending demo, end credits, telop)
 // to its end, ending every wait at once, and checks what the commands hand on.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "game/script/CSceneScript.h"
 #include "game/script/IScriptTarget.h"

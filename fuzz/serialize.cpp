@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a serialized stream: a random generator's state,
 // then every vector and string form. Nothing may read outside the buffer.
 #include "file/CSerialize.h"
-#include "util/CRand.h"
+#include "file/CRand.h"
 
 #include <cstddef>
 #include <cstdint>

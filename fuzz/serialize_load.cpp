@@ -3,7 +3,7 @@
 // value form. Every read must stay inside the loaded bytes.
 #include "file/CFile.h"
 #include "file/CSerialize.h"
-#include "util/CRand.h"
+#include "file/CRand.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,9 @@
 // tags and the first frame header) and the converting PCM reader on top of
 // it. The reader takes files from disk only, so each input is written to a
 // scratch file first.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
+#include "platform/files/FileSystem.h"
+#include "log/CErrorLog.h"
 #include "platform/files/FileSystem.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztMp3File.h"

@@ -2,7 +2,7 @@
 // of it: the input is the whole file (given to CFile as a memory block). Every
 // chunk size is checked against the file; reads, seeks and decoding must stay
 // inside the data whatever the chunks claim.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "sound/CztRawWave.h"
 #include "sound/ztACMtoPCM.h"

@@ -4,8 +4,9 @@
 // file name. Every frame must refer to a plane of the set or to none, every
 // rectangle line must stay inside the frame table, and drawing must hand the
 // blit only the set's planes.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
+#include "fakes/RecordingPlane.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"
 #include "sprite/CSprite.h"
@@ -18,56 +19,43 @@
 
 namespace {
 
-class StandInPlane : public CPlaneBase
+// A plane whose size comes from its file name's length (no name: no
+// picture); a blit from a plane the sprite set does not hold is a fault.
+class StandInPlane : public fakes::RecordingPlane
 {
   public:
-    int ColorKeyBlt(CPlaneBase* src, int, int, const RECT*, const SIZE*, const RECT*) override
+    StandInPlane() : fakes::RecordingPlane(0, 0) {}
+    bool IsLoaded() override
     {
-        return Check(src);
+        int w = 0, h = 0;
+        GetSize(&w, &h);
+        return w > 0;
     }
-    int CopyBlt(CPlaneBase* src, int, int, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Check(src);
-    }
-    int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
-                            const RECT*) override
-    {
-        return 0;
-    }
-    int BlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
-    {
-        return 0;
-    }
-    int RatioBlt(CPlaneBase*, int, int, int) override { return 0; }
-    int MosaicBlt(int, const RECT*) override { return 0; }
-    int FlushBlt(const RECT*) override { return 0; }
-    void GetSize(int* width, int* height) override
-    {
-        *width = m_nWidth;
-        *height = m_nHeight;
-    }
-    bool IsLoaded() override { return m_nWidth > 0; }
-    int Clear(const RECT*) override { return 0; }
-    int Load(std::string fileName, bool) override
-    {
-        if (fileName.empty()) return 1;
-        m_nWidth = static_cast<int>(fileName.size() % 7) * 16;
-        m_nHeight = static_cast<int>(fileName.size() % 5) * 16;
-        return 0;
-    }
-    int LoadByDepth(std::string, std::string other, bool flag) override { return Load(other, flag); }
-    int Release() override
-    {
-        m_nWidth = m_nHeight = 0;
-        return 0;
-    }
-    int SetColorKeyRGB(int, int, int) override { return 0; }
-    int SetColorKeyPos(int, int) override { return 0; }
 
     // The planes a drawn frame may name.
     const CSpriteChara* m_lpSet = nullptr;
 
+  protected:
+    int OnCall(const fakes::PlaneCall& c) override
+    {
+        const std::string op = c.op;
+        if (op == "ColorKeyBlt" || op == "CopyBlt") return Check(c.src);
+        if (op == "Load") return Load(c.file);
+        if (op == "LoadByDepth") return Load(c.otherFile);
+        if (op == "Release") {
+            SetSize(0, 0);
+            return 0;
+        }
+        return InterfaceRule(c);
+    }
+
   private:
+    int Load(const std::string& fileName)
+    {
+        if (fileName.empty()) return 1;
+        SetSize(static_cast<int>(fileName.size() % 7) * 16, static_cast<int>(fileName.size() % 5) * 16);
+        return 0;
+    }
     int Check(CPlaneBase* src)
     {
         if (m_lpSet == nullptr) return 0;
@@ -75,9 +63,6 @@ class StandInPlane : public CPlaneBase
             if (m_lpSet->GetPlane(i) == src && src != nullptr) return 0;
         __builtin_trap();
     }
-
-    int m_nWidth = 0;
-    int m_nHeight = 0;
 };
 
 class StandInFactory : public CPlaneBaseFactory

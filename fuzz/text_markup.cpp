@@ -5,10 +5,11 @@
 // strings, a condition listener). Reading must stay inside the text, every
 // command position must point into it, the glyph list must match what was
 // drawn, and every page must end.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
+#include "fakes/FakeFonts.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/Font.h"
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "sprite/CSpriteChara.h"
 #include "text/CTextDrawBase.h"
 
@@ -72,13 +73,7 @@ class Recorder : public CTextDrawBase
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static platform::FakeFontBackend* backend = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        auto* b = new platform::FakeFontBackend;
-        platform::SetFontBackend(b);
-        return b;
-    }();
-    (void)backend;
+    fakes::UseFakeFontsAndNoLogFile();
 
     if (size < 4) return 0;
     const std::uint8_t options = data[0], width = data[1], spacing = data[2], flags = data[3];

@@ -1,6 +1,6 @@
 #include "game/CDemoPlayer.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastPlane.h"
 #include "file/CFile.h"
 #include "file/CPlaneLoaderBase.h"

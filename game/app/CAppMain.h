@@ -18,7 +18,7 @@
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"
 #include "sprite/CSpriteLoader.h"
-#include "util/CRand.h"
+#include "file/CRand.h"
 #include "util/smart_ptr.h"
 
 #include <vector>
@@ -166,6 +166,15 @@ class CAppMain : public CAppFrame, public ISceneOwner
         int GetPauseExemptId() const override { return m_app.m_nPauseExemptId; }
         CGameObject* CreateObject(int type) override { return m_app.CreateObject(type); }
         CAudioManager* GetAudioManager() override { return m_app.GetAudioManager(); }
+        void PlaySE(int no) override { m_app.m_Audio.PlaySEIfStopped(no); }
+        void PlayVoice(int no) override { m_app.m_Audio.PlayVoice(no); }
+        CPlaneLoaderBasePre* GetDataLoader() override { return &m_app.m_DataLoader; }
+        CMouseEx* GetMouse() override { return &m_app.m_Mouse; }
+        void SetDataFlag(int n, int value) override
+        {
+            if (n >= 0 && n < static_cast<int>(m_app.m_DATA.size()))
+                m_app.m_DATA[n] = static_cast<unsigned char>(value);
+        }
 
       private:
         CAppMain& m_app;

@@ -1,6 +1,6 @@
 #include "game/audio/CAudioManager.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include <algorithm>
 

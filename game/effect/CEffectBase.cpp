@@ -1,6 +1,6 @@
 #include "game/effect/CEffectBase.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastPlane.h"
 #include "game/effect/EffectParticles.h"
 

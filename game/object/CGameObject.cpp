@@ -1,6 +1,6 @@
 #include "game/object/CGameObject.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/object/GameObjects.h"
 #include "sprite/CSpriteChara.h"
 #include "sprite/CSpriteLoader.h"

@@ -1,6 +1,6 @@
 #include "game/object/CMovableObject.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/object/CGameObjectRegistry.h"
 #include "game/object/FixedPoint.h"
 #include "game/object/GameObjects.h"

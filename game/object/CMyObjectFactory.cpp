@@ -1,6 +1,6 @@
 #include "game/object/CMyObjectFactory.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/object/CObjectParticle.h"
 #include "game/object/CObjectShot.h"
 #include "game/object/CObjectSimple.h"

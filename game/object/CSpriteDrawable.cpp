@@ -1,7 +1,7 @@
 #include "game/object/CSpriteDrawable.h"
 
-#include "app/CErrorLog.h"
-#include "effect/quad/SpriteDraw.h"
+#include "log/CErrorLog.h"
+#include "sprite/SpriteDraw.h"
 #include "sprite/CSpriteChara.h"
 
 #include <cstdint>

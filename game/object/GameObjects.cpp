@@ -1,6 +1,6 @@
 #include "game/object/GameObjects.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/object/CGameObject.h"
 #include "game/object/CGameObjectRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "game/save/CRegistryStore.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CSerialize.h"
 #include "file/FilePath.h"

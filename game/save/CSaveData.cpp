@@ -1,6 +1,6 @@
 #include "game/save/CSaveData.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CSerialize.h"
 #include "game/save/CRegistryStore.h"
 

@@ -1,6 +1,6 @@
 #include "game/save/CSaveFile.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CSerialize.h"
 #include "file/FilePath.h"
 #include "game/save/CSaveData.h"

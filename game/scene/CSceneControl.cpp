@@ -1,6 +1,6 @@
 #include "game/scene/CSceneControl.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/scene/CScene.h"
 #include "game/scene/CSceneFactory.h"
 

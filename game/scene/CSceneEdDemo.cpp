@@ -1,6 +1,6 @@
 #include "game/scene/CSceneEdDemo.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/scene/CSceneControl.h"
 #include "game/script/IScriptSceneHost.h"
 #include "util/CosTable.h"

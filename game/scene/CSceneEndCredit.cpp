@@ -1,6 +1,6 @@
 #include "game/scene/CSceneEndCredit.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastPlane.h"
 #include "game/script/IScriptSceneHost.h"
 #include "util/CosTable.h"

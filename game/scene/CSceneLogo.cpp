@@ -1,6 +1,6 @@
 #include "game/scene/CSceneLogo.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/CDemoPlayer.h"
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"

@@ -1,7 +1,7 @@
 #include "game/scene/CSceneTelop.h"
 
-#include "app/CErrorLog.h"
-#include "effect/quad/SpriteDraw.h"
+#include "log/CErrorLog.h"
+#include "sprite/SpriteDraw.h"
 #include "effect/transition/Transitions.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/script/IScriptSceneHost.h"

@@ -1,6 +1,6 @@
 #include "game/scene/CScriptScene.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/CFrameRateTimer.h"
 #include "draw/CFastPlane.h"
 #include "draw/CMouseLayer.h"

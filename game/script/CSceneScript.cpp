@@ -1,6 +1,6 @@
 #include "game/script/CSceneScript.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/TimeBase.h"
 #include "file/CLineParser.h"
 #include "game/script/IScriptTarget.h"

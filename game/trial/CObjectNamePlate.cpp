@@ -2,7 +2,7 @@
 
 #include "draw/CFastPlane.h"
 #include "effect/quad/ScreenPlane.h"
-#include "effect/quad/SpriteDraw.h"
+#include "sprite/SpriteDraw.h"
 #include "file/CFile.h"
 #include "game/trial/TrialDraw.h"
 #include "text/CTextDrawBase.h"

@@ -1,6 +1,6 @@
 #include "game/trial/CObjectSelect.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "effect/quad/ScreenPlane.h"
 #include "game/trial/ITrialHost.h"
 #include "game/trial/TrialDraw.h"

@@ -1,6 +1,6 @@
 #include "game/trial/CObjectSentiment.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "game/trial/TrialDraw.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/trial/TrialDraw.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
-#include "effect/quad/SpriteDraw.h"
+#include "sprite/SpriteDraw.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "game/object/IObjectOwner.h"
 #include "input/CMouseEx.h"

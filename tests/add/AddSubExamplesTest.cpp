@@ -3,7 +3,7 @@
 // a row handles alone; ratio 255 handed to the unscaled operation; lock
 // failures.
 #include "draw/DrawTestSupport.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <sstream>
 

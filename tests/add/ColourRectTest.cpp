@@ -2,7 +2,7 @@
 // examples, and random planes and rectangles against a naive model (the
 // colour converted by the rules' table, every channel clamped on its own).
 #include "draw/DrawTestSupport.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <random>
 #include <sstream>

@@ -3,7 +3,7 @@
 #include "app/CAppMainWindow.h"
 #include "app/CAppManager.h"
 #include "app/CDebugWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/CWinHook.h"
 
 #include "platform/Clock.h"

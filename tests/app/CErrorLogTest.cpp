@@ -1,4 +1,4 @@
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include "support/TestPaths.h"
 

@@ -90,6 +90,14 @@ TEST(SingleInstance, ASecondStartEndsAtOnceACopyElsewhereRuns)
                            program + "' '" + dirA + "/' && cp '" + program + "' '" + dirB + "/'")
                               .c_str()),
               0);
+    // The game ends at once without its mouse pointer picture; with it, a copy
+    // runs (with a black window) until it is closed.
+    for (const std::string& dir : {dirA, dirB}) {
+        ASSERT_EQ(std::system(("mkdir -p '" + dir + "/data/images' && cp '" +
+                               FixturePath("images/bgr24.bmp") + "' '" + dir + "/data/images/pointer.bmp'")
+                                  .c_str()),
+                  0);
+    }
     const std::string pathA = dirA + "/dorvenka", pathB = dirB + "/dorvenka";
     Processes processes;
     processes.Track(dirA + "/first.pid");

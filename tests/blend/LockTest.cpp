@@ -3,7 +3,7 @@
 // fails, a destination locked before a source failure is unlocked again, and
 // every path leaves both planes unlocked.
 #include "BlendOps.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 using namespace drawtest;
 using namespace blendops;

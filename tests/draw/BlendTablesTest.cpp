@@ -5,7 +5,7 @@
 #include "draw/blit/PaletteMatchTable.h"
 #include "platform/Clock.h"
 #include "platform/display/Screen.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "DrawTestSupport.h"
 
 #include "platform/display/Surface.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 using namespace drawtest;
 

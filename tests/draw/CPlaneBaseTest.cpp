@@ -3,6 +3,7 @@
 #include "DrawTestSupport.h"
 
 #include "draw/CPlaneBase.h"
+#include "fakes/RecordingPlane.h"
 
 #include <sstream>
 
@@ -10,73 +11,70 @@ using namespace drawtest;
 
 namespace {
 
-class RecordingPlane : public CPlaneBase
+// Records the calls the interface's own rules make, each answering a number of
+// its own; the rules under test (BlendBlt, TransparentBlt, TransparentBlendBlt,
+// and ColorKeyBlendBlt when forwarded) are the interface's.
+class RecordingPlane : public fakes::RecordingPlane
 {
   public:
-    RecordingPlane(int w, int h, bool alpha) : m_w(w), m_h(h), m_alpha(alpha) {}
+    RecordingPlane(int w, int h, bool alpha) : fakes::RecordingPlane(w, h, false), m_alpha(alpha) {}
     std::string calls;
 
-    int ColorKeyBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note("ColorKeyBlt", x, y, -1, 11);
-    }
-    int CopyBlt(CPlaneBase*, int, int, const RECT*, const SIZE*, const RECT*) override { return 0; }
-    int ColorKeyBlendBltRGB(CPlaneBase*, int x, int y, DWORD d, DWORD s, const RECT*, const SIZE*,
-                            const RECT*) override
-    {
-        std::ostringstream o;
-        o << "ColorKeyBlendBltRGB(" << x << "," << y << "," << std::hex << d << "," << s << ")";
-        calls += o.str();
-        return 12;
-    }
-    int BlendBltRGB(CPlaneBase*, int, int, DWORD d, DWORD s, const RECT*, const SIZE*, const RECT*) override
-    {
-        std::ostringstream o;
-        o << "BlendBltRGB(" << std::hex << d << "," << s << ")";
-        calls += o.str();
-        return 13;
-    }
-    int AlphaBlt(CPlaneBase*, int x, int y, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note("AlphaBlt", x, y, -1, 14);
-    }
-    int AlphaBlendBlt(CPlaneBase*, int x, int y, int ratio, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Note("AlphaBlendBlt", x, y, ratio, 15);
-    }
+    bool IsAlpha() override { return m_alpha; }
     int ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s,
                          const RECT* c) override
     {
         if (m_forwardKeyBlend) return CPlaneBase::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
-        return Note("ColorKeyBlendBlt", x, y, ratio, 16);
+        return fakes::RecordingPlane::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
     }
-    int RatioBlt(CPlaneBase*, int, int, int) override { return 0; }
-    int MosaicBlt(int, const RECT*) override { return 0; }
-    int FlushBlt(const RECT*) override { return 0; }
-    void GetSize(int* w, int* h) override
+    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s, const RECT* c) override
     {
-        *w = m_w;
-        *h = m_h;
+        return CPlaneBase::BlendBlt(src, x, y, ratio, r, s, c);
     }
-    bool IsLoaded() override { return false; }
-    bool IsAlpha() override { return m_alpha; }
-    int Clear(const RECT*) override { return 0; }
-    int Load(std::string, bool) override { return 0; }
-    int LoadByDepth(std::string, std::string, bool) override { return 0; }
-    int Release() override { return 0; }
-    int SetColorKeyRGB(int, int, int) override { return 0; }
-    int SetColorKeyPos(int, int) override { return 0; }
+    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* r, const SIZE* s, const RECT* c) override
+    {
+        return CPlaneBase::TransparentBlt(src, x, y, r, s, c);
+    }
+    int TransparentBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s,
+                            const RECT* c) override
+    {
+        return CPlaneBase::TransparentBlendBlt(src, x, y, ratio, r, s, c);
+    }
 
     bool m_forwardKeyBlend = false;
 
-  private:
-    int Note(const char* what, int x, int y, int ratio, int result)
+  protected:
+    int OnCall(const fakes::PlaneCall& c) override
     {
-        calls += std::string(what) + "(" + std::to_string(x) + "," + std::to_string(y) +
-                 (ratio >= 0 ? "," + std::to_string(ratio) : "") + ")";
-        return result;
+        const std::string op = c.op;
+        if (op == "ColorKeyBlendBltRGB") {
+            std::ostringstream o;
+            o << "ColorKeyBlendBltRGB(" << c.x << "," << c.y << "," << std::hex << c.dstRGB << "," << c.srcRGB
+              << ")";
+            calls += o.str();
+            return 12;
+        }
+        if (op == "BlendBltRGB") {
+            std::ostringstream o;
+            o << "BlendBltRGB(" << std::hex << c.dstRGB << "," << c.srcRGB << ")";
+            calls += o.str();
+            return 13;
+        }
+        static const struct
+        {
+            const char* op;
+            int result;
+        } kNoted[] = {{"ColorKeyBlt", 11}, {"AlphaBlt", 14}, {"AlphaBlendBlt", 15}, {"ColorKeyBlendBlt", 16}};
+        for (const auto& n : kNoted) {
+            if (op != n.op) continue;
+            calls += op + "(" + std::to_string(c.x) + "," + std::to_string(c.y) +
+                     (c.hasRatio && c.ratio >= 0 ? "," + std::to_string(c.ratio) : "") + ")";
+            return n.result;
+        }
+        return 0;
     }
-    int m_w, m_h;
+
+  private:
     bool m_alpha;
 };
 

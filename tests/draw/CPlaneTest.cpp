@@ -2,7 +2,7 @@
 // log lines, the blend per channel mask, the stretch walk, mosaic, inversion,
 // colour keys and fills, loading, and CreatePlane with a DirectDraw screen.
 #include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
 #include "draw/CDirectDraw.h"
 #include "draw/CPlane.h"
@@ -10,10 +10,13 @@
 #include "images/ImageTestSupport.h"
 #include "platform/display/DisplayDevice.h"
 #include "platform/display/Surface.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/Surface.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,18 @@
 // Shared helpers of the drawing tests: a screen whose display type each test
 // chooses, planes of any surface type, raw pixel access and the error log's
 // lines.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
 #include "platform/display/DisplayDevice.h"
 #include "platform/display/PixelFormat.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
+#include "platform/display/DisplayDevice.h"
+#include "platform/display/PixelFormat.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/ThreadApp.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 

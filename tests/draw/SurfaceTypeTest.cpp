@@ -6,7 +6,7 @@
 #include "draw/ScreenBpp.h"
 #include "platform/Clock.h"
 #include "platform/display/Screen.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 using namespace drawtest;
 

@@ -1,9 +1,9 @@
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CLoadCache.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

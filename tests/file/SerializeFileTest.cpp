@@ -1,9 +1,9 @@
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CSerialize.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
-#include "util/CRand.h"
+#include "file/CRand.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // loader, in buffer and DIB-section mode.
 #include "ImageTestSupport.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
 #include "dib/CDIBitmap.h"
 #include "file/TempTree.h"

@@ -3,7 +3,7 @@
 // image plug-ins, and the plane factory.
 #include "ImageTestSupport.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
 #include "draw/CFastPlane.h"
 #include "draw/CGraphicLoader.h"

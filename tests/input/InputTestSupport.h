@@ -2,7 +2,8 @@
 
 #include "app/AppWindow.h"
 #include "app/CAppBase.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 
 #include "platform/input/InputBackend.h"
@@ -17,44 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// ---- the error log's lines while an object lives
-class LogCapture
-{
-  public:
-    LogCapture() : m_strPath(ScratchPath("test-input-log.txt"))
-    {
-        std::remove(m_strPath.c_str());
-        Err.SetFileName(m_strPath);
-    }
-    ~LogCapture()
-    {
-        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
-        std::remove(m_strPath.c_str());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The messages written so far, in order.
-    std::vector<std::string> Lines() const
-    {
-        std::ifstream in(m_strPath, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string text = ss.str();
-        // lines "MM/DD/YY HH:MM:SS : message" ending in CR LF
-        std::vector<std::string> messages;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-            const std::string line = text.substr(start, end - start);
-            if (line.size() >= 20 && line.compare(17, 3, " : ") == 0) messages.push_back(line.substr(20));
-        }
-        return messages;
-    }
-
-  private:
-    std::string m_strPath;
-};
 
 // ---- an input backend whose every step the test controls
 struct FakeJoystick

@@ -5,7 +5,7 @@
 #include "effect/quad/QuadAddBlt.h"
 #include "effect/quad/QuadBlendBlt.h"
 #include "effect/quad/ScreenPlane.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 using namespace drawtest;
 using quadmodel::Bytes;

@@ -6,7 +6,7 @@
 #include "effect/quad/RotateZoom.h"
 #include "effect/quad/ScreenPlane.h"
 #include "platform/MulDiv.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <climits>
 

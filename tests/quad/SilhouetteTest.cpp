@@ -4,7 +4,7 @@
 #include "QuadModel.h"
 #include "effect/quad/ScreenPlane.h"
 #include "effect/quad/SilhouetteBlt.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <sstream>
 

@@ -6,7 +6,7 @@
 #include "effect/quad/RotateZoom.h"
 #include "effect/quad/ScreenPlane.h"
 #include "effect/quad/SilhouetteBlt.h"
-#include "effect/quad/SpriteDraw.h"
+#include "sprite/SpriteDraw.h"
 #include "sprite/CSprite.h"
 #include "sprite/CSpriteBase.h"
 #include "sprite/CSpriteChara.h"

@@ -5,8 +5,12 @@
 // plane loaders with pictures of chosen sizes, sound loaders that record
 // their ageing, a text object whose glyphs a test sets, a trans listener and
 // an effect factory. ScenarioTest builds an engine with all of them.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
+#include "fakes/LoadTable.h"
+#include "fakes/PlaneLoader.h"
+#include "fakes/RecordingPlane.h"
+#include "fakes/TextObject.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "platform/audio/SoundDevice.h"
 #include "scenario/CScenarioDraw.h"
@@ -17,7 +21,7 @@
 #include "sound/CBGMLoader.h"
 #include "sound/CDirectSound.h"
 #include "sound/CSELoader.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 
@@ -65,99 +69,60 @@ inline std::string RectText(const RECT* rc)
 // A plane of a given size without pixels. As a destination it writes each
 // drawing call into the journal: "<op> <destination> <- <source> at x,y",
 // then the source rectangle when one was given, then the ratio.
-class RecordingPlane : public CPlaneBase
+// ColorKeyBlendBlt, BlendBlt and AlphaBlt follow the interface's own rules.
+class RecordingPlane : public fakes::RecordingPlane
 {
   public:
     RecordingPlane(std::string name, int w, int h, Journal* journal, bool loaded = true)
-        : m_strName(std::move(name)), m_nWidth(w), m_nHeight(h), m_lpJournal(journal), m_bLoaded(loaded)
+        : fakes::RecordingPlane(w, h, loaded), m_strName(std::move(name)), m_lpJournal(journal)
     {
     }
     const std::string& Name() const { return m_strName; }
 
-    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE*, const RECT*) override
+    int ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s,
+                         const RECT* c) override
     {
-        return Note("ColorKeyBlt", src, x, y, rc);
+        return CPlaneBase::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
     }
-    int CopyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE*, const RECT*) override
+    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s, const RECT* c) override
     {
-        return Note("CopyBlt", src, x, y, rc);
+        return CPlaneBase::BlendBlt(src, x, y, ratio, r, s, c);
     }
-    int ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD, DWORD, const RECT* rc, const SIZE*,
-                            const RECT*) override
+    int AlphaBlt(CPlaneBase* src, int x, int y, const RECT* r, const SIZE* s, const RECT* c) override
     {
-        return Note("ColorKeyBlendBltRGB", src, x, y, rc);
+        return CPlaneBase::AlphaBlt(src, x, y, r, s, c);
     }
-    int BlendBltRGB(CPlaneBase* src, int x, int y, DWORD, DWORD, const RECT* rc, const SIZE*,
-                    const RECT*) override
-    {
-        return Note("BlendBltRGB", src, x, y, rc);
-    }
-    int AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE*,
-                      const RECT*) override
-    {
-        return Note("AlphaBlendBlt", src, x, y, rc, ratio);
-    }
-    int RatioBlt(CPlaneBase* src, int x, int y, int ratio) override
-    {
-        return Note("RatioBlt", src, x, y, nullptr, ratio);
-    }
-    int MosaicBlt(int, const RECT*) override { return 0; }
-    int FlushBlt(const RECT* rc) override
-    {
-        if (m_lpJournal) m_lpJournal->Add("FlushBlt " + m_strName + RectText(rc));
-        return 0;
-    }
-    void GetSize(int* w, int* h) override
-    {
-        *w = m_nWidth;
-        *h = m_nHeight;
-    }
-    bool IsLoaded() override { return m_bLoaded; }
-    int Clear(const RECT* rc) override
-    {
-        if (m_lpJournal) m_lpJournal->Add("Clear " + m_strName + RectText(rc));
-        return 0;
-    }
-    int TransparentBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE*,
-                            const RECT*) override
-    {
-        return Note("TransparentBlendBlt", src, x, y, rc, ratio);
-    }
-    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE*, const RECT*) override
-    {
-        return Note("TransparentBlt", src, x, y, rc);
-    }
-    int Load(std::string, bool) override { return 0; }
-    int LoadByDepth(std::string, std::string, bool) override { return 0; }
-    int Release() override { return 0; }
-    int SetColorKeyRGB(int, int, int) override { return 0; }
-    int SetColorKeyPos(int, int) override { return 0; }
 
-  private:
-    int Note(const char* op, CPlaneBase* src, int x, int y, const RECT* rc, int ratio = -1)
+  protected:
+    int OnCall(const fakes::PlaneCall& c) override
     {
-        if (!m_lpJournal) return 0;
-        auto* s = dynamic_cast<RecordingPlane*>(src);
+        const std::string op = c.op;
+        if (!m_lpJournal || op == "MosaicBlt" || op.compare(0, 4, "Load") == 0 || op == "Release" ||
+            op.compare(0, 11, "SetColorKey") == 0)
+            return 0;
+        if (op == "FlushBlt" || op == "Clear") {
+            m_lpJournal->Add(op + " " + m_strName + RectText(c.rect));
+            return 0;
+        }
+        auto* s = dynamic_cast<RecordingPlane*>(c.src);
         std::ostringstream line;
-        line << op << " " << m_strName << " <- " << (s ? s->Name() : std::string("?")) << " at " << x << ","
-             << y << RectText(rc);
-        if (ratio >= 0) line << " ratio " << ratio;
+        line << op << " " << m_strName << " <- " << (s ? s->Name() : std::string("?")) << " at " << c.x << ","
+             << c.y << RectText(c.rect);
+        if (c.hasRatio && c.ratio >= 0) line << " ratio " << c.ratio;
         m_lpJournal->Add(line.str());
         return 0;
     }
 
+  private:
     std::string m_strName;
-    int m_nWidth;
-    int m_nHeight;
     Journal* m_lpJournal;
-    bool m_bLoaded;
 };
 
 // A plane loader whose entry i is a recording plane named "<name><i>" of the
 // entry's size, made when the entry loads and deleted when it is released
 // (so a pointer kept past a release is a use after free). Ageing and
 // releasing calls go into the journal as "<name>.IncAge" and the like.
-class RecordingPlaneLoader : public CPlaneLoaderBasePre
+class RecordingPlaneLoader : public fakes::PlaneLoader
 {
   public:
     struct Entry
@@ -167,21 +132,16 @@ class RecordingPlaneLoader : public CPlaneLoaderBasePre
         bool loads; // false: the plane exists but is not loaded
     };
     RecordingPlaneLoader(std::string name, std::vector<Entry> entries, Journal* journal)
-        : m_strName(std::move(name)), m_aEntry(std::move(entries)), m_lpJournal(journal)
+        : fakes::PlaneLoader(static_cast<int>(entries.size()),
+                             [name, entries](int index) {
+                                 const Entry& e = entries[static_cast<std::size_t>(index)];
+                                 return std::make_unique<RecordingPlane>(name + std::to_string(index), e.w, e.h,
+                                                                         nullptr, e.loads);
+                             }),
+          m_strName(std::move(name)), m_lpJournal(journal)
     {
-        SetSize(static_cast<int>(m_aEntry.size()));
     }
-    ~RecordingPlaneLoader() override { m_aPlane.clear(); }
 
-    CPlaneBase* GetPlane(int index) override
-    {
-        if (m_lpListener.get()) m_lpListener->OnLoad(&index);
-        if (index < 0 || index >= m_nSize) return nullptr;
-        Load(index, -1);
-        m_anAge[index] = 0;
-        return m_aPlane[static_cast<std::size_t>(index)].get();
-    }
-    void SetColorKey(int, int, int) override {}
     int LoadListFile(const std::string& fileName) override
     {
         m_lpJournal->Add(m_strName + ".LoadListFile " + fileName);
@@ -202,30 +162,10 @@ class RecordingPlaneLoader : public CPlaneLoaderBasePre
         m_lpJournal->Add(m_strName + ".ReleaseByLevel " + std::to_string(level));
         CPlaneLoaderBasePre::ReleaseByLevel(level);
     }
-    int Age(int i) const { return m_anAge[i]; }
-    bool IsEntryLoaded(int i) const { return m_abLoaded[i]; }
-
-  protected:
-    int InnerLoad(int index) override
-    {
-        const Entry& e = m_aEntry[static_cast<std::size_t>(index)];
-        m_aPlane[static_cast<std::size_t>(index)] =
-            std::make_unique<RecordingPlane>(m_strName + std::to_string(index), e.w, e.h, nullptr, e.loads);
-        return 0;
-    }
-    int InnerRelease(int index) override
-    {
-        m_aPlane[static_cast<std::size_t>(index)].reset();
-        return 0;
-    }
-    void InnerResize() override { m_aPlane.resize(static_cast<std::size_t>(m_nSize)); }
-    void InnerReleaseAll() override { m_aPlane.clear(); }
 
   private:
     std::string m_strName;
-    std::vector<Entry> m_aEntry;
     Journal* m_lpJournal;
-    std::vector<std::unique_ptr<RecordingPlane>> m_aPlane;
 };
 
 // n entries of one size, all loading.
@@ -236,18 +176,9 @@ inline std::vector<RecordingPlaneLoader::Entry> Entries(int n, int w, int h)
 
 // A definition table of n sound files that do not exist: the loaders make a
 // sound object for each (which plays nothing) and keep their bookkeeping.
-struct SoundTable
+struct SoundTable : fakes::LoadTable
 {
-    explicit SoundTable(const std::string& prefix, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            names.push_back(prefix + std::to_string(i) + ".wav");
-        for (const std::string& name : names)
-            table.push_back({name.c_str(), 0});
-        table.push_back({nullptr, 0});
-    }
-    std::vector<std::string> names;
-    std::vector<SLOAD_CACHE> table;
+    SoundTable(const std::string& prefix, int n) : fakes::LoadTable(Numbered(prefix, n)) {}
 };
 
 class RecordingBGMLoader : public CBGMLoader
@@ -256,7 +187,7 @@ class RecordingBGMLoader : public CBGMLoader
     RecordingBGMLoader(std::string name, int n, Journal* journal)
         : m_strName(std::move(name)), m_table(m_strName, n), m_lpJournal(journal)
     {
-        SetTable(m_table.table.data());
+        SetTable(m_table.get());
         struct Listener : CBGMLoaderListener
         {
             std::string name;
@@ -302,7 +233,7 @@ class RecordingSELoader : public CSELoader
   public:
     RecordingSELoader(int n, Journal* journal) : m_table("se", n), m_lpJournal(journal)
     {
-        SetTable(m_table.table.data());
+        SetTable(m_table.get());
         struct Listener : CSELoaderListener
         {
             Journal* journal = nullptr;
@@ -342,31 +273,28 @@ class RecordingSELoader : public CSELoader
 
 // The text object: its page plane is a recording plane of the page's size,
 // and a test may set the glyph rectangles of the page directly.
-class RecordingText : public CTextDrawBase
+class RecordingText : public fakes::TextObject
 {
   public:
-    explicit RecordingText(Journal* journal) : m_lpJournal(journal) {}
-    CPlaneBase* GetPlane() override { return m_lpPage.get(); }
+    explicit RecordingText(Journal* journal)
+        : fakes::TextObject(
+              [](int w, int h) { return std::make_unique<RecordingPlane>("page", w, h, nullptr); }),
+          m_lpJournal(journal)
+    {
+    }
     void DrawChar(CTextDrawContext&, int character, RECT& rect) override
     {
         m_lpJournal->Add("DrawChar " + std::to_string(character) + RectText(&rect) +
                          (IsBackLogMode() ? " backlog" : ""));
     }
-    int CreatePlane(int w, int h) override
-    {
-        m_lpPage = std::make_unique<RecordingPlane>("page", w, h, nullptr);
-        return 0;
-    }
     // A page plane of that size holding these glyphs.
     void SetPage(int w, int h, const std::vector<RECT>& glyphs)
     {
-        CreatePlane(w, h);
-        m_aGlyph = glyphs;
+        fakes::TextObject::SetPage(std::make_unique<RecordingPlane>("page", w, h, nullptr), glyphs);
     }
 
   private:
     Journal* m_lpJournal;
-    std::unique_ptr<RecordingPlane> m_lpPage;
 };
 
 // Writes its calls into the journal with the values it is given.

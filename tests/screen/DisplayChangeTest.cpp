@@ -5,7 +5,7 @@
 #include "app/AppWindow.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <cstdlib>
 

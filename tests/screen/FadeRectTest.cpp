@@ -5,7 +5,7 @@
 // layouts 0 and of the 32-bit alpha layouts 255, the alpha-16 layouts keeping
 // their alpha and pad bytes).
 #include "draw/DrawTestSupport.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <random>
 

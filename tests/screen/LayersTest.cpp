@@ -2,13 +2,13 @@
 #include "ScreenTestSupport.h"
 #include "app/AppWindow.h"
 #include "app/CFrameRateTimer.h"
-#include "draw/CFPSLayer.h"
+#include "text/CFPSLayer.h"
 #include "draw/CMouseLayer.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/Window.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 using namespace drawtest;
 using namespace screentest;

@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/Window.h"
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 #include <random>
 

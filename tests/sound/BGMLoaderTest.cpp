@@ -1,4 +1,5 @@
 #include "StreamTestSupport.h"
+#include "fakes/LoadTable.h"
 #include "app/CAppIntervalTimer.h"
 #include "sound/CBGMLoader.h"
 #include "sound/CSound.h"
@@ -43,19 +44,7 @@ class CountingListener : public CBGMLoaderListener
     std::vector<int> plays;
 };
 
-// A table of entries; the names live as long as the table.
-struct Table
-{
-    explicit Table(std::vector<std::string> names) : m_names(std::move(names))
-    {
-        for (const std::string& n : m_names)
-            m_table.push_back({n.c_str(), 0});
-        m_table.push_back({nullptr, 0});
-    }
-    SLOAD_CACHE* get() { return m_table.data(); }
-    std::vector<std::string> m_names;
-    std::vector<SLOAD_CACHE> m_table;
-};
+using Table = fakes::LoadTable;
 
 } // namespace
 

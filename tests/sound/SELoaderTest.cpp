@@ -1,4 +1,5 @@
 #include "StreamTestSupport.h"
+#include "fakes/LoadTable.h"
 #include "sound/CSELoader.h"
 #include "sound/CSoundLoader.h"
 #include "sound/CSoundNullDevice.h"
@@ -49,18 +50,7 @@ class StartLog : public CSELoaderListener
     }
 };
 
-struct Table
-{
-    Table(std::vector<std::string> names, std::vector<int> levels = {}) : m_names(std::move(names))
-    {
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            m_table.push_back({m_names[i].c_str(), i < levels.size() ? levels[i] : 0});
-        m_table.push_back({nullptr, 0});
-    }
-    SLOAD_CACHE* get() { return m_table.data(); }
-    std::vector<std::string> m_names;
-    std::vector<SLOAD_CACHE> m_table;
-};
+using Table = fakes::LoadTable;
 
 StartLog* Listen(CSELoader& loader)
 {

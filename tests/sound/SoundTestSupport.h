@@ -5,7 +5,7 @@
 // line, a clock that moves on every reading, WAVE images built byte by byte,
 // and sound fixtures made once per run with sox and ffmpeg (independent tools)
 // together with ffmpeg's own decoding of each.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "audio/AudioTestUtil.h"
 #include "file/FilePath.h"
 #include "platform/Clock.h"
@@ -13,7 +13,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "sound/CDirectSound.h"
 #include "sound/CPCMReaderFactory.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

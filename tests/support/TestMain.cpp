@@ -1,7 +1,7 @@
 // Entry point of every test binary: headless SDL drivers, a scratch folder of
 // the binary's own, and the error log sent there instead of the working
 // directory.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // A text object that draws nothing: it records the page plane sizes asked
 // for and every glyph and gaiji handed to it, so tests can read what the
 // layout did. Helpers turn a text into a token string.
-#include "app/CErrorLog.h"
-#include "support/LogCapture.h"
+#include "log/CErrorLog.h"
+#include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
 #include "text/CTextDrawBase.h"
 

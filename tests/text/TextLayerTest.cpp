@@ -3,7 +3,7 @@
 #include "TextTestSupport.h"
 
 #include "app/CFrameRateTimer.h"
-#include "draw/CFPSLayer.h"
+#include "text/CFPSLayer.h"
 #include "draw/CLayerList.h"
 #include "draw/DrawTestSupport.h"
 #include "text/CTextLayer.h"

@@ -9,7 +9,7 @@
 #include "TextTestSupport.h"
 
 #include "draw/DrawTestSupport.h"
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "sprite/CSpriteChara.h"
 #include "text/CTextDrawFastPlane.h"
 #include "text/CTextDrawFastPlaneA.h"

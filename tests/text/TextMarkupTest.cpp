@@ -3,7 +3,7 @@
 // every malformed path (which ends the text and is logged with its offset).
 #include "TextDrawRecorder.h"
 
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "text/CTextDrawContext.h"
 
 #include <gtest/gtest.h>

@@ -4,17 +4,18 @@
 // operation, the point, the source rectangle, the destination size, the
 // ratio (for the mosaic: its step) and the clip, one line per call in the
 // form "<op> <x> <y> <l,t,r,b> <w,h> <ratio> <clip>" with "-" for none.
-#include "draw/CPlaneBase.h"
+#include "fakes/RecordingPlane.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace transitiontest {
 
-class RecordingPlane : public CPlaneBase
+class RecordingPlane : public fakes::RecordingPlane
 {
   public:
-    RecordingPlane(int width = 0, int height = 0) : m_nWidth(width), m_nHeight(height) {}
+    RecordingPlane(int width = 0, int height = 0) : fakes::RecordingPlane(width, height) {}
 
     std::vector<std::string> calls;
     // What every drawing operation answers.
@@ -24,110 +25,51 @@ class RecordingPlane : public CPlaneBase
     CPlaneBase* lastSource = nullptr;
     const RECT* lastClip = nullptr;
 
-    void SetSize(int w, int h)
-    {
-        m_nWidth = w;
-        m_nHeight = h;
-    }
-
-    int CopyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override
-    {
-        return Record("Copy", src, x, y, rc, size, nullptr, clip);
-    }
-    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
-                    const RECT* clip) override
-    {
-        return Record("ColorKey", src, x, y, rc, size, nullptr, clip);
-    }
-    int AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
-                      const RECT* clip) override
-    {
-        return Record("AlphaBlend", src, x, y, rc, size, &ratio, clip);
-    }
-    int TransparentBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
-                       const RECT* clip) override
-    {
-        return Record("Transparent", src, x, y, rc, size, nullptr, clip);
-    }
-    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
-                 const RECT* clip) override
-    {
-        return Record("Blend", src, x, y, rc, size, &ratio, clip);
-    }
-    int ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
-                         const RECT* clip) override
-    {
-        return Record("ColorKeyBlend", src, x, y, rc, size, &ratio, clip);
-    }
-    int TransparentBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
-                            const RECT* clip) override
-    {
-        return Record("TransparentBlend", src, x, y, rc, size, &ratio, clip);
-    }
-    int MosaicBlt(int step, const RECT* rc) override
-    {
-        calls.push_back("Mosaic - - " + Rect(rc) + " - " + std::to_string(step) + " -");
-        return result;
-    }
-    int FlushBlt(const RECT* rc) override
-    {
-        calls.push_back("Flush - - " + Rect(rc) + " - - -");
-        return result;
-    }
     void GetSize(int* w, int* h) override
     {
         ++sizeQueries;
-        *w = m_nWidth;
-        *h = m_nHeight;
+        fakes::RecordingPlane::GetSize(w, h);
+    }
+    // Never used by the code under test: the interface's own rule.
+    int AlphaBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override
+    {
+        return CPlaneBase::AlphaBlt(src, x, y, rc, size, clip);
     }
 
-    // The rest of the interface is never used by the code under test.
-    int ColorKeyBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*,
-                            const RECT*) override
-    {
-        return Unexpected("ColorKeyBlendBltRGB");
-    }
-    int BlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*) override
-    {
-        return Unexpected("BlendBltRGB");
-    }
-    int RatioBlt(CPlaneBase*, int, int, int) override { return Unexpected("RatioBlt"); }
-    bool IsLoaded() override { return true; }
-    int Clear(const RECT*) override { return Unexpected("Clear"); }
-    int Load(std::string, bool) override { return Unexpected("Load"); }
-    int LoadByDepth(std::string, std::string, bool) override { return Unexpected("LoadByDepth"); }
-    int Release() override { return Unexpected("Release"); }
-    int SetColorKeyRGB(int, int, int) override { return Unexpected("SetColorKeyRGB"); }
-    int SetColorKeyPos(int, int) override { return Unexpected("SetColorKeyPos"); }
+    static std::string Rect(const RECT* rc) { return fakes::RectString(rc); }
 
-    static std::string Rect(const RECT* rc)
+  protected:
+    int OnCall(const fakes::PlaneCall& c) override
     {
-        if (!rc) return "-";
-        return std::to_string(rc->left) + "," + std::to_string(rc->top) + "," + std::to_string(rc->right) +
-               "," + std::to_string(rc->bottom);
-    }
-
-  private:
-    int Record(const char* op, CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
-               const int* ratio, const RECT* clip)
-    {
-        lastSource = src;
-        lastClip = clip;
-        std::string line =
-            std::string(op) + " " + std::to_string(x) + " " + std::to_string(y) + " " + Rect(rc) + " ";
-        line += size ? std::to_string(size->cx) + "," + std::to_string(size->cy) : std::string("-");
-        line += " " + (ratio ? std::to_string(*ratio) : std::string("-")) + " " + Rect(clip);
-        calls.push_back(line);
-        return result;
-    }
-    int Unexpected(const char* op)
-    {
-        calls.push_back(std::string("unexpected ") + op);
+        // The operations the code under test draws with, by the names the
+        // tests compare ("CopyBlt" is "Copy").
+        static const char* const kDrawn[] = {"CopyBlt",        "ColorKeyBlt",        "AlphaBlendBlt",
+                                             "TransparentBlt", "BlendBlt",           "ColorKeyBlendBlt",
+                                             "TransparentBlendBlt"};
+        const std::string op = c.op;
+        if (op == "MosaicBlt") {
+            calls.push_back("Mosaic - - " + Rect(c.rect) + " - " + std::to_string(c.ratio) + " -");
+            return result;
+        }
+        if (op == "FlushBlt") {
+            calls.push_back("Flush - - " + Rect(c.rect) + " - - -");
+            return result;
+        }
+        for (const char* drawn : kDrawn) {
+            if (op != drawn) continue;
+            lastSource = c.src;
+            lastClip = c.clip;
+            std::string line = op.substr(0, op.size() - 3) + " " + std::to_string(c.x) + " " +
+                               std::to_string(c.y) + " " + Rect(c.rect) + " ";
+            line += c.size ? std::to_string(c.size->cx) + "," + std::to_string(c.size->cy) : std::string("-");
+            line += " " + (c.hasRatio ? std::to_string(c.ratio) : std::string("-")) + " " + Rect(c.clip);
+            calls.push_back(line);
+            return result;
+        }
+        // The rest of the interface is never used by the code under test.
+        calls.push_back("unexpected " + op);
         return -100;
     }
-
-    int m_nWidth;
-    int m_nHeight;
 };
 
 } // namespace transitiontest

@@ -3,7 +3,7 @@
 #include "app/CAppBase.h"
 #include "app/CCriticalSection.h"
 #include "app/CDebugWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -95,18 +95,23 @@ void CAppManager::ResetAppFrame(CAppFrame* frame)
 void CAppManager::SetFastDraw(CFastDraw* draw)
 {
     SHold hold;
-    if (SAppRecord* record = CurrentRecord())
+    if (SAppRecord* record = CurrentRecord()) {
         record->fastDraw = draw;
-    else
+        record->app->GetMyWindow()->SetHasScreen(draw != nullptr);
+    } else {
         Err.Out("CAppManager::Addするのに空きが無い");
+    }
 }
 
 void CAppManager::ResetFastDraw(CFastDraw* draw)
 {
     SHold hold;
     const DWORD me = platform::CurrentThreadId();
-    for (SAppRecord& record : Registry().records)
-        if (record.threadId == me && record.fastDraw == draw) record.fastDraw = nullptr;
+    for (SAppRecord& record : Registry().records) {
+        if (record.threadId != me || record.fastDraw != draw) continue;
+        record.fastDraw = nullptr;
+        record.app->GetMyWindow()->SetHasScreen(false);
+    }
 }
 
 void CAppManager::SetDraw1(CDirectDraw* draw)

@@ -1,8 +1,7 @@
 #include "app/CWindow.h"
 
-#include "app/AppWindow.h"
-#include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "app/AppWindowState.h"
+#include "log/CErrorLog.h"
 
 #include "platform/window/Window.h"
 
@@ -162,7 +161,7 @@ void CWindow::SetCursorHidden(bool hidden)
         ShowCursor(false);
         return;
     }
-    if (IsFullScreen() && CAppManager::GetDraw2() == nullptr && CAppManager::GetFastDraw() == nullptr) return;
+    if (IsFullScreen() && !m_bHasScreen) return;
     ShowCursor(true);
 }
 

@@ -33,6 +33,9 @@ class CWindow : public CWinHook
     void SetCursorHidden(bool hidden);
     void ShowCursor(bool show);
     bool IsCursorShown() const { return m_bCursorShown; }
+    // Whether the application has a screen (told by the registry when a screen
+    // registers or goes): full screen without one, a hidden cursor stays hidden.
+    void SetHasScreen(bool hasScreen) { m_bHasScreen = hasScreen; }
 
     static bool IsSystemClass(const std::string& className);
 
@@ -48,6 +51,7 @@ class CWindow : public CWinHook
     CWinHookList m_hookList;
     bool m_bCursorShown = true;
     bool m_bCursorHidden = false;
+    bool m_bHasScreen = false;
     bool m_bHasMenu = false;
     bool m_bStyleDirty = false;
     WNDPROC m_pPreviousWndProc = nullptr;

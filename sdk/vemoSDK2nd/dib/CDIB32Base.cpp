@@ -1,6 +1,6 @@
 #include "dib/CDIB32Base.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIBitmap.h"
 #include "draw/CGraphicLoader.h"
 #include "file/CFile.h"

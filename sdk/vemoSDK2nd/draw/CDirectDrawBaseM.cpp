@@ -1,6 +1,6 @@
 #include "draw/CDirectDrawBaseM.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/ThreadCom.h"
 #include "platform/display/DisplayDevice.h"
 

@@ -1,6 +1,8 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
+#include "platform/display/Surface.h"
+#include "log/CErrorLog.h"
 #include "platform/display/Surface.h"
 
 int CDirectDrawSurfaceManager::GetSurfaceType(platform::Surface* surface)

@@ -3,7 +3,7 @@
 #include "app/AppWindow.h"
 #include "app/CAppBase.h"
 #include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/TimeBase.h"
 #include "draw/ScreenBpp.h"
 #include "draw/SurfaceType.h"

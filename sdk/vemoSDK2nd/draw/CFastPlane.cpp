@@ -1,6 +1,6 @@
 #include "draw/CFastPlane.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "dib/CDIB32Base.h"
 #include "draw/CDirectDrawSurfaceManager.h"
 #include "draw/CFastDraw.h"

@@ -1,6 +1,6 @@
 #include "draw/CGraphicLoader.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "file/IFile.h"
 #include "platform/display/DibHeader.h"

@@ -1,7 +1,7 @@
 #include "draw/CPlane.h"
 
 #include "app/CAppManager.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CDirectDraw.h"
 #include "draw/CGraphicLoader.h"
 #include "draw/ScreenBpp.h"

@@ -1,6 +1,6 @@
 #include "file/CLoadCache.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/Scanner.h"
 

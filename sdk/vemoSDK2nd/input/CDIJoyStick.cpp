@@ -1,7 +1,7 @@
 #include "input/CDIJoyStick.h"
 
 #include "app/AppWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "input/CDirectInputHolder.h"
 #include "input/CDirectInputJoyStick.h"
 #include "input/ICDirectInput.h"

@@ -1,7 +1,7 @@
 #include "input/CDirectInput.h"
 
 #include "app/AppWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "input/CDirectInputHolder.h"
 #include "input/ICDirectInput.h"
 

@@ -1,6 +1,6 @@
 #include "input/CJoyStick.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "input/CDIJoyStick.h"
 #include "input/CWIN32JoyStick.h"
 

@@ -1,6 +1,6 @@
 #include "input/ICDirectInput.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/ThreadCom.h"
 
 ICDirectInput::ICDirectInput() : m_lpBackend(&platform::GetInputBackend()), m_bLibraryLoaded(false)

@@ -1,6 +1,6 @@
 #include "movie/CMovieAVI.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "movie/CMovieAVIAUDIO.h"
 #include "movie/CMovieAVIVIDEO.h"

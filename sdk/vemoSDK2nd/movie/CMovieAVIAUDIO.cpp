@@ -1,6 +1,6 @@
 #include "movie/CMovieAVIAUDIO.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "movie/CMovieAVI.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDevice.h"

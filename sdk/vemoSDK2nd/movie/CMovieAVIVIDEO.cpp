@@ -1,6 +1,6 @@
 #include "movie/CMovieAVIVIDEO.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastDraw.h"
 #include "movie/CMovieAVI.h"
 #include "movie/MovieDraw.h"

@@ -1,6 +1,6 @@
 #include "movie/CMovieDS.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastDraw.h"
 #include "file/FilePath.h"
 #include "movie/CDirectShow.h"

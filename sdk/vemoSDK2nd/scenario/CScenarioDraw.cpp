@@ -10,7 +10,7 @@
 #include "scenario/CScenarioDrawTransListener.h"
 #include "scenario/CScenarioEffect.h"
 #include "scenario/CScenarioEffectFactory.h"
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"
 #include "sprite/CGUIButton.h"

@@ -11,7 +11,7 @@
 #include "scenario/CScenarioDrawTransListener.h"
 #include "scenario/CScenarioEffect.h"
 #include "scenario/CScenarioEffectFactory.h"
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "scenario/SScenarioEffectLayer.h"
 #include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"

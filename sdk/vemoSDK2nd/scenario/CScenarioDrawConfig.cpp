@@ -1,7 +1,7 @@
 // The scenario engine's message-window configuration file.
 #include "scenario/CScenarioDraw.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"

@@ -1,7 +1,7 @@
 // The page commands of the scenario engine and its sound operations.
 #include "scenario/CScenarioDraw.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "file/Scanner.h"
 #include "scenario/CScenarioDrawBackLogManager.h"

@@ -1,7 +1,7 @@
 // The scenario engine's saved display state and the ageing of its resources.
 #include "scenario/CScenarioDraw.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/CPlaneLoaderBasePre.h"
 #include "scenario/CScenarioDrawTransListener.h"
 #include "scenario/CScenarioEffect.h"

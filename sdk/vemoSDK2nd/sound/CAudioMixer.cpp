@@ -1,6 +1,6 @@
 #include "sound/CAudioMixer.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "platform/MulDiv.h"
 
 #include <algorithm>

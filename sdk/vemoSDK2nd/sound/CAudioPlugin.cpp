@@ -1,6 +1,6 @@
 #include "sound/CAudioPlugin.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "platform/SharedLibrary.h"
 #include "platform/text/ShiftJis.h"

@@ -1,7 +1,7 @@
 #include "sound/CCDDA.h"
 
 #include "app/AppWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "platform/cd/CdAudio.h"
 
 CCDDA::CCDDA()

@@ -2,7 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "app/CCriticalSection.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/ThreadCom.h"
 #include "sound/CSound.h"
 #include "util/SOwnedPtr.h"

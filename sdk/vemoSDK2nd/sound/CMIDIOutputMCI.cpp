@@ -1,7 +1,7 @@
 #include "sound/CMIDIOutputMCI.h"
 
 #include "app/AppWindow.h"
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
 #include "platform/midi/MidiSequencer.h"

@@ -1,9 +1,10 @@
 #include "sound/CPCMReaderFactory.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/ArchiveLookup.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
+#include "log/CErrorLog.h"
 #include "sound/CztRawWave.h"
 #include "sound/ztACMtoPCM.h"
 #include "sound/ztDirectShowAudio.h"

@@ -1,6 +1,6 @@
 #include "sound/CSound.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "app/CTimer.h"
 #include "sound/CDirectSound.h"
 

@@ -1,6 +1,6 @@
 #include "sound/CztRawWave.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/PcmArithmetic.h"
 
 #include <climits>

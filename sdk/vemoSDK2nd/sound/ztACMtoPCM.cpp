@@ -1,6 +1,6 @@
 #include "sound/ztACMtoPCM.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/PcmArithmetic.h"
 
 #include <cerrno>

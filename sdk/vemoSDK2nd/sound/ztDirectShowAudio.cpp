@@ -1,6 +1,6 @@
 #include "sound/ztDirectShowAudio.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
 #include "sound/PcmArithmetic.h"

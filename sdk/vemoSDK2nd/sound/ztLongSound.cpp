@@ -1,6 +1,6 @@
 #include "sound/ztLongSound.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/CDirectSound.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "sound/ztMmioFile.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/RiffChunk.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sound/ztMp3File.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
 #include "platform/audio/MpegAudioHeader.h"

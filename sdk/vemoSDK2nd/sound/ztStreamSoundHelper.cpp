@@ -1,6 +1,6 @@
 #include "sound/ztStreamSoundHelper.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "sound/CDirectSound.h"
 
 using platform::AudioResult;

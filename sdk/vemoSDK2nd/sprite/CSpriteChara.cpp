@@ -1,6 +1,6 @@
 #include "sprite/CSpriteChara.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CPlaneBase.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"

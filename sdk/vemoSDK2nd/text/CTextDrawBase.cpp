@@ -1,10 +1,10 @@
 #include "text/CTextDrawBase.h"
 
-#include "scenario/CScenarioIfListener.h"
+#include "text/CScenarioIfListener.h"
 #include "sprite/CSpriteChara.h"
 #include "text/CFont.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/Scanner.h"
 #include "platform/text/ShiftJis.h"
 

@@ -48,6 +48,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/FontBackend.h"
+#include "platform/window/ListBox.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,13 @@
 #include "../scene/SceneTestSupport.h"
 #include "AppHarness.h"
 
-#include "draw/CFPSLayer.h"
+#include "text/CFPSLayer.h"
 #include "game/scene/CSceneTransiter.h"
 #include "input/CVirtualKey.h"
 #include "platform/display/DisplayDevice.h"
 #include "platform/Rand.h"
-#include "support/PlatformFakes.h"
+#include "platform/window/MessageBox.h"
+#include "fakes/PlatformFakes.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // helpers.
 #include "../../draw/DrawTestSupport.h"
 
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "draw/CFastPlane.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"

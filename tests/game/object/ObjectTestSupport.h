@@ -8,7 +8,7 @@
 #include "game/object/GameObjects.h"
 #include "game/object/IObjectOwner.h"
 #include "sprite/CSpriteLoader.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

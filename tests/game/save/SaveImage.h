@@ -4,10 +4,10 @@
 // the file's order with the documented defaults, written for any version, so
 // that tests can make old, odd and broken files and compare what the game
 // writes byte for byte.
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of the frame, seen through the events of scenes that write them down.
 #include "SceneTestSupport.h"
 
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

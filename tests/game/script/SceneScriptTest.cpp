@@ -6,7 +6,7 @@
 #include "game/script/CSceneScript.h"
 #include "game/script/IScriptTarget.h"
 #include "platform/Clock.h"
-#include "support/LogCapture.h"
+#include "fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -329,7 +329,7 @@ TEST_F(CourtRecord, PresentingSendsTheEventOfTheModeAndTheBubbleFollows)
         // The bubble is asked for when ten of the window's steps have
         // counted its countdown from 60 to 50: the window steps after the
         // tab in the frame of the push when it comes later in the registry.
-        const int bubbleFrame = window < static_cast<void*>(window->GetTab()) ? 10 : 9;
+        const int bubbleFrame = window->GetSerial() < window->GetTab()->GetSerial() ? 10 : 9;
         const int since = CGameObject::GetIDCount();
         for (int f = 1; f <= 15; ++f) {
             Frame();

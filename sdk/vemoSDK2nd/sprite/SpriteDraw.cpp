@@ -1,4 +1,4 @@
-#include "effect/quad/SpriteDraw.h"
+#include "sprite/SpriteDraw.h"
 
 #include "draw/CFastPlane.h"
 #include "effect/quad/RotateZoom.h"

@@ -1,4 +1,4 @@
-#include "support/PlatformFakes.h"
+#include "fakes/PlatformFakes.h"
 
 platform::FakeDisplayBackend& FakeDisplay()
 {

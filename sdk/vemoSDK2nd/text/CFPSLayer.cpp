@@ -1,4 +1,4 @@
-#include "draw/CFPSLayer.h"
+#include "text/CFPSLayer.h"
 
 #include "app/CFrameRateTimer.h"
 

@@ -1,4 +1,4 @@
-#include "app/CErrorLog.h"
+#include "log/CErrorLog.h"
 
 #include "file/CFile.h"
 #include "platform/Clock.h"
@@ -41,6 +41,10 @@ int CErrorLog::OutString(std::string text)
     std::lock_guard<std::mutex> guard(m_lock);
     m_strLastMessage = text;
     if (m_nMode != 1) return 0;
+    if (m_lpSink != nullptr) {
+        m_lpSink->Write(text);
+        return 0;
+    }
     std::string line = platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
     // The log file is a kit path, relative to the kit's current directory; a
     // test may name an absolute system path (beginning with "/") instead.
@@ -71,4 +75,10 @@ void CErrorLog::SetFileName(const std::string& name)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_strFileName = name;
+}
+
+void CErrorLog::SetSink(CErrorLogSink* sink)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lpSink = sink;
 }

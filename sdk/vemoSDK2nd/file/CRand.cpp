@@ -1,4 +1,4 @@
-#include "util/CRand.h"
+#include "file/CRand.h"
 
 #include "file/CSerialize.h"
 

@@ -1,0 +1,2 @@
+# Google Benchmark for the programs in bench/.
+find_package(benchmark REQUIRED)

@@ -1,0 +1,2 @@
+# GoogleTest and GoogleMock for the unit tests.
+find_package(GTest REQUIRED)

@@ -1,0 +1,2 @@
+# libjpeg: the JPEG picture decoder in platform/.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
