@@ -26,7 +26,8 @@ namespace {
 
 constexpr double kSeconds = 10.0;
 
-struct Data {
+struct Data
+{
     std::string dir;
     std::string mp3File;
     std::vector<BYTE> mp3;
@@ -51,10 +52,15 @@ const Data& Fixtures()
         x.mp3File = x.dir + "/noise.mp3";
         const std::string ima = x.dir + "/noise-ima.wav";
         const std::string quiet = " >/dev/null 2>&1";
-        bool made = std::system(("sox -n -r 44100 -c 2 -b 16 '" + src + "' synth 10 pinknoise gain -10" + quiet).c_str()) == 0 &&
-                    std::system(("ffmpeg -y -i '" + src + "' -c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0 '" +
-                                 x.mp3File + "'" + quiet).c_str()) == 0 &&
-                    std::system(("ffmpeg -y -i '" + src + "' -c:a adpcm_ima_wav '" + ima + "'" + quiet).c_str()) == 0;
+        bool made =
+            std::system(
+                ("sox -n -r 44100 -c 2 -b 16 '" + src + "' synth 10 pinknoise gain -10" + quiet).c_str()) ==
+                0 &&
+            std::system(("ffmpeg -y -i '" + src +
+                         "' -c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0 '" + x.mp3File + "'" +
+                         quiet)
+                            .c_str()) == 0 &&
+            std::system(("ffmpeg -y -i '" + src + "' -c:a adpcm_ima_wav '" + ima + "'" + quiet).c_str()) == 0;
         if (!made) return x;
         x.mp3 = Slurp(x.mp3File);
         const auto wav = Slurp(ima);
@@ -66,7 +72,8 @@ const Data& Fixtures()
             const std::size_t body = at + 8;
             n = static_cast<std::uint32_t>(std::min<std::size_t>(n, wav.size() - body));
             if (std::memcmp(&wav[at], "fmt ", 4) == 0) platform::ParseWaveFormat(&wav[body], n, &x.imaFormat);
-            if (std::memcmp(&wav[at], "data", 4) == 0) x.ima.assign(wav.begin() + body, wav.begin() + body + n);
+            if (std::memcmp(&wav[at], "data", 4) == 0)
+                x.ima.assign(wav.begin() + body, wav.begin() + body + n);
             at = body + n + (n & 1);
         }
         x.ok = !x.mp3.empty() && !x.ima.empty();
@@ -77,7 +84,8 @@ const Data& Fixtures()
 
 void Realtime(benchmark::State& state)
 {
-    state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Convert_ours(benchmark::State& state, const platform::WaveFormat& format, const std::vector<BYTE>& data)
@@ -89,8 +97,8 @@ void Convert_ours(benchmark::State& state, const platform::WaveFormat& format, c
         std::unique_ptr<platform::StreamConverter> c;
         platform::StreamConverter::Open(format, pcm, &c);
         DWORD used = 0, produced = 0;
-        c->Convert(data.data(), static_cast<DWORD>(data.size()), out.data(), static_cast<DWORD>(out.size()), &used,
-                   &produced);
+        c->Convert(data.data(), static_cast<DWORD>(data.size()), out.data(), static_cast<DWORD>(out.size()),
+                   &used, &produced);
         benchmark::DoNotOptimize(produced);
     }
     Realtime(state);
@@ -103,7 +111,8 @@ void Convert_ref(benchmark::State& state, AVCodecID id, const platform::WaveForm
 {
     std::vector<BYTE> padded(data);
     padded.resize(data.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    std::vector<std::int16_t> out(static_cast<std::size_t>(kSeconds * 1.2 * format.samplesPerSec * format.channels));
+    std::vector<std::int16_t> out(
+        static_cast<std::size_t>(kSeconds * 1.2 * format.samplesPerSec * format.channels));
     for (auto _ : state) {
         const AVCodec* codec = avcodec_find_decoder(id);
         AVCodecContext* ctx = avcodec_alloc_context3(codec);
@@ -122,8 +131,10 @@ void Convert_ref(benchmark::State& state, AVCodecID id, const platform::WaveForm
                 for (int i = 0; i < frame->nb_samples && n + ch <= out.size(); ++i)
                     for (int c = 0; c < ch; ++c) {
                         if (frame->format == AV_SAMPLE_FMT_FLTP) {
-                            const float v = reinterpret_cast<const float*>(frame->extended_data[c])[i] * 32768.0f;
-                            out[n++] = static_cast<std::int16_t>(std::lrint(std::fmax(-32768.0f, std::fmin(32767.0f, v))));
+                            const float v =
+                                reinterpret_cast<const float*>(frame->extended_data[c])[i] * 32768.0f;
+                            out[n++] = static_cast<std::int16_t>(
+                                std::lrint(std::fmax(-32768.0f, std::fmin(32767.0f, v))));
                         } else {
                             out[n++] = reinterpret_cast<const std::int16_t*>(frame->extended_data[c])[i];
                         }
@@ -134,8 +145,9 @@ void Convert_ref(benchmark::State& state, AVCodecID id, const platform::WaveForm
         std::size_t at = 0;
         while (at < data.size()) {
             if (parser) {
-                int len = av_parser_parse2(parser, ctx, &pkt->data, &pkt->size, padded.data() + at,
-                                           static_cast<int>(data.size() - at), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+                int len =
+                    av_parser_parse2(parser, ctx, &pkt->data, &pkt->size, padded.data() + at,
+                                     static_cast<int>(data.size() - at), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
                 at += static_cast<std::size_t>(len);
             } else {
                 pkt->data = padded.data() + at;
@@ -167,9 +179,18 @@ platform::WaveFormat Mp3Format()
     return f;
 }
 
-void Mp3_ours(benchmark::State& state) { Convert_ours(state, Mp3Format(), Fixtures().mp3); }
-void Mp3_ref(benchmark::State& state) { Convert_ref(state, AV_CODEC_ID_MP3, Mp3Format(), Fixtures().mp3); }
-void Ima_ours(benchmark::State& state) { Convert_ours(state, Fixtures().imaFormat, Fixtures().ima); }
+void Mp3_ours(benchmark::State& state)
+{
+    Convert_ours(state, Mp3Format(), Fixtures().mp3);
+}
+void Mp3_ref(benchmark::State& state)
+{
+    Convert_ref(state, AV_CODEC_ID_MP3, Mp3Format(), Fixtures().mp3);
+}
+void Ima_ours(benchmark::State& state)
+{
+    Convert_ours(state, Fixtures().imaFormat, Fixtures().ima);
+}
 void Ima_ref(benchmark::State& state)
 {
     Convert_ref(state, AV_CODEC_ID_ADPCM_IMA_WAV, Fixtures().imaFormat, Fixtures().ima);
@@ -181,7 +202,8 @@ void File_ours(benchmark::State& state)
     for (auto _ : state) {
         auto d = platform::AudioFileDecoder::Open(Fixtures().mp3File, nullptr);
         std::size_t total = 0;
-        while (DWORD n = d->Read(buffer.data(), static_cast<DWORD>(buffer.size()))) total += n;
+        while (DWORD n = d->Read(buffer.data(), static_cast<DWORD>(buffer.size())))
+            total += n;
         benchmark::DoNotOptimize(total);
     }
     Realtime(state);
@@ -208,8 +230,10 @@ void File_ref(benchmark::State& state)
                     std::size_t n = 0;
                     for (int i = 0; i < frame->nb_samples && n + 2 <= out.size(); ++i)
                         for (int c = 0; c < 2; ++c) {
-                            const float v = reinterpret_cast<const float*>(frame->extended_data[c])[i] * 32768.0f;
-                            out[n++] = static_cast<std::int16_t>(std::lrint(std::fmax(-32768.0f, std::fmin(32767.0f, v))));
+                            const float v =
+                                reinterpret_cast<const float*>(frame->extended_data[c])[i] * 32768.0f;
+                            out[n++] = static_cast<std::int16_t>(
+                                std::lrint(std::fmax(-32768.0f, std::fmin(32767.0f, v))));
                         }
                     total += n;
                     av_frame_unref(frame);

@@ -21,12 +21,12 @@ std::vector<BYTE> Noise(std::size_t bytes, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::vector<BYTE> v(bytes);
-    for (auto& b : v) b = static_cast<BYTE>(rng() >> 24);
+    for (auto& b : v)
+        b = static_cast<BYTE>(rng() >> 24);
     return v;
 }
 
-template <int buffers>
-void Mix_ours(benchmark::State& state)
+template <int buffers> void Mix_ours(benchmark::State& state)
 {
     platform::Mixer mixer(44100, 1024);
     std::vector<std::shared_ptr<platform::SoundBuffer>> held;
@@ -56,8 +56,7 @@ void Mix_ours(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-template <int buffers>
-void Mix_ref(benchmark::State& state)
+template <int buffers> void Mix_ref(benchmark::State& state)
 {
     std::vector<std::vector<std::int16_t>> data;
     for (int i = 0; i < buffers; ++i) {
@@ -72,7 +71,8 @@ void Mix_ref(benchmark::State& state)
     for (auto _ : state) {
         std::fill(acc.begin(), acc.end(), 0.0f);
         for (const auto& s : data)
-            for (std::size_t i = 0; i < s.size(); ++i) acc[i] += s[i] * gain;
+            for (std::size_t i = 0; i < s.size(); ++i)
+                acc[i] += s[i] * gain;
         for (std::size_t i = 0; i < acc.size(); ++i)
             out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(acc[i], -32768.0f, 32767.0f)));
         benchmark::DoNotOptimize(out.data());

@@ -12,7 +12,8 @@ static void Mt19937_ours(benchmark::State& state)
     r.SetSeed(4357);
     std::uint32_t sum = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 4096; ++i) sum += r.Get();
+        for (int i = 0; i < 4096; ++i)
+            sum += r.Get();
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 4096);
@@ -24,7 +25,8 @@ static void Mt19937_ref(benchmark::State& state)
     std::mt19937 r(4357);
     std::uint32_t sum = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 4096; ++i) sum += r();
+        for (int i = 0; i < 4096; ++i)
+            sum += r();
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 4096);

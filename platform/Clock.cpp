@@ -40,9 +40,18 @@ void SleepMs(DWORD ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SetClockSource(ClockSource* source) { g_source.store(source); }
+void SetClockSource(ClockSource* source)
+{
+    g_source.store(source);
+}
 
-std::string LocalDateString() { return FormatNow("%m/%d/%y"); }
-std::string LocalTimeString() { return FormatNow("%H:%M:%S"); }
+std::string LocalDateString()
+{
+    return FormatNow("%m/%d/%y");
+}
+std::string LocalTimeString()
+{
+    return FormatNow("%H:%M:%S");
+}
 
 } // namespace platform

@@ -10,8 +10,9 @@
 // without waiting.
 namespace platform {
 
-class ClockSource {
-public:
+class ClockSource
+{
+  public:
     virtual ~ClockSource() = default;
     virtual DWORD NowMs() = 0;
     virtual void SleepMs(DWORD ms) = 0;
@@ -27,8 +28,9 @@ void SleepMs(DWORD ms);
 void SetClockSource(ClockSource* source);
 
 // A test clock: time moves only when the test advances it or something sleeps.
-class FakeClock : public ClockSource {
-public:
+class FakeClock : public ClockSource
+{
+  public:
     explicit FakeClock(DWORD start = 0) : m_now(start) {}
     DWORD NowMs() override { return m_now; }
     void SleepMs(DWORD ms) override
@@ -39,7 +41,7 @@ public:
     void Advance(DWORD ms) { m_now += ms; }
     DWORD Slept() const { return m_slept; }
 
-private:
+  private:
     DWORD m_now;
     DWORD m_slept = 0;
 };

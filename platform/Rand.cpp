@@ -8,7 +8,10 @@ namespace {
 std::atomic<std::uint32_t> g_state{1};
 }
 
-void SRand(unsigned int seed) { g_state.store(seed, std::memory_order_relaxed); }
+void SRand(unsigned int seed)
+{
+    g_state.store(seed, std::memory_order_relaxed);
+}
 
 int Rand()
 {

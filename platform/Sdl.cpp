@@ -30,12 +30,33 @@ void Release(int& count, Uint32 flag)
 }
 } // namespace
 
-bool AcquireVideo() { return Acquire(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-void ReleaseVideo() { Release(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-bool AcquireAudio() { return Acquire(g_audio, SDL_INIT_AUDIO); }
-void ReleaseAudio() { Release(g_audio, SDL_INIT_AUDIO); }
-bool AcquireJoystick() { return Acquire(g_joystick, SDL_INIT_JOYSTICK); }
-void ReleaseJoystick() { Release(g_joystick, SDL_INIT_JOYSTICK); }
-const char* SdlError() { return SDL_GetError(); }
+bool AcquireVideo()
+{
+    return Acquire(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+void ReleaseVideo()
+{
+    Release(g_video, SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+bool AcquireAudio()
+{
+    return Acquire(g_audio, SDL_INIT_AUDIO);
+}
+void ReleaseAudio()
+{
+    Release(g_audio, SDL_INIT_AUDIO);
+}
+bool AcquireJoystick()
+{
+    return Acquire(g_joystick, SDL_INIT_JOYSTICK);
+}
+void ReleaseJoystick()
+{
+    Release(g_joystick, SDL_INIT_JOYSTICK);
+}
+const char* SdlError()
+{
+    return SDL_GetError();
+}
 
 } // namespace platform

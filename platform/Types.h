@@ -20,7 +20,8 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-struct tagRECT {
+struct tagRECT
+{
     LONG left;
     LONG top;
     LONG right;
@@ -28,13 +29,15 @@ struct tagRECT {
 };
 using RECT = tagRECT;
 
-struct tagPOINT {
+struct tagPOINT
+{
     LONG x;
     LONG y;
 };
 using POINT = tagPOINT;
 
-struct tagSIZE {
+struct tagSIZE
+{
     LONG cx;
     LONG cy;
 };
@@ -44,17 +47,32 @@ inline bool operator==(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+inline bool operator==(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator==(const SIZE& a, const SIZE& b)
+{
+    return a.cx == b.cx && a.cy == b.cy;
+}
 
 // A colour: red in the low byte, then green, then blue.
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>(c >> 16);
+}
 
 inline void SetRect(RECT* r, LONG left, LONG top, LONG right, LONG bottom)
 {

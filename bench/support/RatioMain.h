@@ -13,8 +13,9 @@
 
 namespace vmo_bench {
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -32,7 +33,8 @@ public:
             if (slash != std::string::npos && slash + 5 == name.size())
                 m_ours[name.substr(0, slash)] = perIteration;
             slash = name.rfind("/ref");
-            if (slash != std::string::npos && slash + 4 == name.size()) m_ref[name.substr(0, slash)] = perIteration;
+            if (slash != std::string::npos && slash + 4 == name.size())
+                m_ref[name.substr(0, slash)] = perIteration;
         }
     }
     void Finalize() override
@@ -41,24 +43,24 @@ public:
         for (const auto& [job, ours] : m_ours) {
             auto it = m_ref.find(job);
             if (it == m_ref.end() || ours <= 0) continue;
-            std::printf("ratio %-50s ours/ref time %.3f  (speed ratio ref-time/ours-time %.3f)\n", job.c_str(),
-                        ours / it->second, it->second / ours);
+            std::printf("ratio %-50s ours/ref time %.3f  (speed ratio ref-time/ours-time %.3f)\n",
+                        job.c_str(), ours / it->second, it->second / ours);
         }
     }
 
-private:
+  private:
     std::map<std::string, double> m_ours;
     std::map<std::string, double> m_ref;
 };
 
 } // namespace vmo_bench
 
-#define VMO_BENCH_MAIN()                                                                                             \
-    int main(int argc, char** argv)                                                                                  \
-    {                                                                                                                \
-        benchmark::Initialize(&argc, argv);                                                                          \
-        vmo_bench::RatioReporter reporter;                                                                           \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                                                                \
-        benchmark::Shutdown();                                                                                       \
-        return 0;                                                                                                    \
+#define VMO_BENCH_MAIN()                                                                                     \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        vmo_bench::RatioReporter reporter;                                                                   \
+        benchmark::RunSpecifiedBenchmarks(&reporter);                                                        \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
     }

@@ -16,7 +16,8 @@ extern "C" {
 
 namespace platform {
 
-struct AudioFileDecoder::Impl {
+struct AudioFileDecoder::Impl
+{
     std::string path;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* ctx = nullptr;
@@ -33,7 +34,7 @@ struct AudioFileDecoder::Impl {
 
     std::vector<BYTE> pending; // converted PCM not yet handed out
     std::size_t pendingPos = 0;
-    bool inputDone = false;  // the demuxer has no more packets (the decoder was flushed)
+    bool inputDone = false;   // the demuxer has no more packets (the decoder was flushed)
     bool decoderDone = false; // the decoder gave its last frame
     bool resync = true;       // take the next frame's timestamp as its position
     std::int64_t nextIndex = 0;
@@ -76,18 +77,21 @@ struct AudioFileDecoder::Impl {
         if (stream < 0 || !codec) return fail("no decodable audio stream");
         AVStream* st = fmt->streams[stream];
         ctx = avcodec_alloc_context3(codec);
-        if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0) return fail("cannot set up the decoder");
+        if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0)
+            return fail("cannot set up the decoder");
         // With the packets' time base the decoder trims encoder delay and keeps
         // the frames' timestamps right.
         ctx->pkt_timebase = st->time_base;
         if (avcodec_open2(ctx, codec, nullptr) < 0) return fail("cannot open the decoder");
         const int channels = ctx->ch_layout.nb_channels;
-        if (channels < 1 || ctx->sample_rate < 100 || ctx->sample_rate > 200000) return fail("unusable audio format");
+        if (channels < 1 || ctx->sample_rate < 100 || ctx->sample_rate > 200000)
+            return fail("unusable audio format");
         for (unsigned i = 0; i < fmt->nb_streams; ++i)
             if (static_cast<int>(i) != stream) fmt->streams[i]->discard = AVDISCARD_ALL;
         timeBase = st->time_base;
         startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-        format = MakePcmFormat(static_cast<WORD>(std::min(channels, 2)), static_cast<DWORD>(ctx->sample_rate), 16);
+        format =
+            MakePcmFormat(static_cast<WORD>(std::min(channels, 2)), static_cast<DWORD>(ctx->sample_rate), 16);
         if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
             duration = av_rescale(fmt->duration, ctx->sample_rate, AV_TIME_BASE);
         else if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
@@ -129,8 +133,9 @@ struct AudioFileDecoder::Impl {
         if (resync) {
             const std::int64_t pts = frame->best_effort_timestamp;
             if (pts != AV_NOPTS_VALUE)
-                nextIndex = av_rescale_q_rnd(pts - startPts, timeBase, AVRational{1, ctx->sample_rate},
-                                             static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+                nextIndex =
+                    av_rescale_q_rnd(pts - startPts, timeBase, AVRational{1, ctx->sample_rate},
+                                     static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
             else
                 nextIndex = dropUntil;
             resync = false;
@@ -147,12 +152,13 @@ struct AudioFileDecoder::Impl {
         }
         std::vector<BYTE> all(static_cast<std::size_t>(n) * format.blockAlign);
         uint8_t* outPtr = all.data();
-        int got = swr_convert(swr, &outPtr, static_cast<int>(n), const_cast<const uint8_t**>(frame->extended_data),
-                              frame->nb_samples);
+        int got = swr_convert(swr, &outPtr, static_cast<int>(n),
+                              const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (got < 0) got = 0;
         std::memset(all.data() + static_cast<std::size_t>(got) * format.blockAlign, 0,
                     static_cast<std::size_t>(n - got) * format.blockAlign);
-        pending.insert(pending.end(), all.begin() + static_cast<std::ptrdiff_t>(drop * format.blockAlign), all.end());
+        pending.insert(pending.end(), all.begin() + static_cast<std::ptrdiff_t>(drop * format.blockAlign),
+                       all.end());
     }
 
     // Decodes until something is pending or the stream has ended.
@@ -222,9 +228,18 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::string& path
 AudioFileDecoder::AudioFileDecoder(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 AudioFileDecoder::~AudioFileDecoder() = default;
 
-const WaveFormat& AudioFileDecoder::Format() const { return m_impl->format; }
-std::int64_t AudioFileDecoder::DurationFrames() const { return m_impl->duration; }
-std::int64_t AudioFileDecoder::PositionFrames() const { return m_impl->position; }
+const WaveFormat& AudioFileDecoder::Format() const
+{
+    return m_impl->format;
+}
+std::int64_t AudioFileDecoder::DurationFrames() const
+{
+    return m_impl->duration;
+}
+std::int64_t AudioFileDecoder::PositionFrames() const
+{
+    return m_impl->position;
+}
 
 bool AudioFileDecoder::AtEnd() const
 {
@@ -286,7 +301,8 @@ bool AudioFileDecoder::Seek(std::int64_t target)
             av_packet_unref(m.packet);
             continue;
         }
-        const std::int64_t d = m.packet->duration > 0 ? av_rescale_q(m.packet->duration, m.timeBase, perSample) : 0;
+        const std::int64_t d =
+            m.packet->duration > 0 ? av_rescale_q(m.packet->duration, m.timeBase, perSample) : 0;
         const bool countable = d > 0 && (!first || m.packet->pts == 0 || m.packet->pts == AV_NOPTS_VALUE);
         first = false;
         if (!countable) {
@@ -314,7 +330,8 @@ bool AudioFileDecoder::Seek(std::int64_t target)
         return true;
     }
     // Counting failed (or the target lies past the end): seek by timestamp.
-    const std::int64_t ts = m.startPts + av_rescale_q(std::max<std::int64_t>(0, target - preroll), perSample, m.timeBase);
+    const std::int64_t ts =
+        m.startPts + av_rescale_q(std::max<std::int64_t>(0, target - preroll), perSample, m.timeBase);
     if (av_seek_frame(m.fmt, m.stream, ts, AVSEEK_FLAG_BACKWARD) < 0) {
         m.Close();
         if (!m.OpenFile(&error)) {

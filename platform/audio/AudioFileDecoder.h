@@ -31,7 +31,7 @@ namespace platform {
 
 class AudioFileDecoder
 {
-public:
+  public:
     static std::unique_ptr<AudioFileDecoder> Open(const std::string& path, std::string* error);
     ~AudioFileDecoder();
     AudioFileDecoder(const AudioFileDecoder&) = delete;
@@ -47,7 +47,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit AudioFileDecoder(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };

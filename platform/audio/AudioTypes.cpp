@@ -4,7 +4,10 @@
 
 namespace platform {
 namespace {
-WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+WORD Word(const BYTE* p)
+{
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 DWORD Dword(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
@@ -52,7 +55,8 @@ std::vector<BYTE> SerializeWaveFormat(const WaveFormat& format)
     PutWord(v, format.blockAlign);
     PutWord(v, format.bitsPerSample);
     PutWord(v, static_cast<WORD>(std::min<std::size_t>(format.extra.size(), 0xFFFF)));
-    v.insert(v.end(), format.extra.begin(), format.extra.begin() + std::min<std::size_t>(format.extra.size(), 0xFFFF));
+    v.insert(v.end(), format.extra.begin(),
+             format.extra.begin() + std::min<std::size_t>(format.extra.size(), 0xFFFF));
     return v;
 }
 

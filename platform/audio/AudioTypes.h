@@ -19,10 +19,10 @@ enum class AudioResult {
     BufferLost,         // the buffer is lost; Restore it, then write its contents again
     InvalidCall,        // not allowed in the current state (e.g. notifications while playing)
     OutOfMemory,
-    Uninitialized,      // the sound device was created but not initialised
-    NoDriver,           // no sound output can be had
-    NotPossible,        // a size conversion that has no answer (less than one block)
-    Failed,             // any other failure (including injected test failures)
+    Uninitialized, // the sound device was created but not initialised
+    NoDriver,      // no sound output can be had
+    NotPossible,   // a size conversion that has no answer (less than one block)
+    Failed,        // any other failure (including injected test failures)
 };
 
 // Format tags the decoders know.
@@ -37,7 +37,8 @@ constexpr WORD kFormatMpegLayer3 = 0x0055; // MPEG layer 3
 
 // A sample format: the fields of the 18-byte format block, then the bytes that
 // follow it (codec parameters: ADPCM coefficients, MPEG fields...).
-struct WaveFormat {
+struct WaveFormat
+{
     WORD formatTag = 0;
     WORD channels = 0;
     DWORD samplesPerSec = 0;

@@ -12,17 +12,20 @@ namespace audio_detail {
 // A set of notification positions; `active` is cleared (under the callback
 // lock) when the set is replaced or its buffer goes away, so that callbacks
 // collected by a Render in flight are dropped instead of run late.
-struct NotifySet {
+struct NotifySet
+{
     std::vector<NotifyPosition> entries;
     bool active = true;
 };
 
-struct Fired {
+struct Fired
+{
     std::shared_ptr<NotifySet> set;
     std::size_t index;
 };
 
-struct Voice {
+struct Voice
+{
     std::shared_ptr<std::vector<BYTE>> data;
     WaveFormat format;
     DWORD size = 0;
@@ -42,7 +45,8 @@ struct Voice {
     std::shared_ptr<NotifySet> notes;
 };
 
-struct MixerCore {
+struct MixerCore
+{
     DWORD rate = 44100;
     DWORD period = 1024;
     mutable std::mutex lock; // voices, their state, lines, faults
@@ -92,8 +96,7 @@ struct MixerCore {
 
 namespace {
 
-template <int Bits>
-inline float Sample(const BYTE* p)
+template <int Bits> inline float Sample(const BYTE* p)
 {
     if constexpr (Bits == 8) {
         return (static_cast<float>(p[0]) - 128.0f) * 256.0f;
@@ -104,7 +107,8 @@ inline float Sample(const BYTE* p)
     }
 }
 
-struct MixResult {
+struct MixResult
+{
     std::uint64_t frame; // unwrapped: may pass the end while wrapping
     DWORD rem;
     bool ended;
@@ -190,7 +194,10 @@ MixResult AdvanceSilently(const Voice& v, std::size_t n, DWORD hz, DWORD rate)
     return {frame, static_cast<DWORD>(total % rate), !v.looping && frame >= v.frames};
 }
 
-float LineGain(WORD value) { return static_cast<float>(value) / 65535.0f; }
+float LineGain(WORD value)
+{
+    return static_cast<float>(value) / 65535.0f;
+}
 
 } // namespace
 } // namespace audio_detail
@@ -239,8 +246,9 @@ AudioResult SoundBuffer::Lock(DWORD offset, DWORD bytes, DWORD flags, LockRegion
         bytes = v.size;
     } else if (flags & kLockFromWriteCursor) {
         DWORD play = v.frame * v.align;
-        offset = v.playing ? static_cast<DWORD>((static_cast<std::uint64_t>(play) + m_core->LeadBytes(v)) % v.size)
-                           : (play >= v.size ? 0 : play);
+        offset = v.playing
+                     ? static_cast<DWORD>((static_cast<std::uint64_t>(play) + m_core->LeadBytes(v)) % v.size)
+                     : (play >= v.size ? 0 : play);
     }
     if (bytes == 0 || bytes > v.size || offset >= v.size) return AudioResult::InvalidParam;
     BYTE* base = v.data->data();
@@ -380,7 +388,8 @@ AudioResult SoundBuffer::SetFrequency(DWORD hz)
 {
     std::lock_guard<std::mutex> guard(m_core->lock);
     if (!(m_voice->caps & kBufferCtrlFrequency)) return AudioResult::ControlUnavailable;
-    if (hz != kFrequencyOriginal && (hz < kFrequencyMin || hz > kFrequencyMax)) return AudioResult::InvalidParam;
+    if (hz != kFrequencyOriginal && (hz < kFrequencyMin || hz > kFrequencyMax))
+        return AudioResult::InvalidParam;
     m_voice->frequency = hz;
     return AudioResult::Ok;
 }
@@ -415,9 +424,18 @@ AudioResult SoundBuffer::Restore()
     return AudioResult::Ok;
 }
 
-const WaveFormat& SoundBuffer::Format() const { return m_voice->format; }
-DWORD SoundBuffer::Size() const { return m_voice->size; }
-DWORD SoundBuffer::Caps() const { return m_voice->caps; }
+const WaveFormat& SoundBuffer::Format() const
+{
+    return m_voice->format;
+}
+DWORD SoundBuffer::Size() const
+{
+    return m_voice->size;
+}
+DWORD SoundBuffer::Caps() const
+{
+    return m_voice->caps;
+}
 
 void SoundBuffer::SetLost()
 {
@@ -440,13 +458,20 @@ Mixer::Mixer(DWORD outputRate, DWORD periodFrames) : m_core(std::make_shared<Mix
 {
     m_core->rate = outputRate ? outputRate : 44100;
     m_core->period = periodFrames ? periodFrames : 1024;
-    for (auto& line : m_core->lines) line[0] = line[1] = 0xFFFF;
+    for (auto& line : m_core->lines)
+        line[0] = line[1] = 0xFFFF;
 }
 
 Mixer::~Mixer() = default;
 
-DWORD Mixer::OutputRate() const { return m_core->rate; }
-DWORD Mixer::PeriodFrames() const { return m_core->period; }
+DWORD Mixer::OutputRate() const
+{
+    return m_core->rate;
+}
+DWORD Mixer::PeriodFrames() const
+{
+    return m_core->period;
+}
 
 AudioResult Mixer::CreateBuffer(const BufferDesc& desc, std::shared_ptr<SoundBuffer>* out)
 {
@@ -461,8 +486,8 @@ AudioResult Mixer::CreateBuffer(const BufferDesc& desc, std::shared_ptr<SoundBuf
     if (desc.bytes < desc.format.blockAlign || desc.bytes > 0x0FFFFFFF) return AudioResult::InvalidParam;
     auto voice = std::make_shared<Voice>();
     try {
-        voice->data =
-            std::make_shared<std::vector<BYTE>>(desc.bytes, static_cast<BYTE>(desc.format.bitsPerSample == 8 ? 0x80 : 0));
+        voice->data = std::make_shared<std::vector<BYTE>>(
+            desc.bytes, static_cast<BYTE>(desc.format.bitsPerSample == 8 ? 0x80 : 0));
     } catch (const std::bad_alloc&) {
         return AudioResult::OutOfMemory;
     }
@@ -555,7 +580,8 @@ void Mixer::Render(std::int16_t* stereo, std::size_t frames)
                         auto passed = [&](std::uint64_t a) -> std::uint64_t {
                             return a > fx ? (a - fx - 1) / v.frames + 1 : 0;
                         };
-                        for (std::uint64_t k = passed(u1) - passed(u0); k > 0; --k) c.fired.push_back({v.notes, i});
+                        for (std::uint64_t k = passed(u1) - passed(u0); k > 0; --k)
+                            c.fired.push_back({v.notes, i});
                     }
                 }
                 if (r.ended) {
@@ -629,7 +655,8 @@ void Mixer::RemoveSource(const AudioSource* source)
 {
     std::lock_guard<std::mutex> guard(m_core->sourceLock);
     auto& s = m_core->sources;
-    s.erase(std::remove_if(s.begin(), s.end(), [&](const auto& e) { return e.second.get() == source; }), s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [&](const auto& e) { return e.second.get() == source; }),
+            s.end());
 }
 
 void Mixer::LoseAllBuffers()

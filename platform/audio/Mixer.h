@@ -83,20 +83,23 @@ constexpr DWORD kFrequencyMin = 100;
 constexpr DWORD kFrequencyMax = 100000;
 constexpr DWORD kNotifyOnStop = 0xFFFFFFFF;
 
-struct BufferDesc {
+struct BufferDesc
+{
     DWORD bytes = 0; // at least one frame, at most 0x0FFFFFFF
     DWORD caps = 0;
     WaveFormat format;
 };
 
-struct NotifyPosition {
+struct NotifyPosition
+{
     DWORD offset = 0; // byte offset inside the buffer, or kNotifyOnStop
     std::function<void()> signal;
 };
 
 // A locked region: the first part starts at the asked offset; the second part,
 // when the region wraps past the end, starts at the beginning of the buffer.
-struct LockRegion {
+struct LockRegion
+{
     BYTE* first = nullptr;
     DWORD firstBytes = 0;
     BYTE* second = nullptr;
@@ -105,7 +108,7 @@ struct LockRegion {
 
 class SoundBuffer
 {
-public:
+  public:
     ~SoundBuffer();
     SoundBuffer(const SoundBuffer&) = delete;
     SoundBuffer& operator=(const SoundBuffer&) = delete;
@@ -132,7 +135,7 @@ public:
     // Test hook: the buffer becomes lost, as when the sound hardware is taken.
     void SetLost();
 
-private:
+  private:
     friend class Mixer;
     SoundBuffer(std::shared_ptr<audio_detail::MixerCore> core, std::shared_ptr<audio_detail::Voice> voice);
     std::shared_ptr<audio_detail::MixerCore> m_core;
@@ -147,14 +150,15 @@ constexpr int kMixerLineCount = 4;
 // into `stereo` (which holds the sum so far, in 16-bit sample units).
 class AudioSource
 {
-public:
+  public:
     virtual ~AudioSource() = default;
     virtual void Render(float* stereo, std::size_t frames, DWORD rate) = 0;
 };
 
 // Failures to inject in tests: the next N calls of each kind answer Failed;
 // the next emptyCreate creations answer Ok without giving a buffer.
-struct MixerFaults {
+struct MixerFaults
+{
     int failCreate = 0;
     int emptyCreate = 0;
     int failDuplicate = 0;
@@ -165,7 +169,7 @@ struct MixerFaults {
 
 class Mixer
 {
-public:
+  public:
     // outputRate: frames per second of Render's output; periodFrames: the most
     // frames one Render call produces (it sets the write cursor's lead).
     explicit Mixer(DWORD outputRate = 44100, DWORD periodFrames = 1024);
@@ -196,7 +200,7 @@ public:
     void SetFaults(const MixerFaults& faults);
     std::size_t BufferCount() const;
 
-private:
+  private:
     std::shared_ptr<audio_detail::MixerCore> m_core;
 };
 

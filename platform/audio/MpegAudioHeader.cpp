@@ -61,10 +61,17 @@ bool ParseMpegAudioHeader(const BYTE* p, std::size_t size, MpegAudioHeader* out)
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
     MpegAudioHeader h;
     switch ((p[1] >> 3) & 3) {
-    case 0: h.version = MpegVersion::Mpeg25; break;
-    case 2: h.version = MpegVersion::Mpeg2; break;
-    case 3: h.version = MpegVersion::Mpeg1; break;
-    default: return false;
+    case 0:
+        h.version = MpegVersion::Mpeg25;
+        break;
+    case 2:
+        h.version = MpegVersion::Mpeg2;
+        break;
+    case 3:
+        h.version = MpegVersion::Mpeg1;
+        break;
+    default:
+        return false;
     }
     const int layerBits = (p[1] >> 1) & 3;
     if (layerBits == 0) return false;

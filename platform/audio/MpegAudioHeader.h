@@ -10,14 +10,15 @@ namespace platform {
 
 enum class MpegVersion { Mpeg1, Mpeg2, Mpeg25 };
 
-struct MpegAudioHeader {
+struct MpegAudioHeader
+{
     MpegVersion version = MpegVersion::Mpeg1;
-    int layer = 0;          // 1, 2 or 3
-    DWORD bitrate = 0;      // bits per second
-    DWORD sampleRate = 0;   // Hz
-    int channels = 0;       // 1 (single channel) or 2
+    int layer = 0;        // 1, 2 or 3
+    DWORD bitrate = 0;    // bits per second
+    DWORD sampleRate = 0; // Hz
+    int channels = 0;     // 1 (single channel) or 2
     bool padding = false;
-    DWORD frameBytes = 0;   // the whole frame, header included
+    DWORD frameBytes = 0; // the whole frame, header included
     DWORD samplesPerFrame = 0;
 };
 

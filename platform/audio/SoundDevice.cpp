@@ -68,8 +68,14 @@ Mixer& SharedMixer()
     return *mixer;
 }
 
-void SetOutputMode(OutputMode mode) { g_mode.store(mode); }
-OutputMode GetOutputMode() { return g_mode.load(); }
+void SetOutputMode(OutputMode mode)
+{
+    g_mode.store(mode);
+}
+OutputMode GetOutputMode()
+{
+    return g_mode.load();
+}
 
 std::shared_ptr<SoundDevice> SoundDevice::Create(AudioResult* result)
 {

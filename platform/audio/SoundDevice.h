@@ -36,7 +36,7 @@ OutputMode GetOutputMode();
 
 class SoundDevice
 {
-public:
+  public:
     static std::shared_ptr<SoundDevice> Create(AudioResult* result);
     ~SoundDevice();
     SoundDevice(const SoundDevice&) = delete;
@@ -49,7 +49,7 @@ public:
     AudioResult CreateBuffer(const BufferDesc& desc, std::shared_ptr<SoundBuffer>* out);
     AudioResult DuplicateBuffer(const SoundBuffer& source, std::shared_ptr<SoundBuffer>* out);
 
-private:
+  private:
     SoundDevice() = default;
     bool m_initialized = false;
     bool m_outputHeld = false;

@@ -21,7 +21,15 @@ constexpr DWORD kMaxBulkBytes = 65536; // A-law / mu-law bytes per decoder packe
 bool IsMpegRate(DWORD rate)
 {
     switch (rate) {
-    case 44100: case 48000: case 32000: case 22050: case 24000: case 16000: case 11025: case 12000: case 8000:
+    case 44100:
+    case 48000:
+    case 32000:
+    case 22050:
+    case 24000:
+    case 16000:
+    case 11025:
+    case 12000:
+    case 8000:
         return true;
     default:
         return false;
@@ -66,7 +74,8 @@ bool IsTagFrame(const BYTE* frame, const MpegAudioHeader& h)
 
 } // namespace
 
-struct StreamConverter::Impl {
+struct StreamConverter::Impl
+{
     WaveFormat source;
     WaveFormat pcm;
     int channels = 1;
@@ -82,9 +91,9 @@ struct StreamConverter::Impl {
     DWORD blockPcm = 0;
 
     // MPEG.
-    DWORD framePcm = 0;   // estimated PCM bytes per frame
-    double frameAvg = 0;  // average source bytes per frame
-    DWORD maxFrame = 0;   // largest possible frame
+    DWORD framePcm = 0;  // estimated PCM bytes per frame
+    double frameAvg = 0; // average source bytes per frame
+    DWORD maxFrame = 0;  // largest possible frame
     bool locked = false;
     MpegAudioHeader lockHeader;
     std::vector<BYTE> held;
@@ -132,13 +141,15 @@ struct StreamConverter::Impl {
         packet->size = static_cast<int>(bytes);
         if (ctx && avcodec_send_packet(ctx, packet) >= 0) {
             while (avcodec_receive_frame(ctx, frame) >= 0) {
-                written += av::WriteS16(frame, 0, maxFrames - written, channels, dst + written * channels * 2);
+                written +=
+                    av::WriteS16(frame, 0, maxFrames - written, channels, dst + written * channels * 2);
                 av_frame_unref(frame);
             }
         }
         packet->data = nullptr;
         packet->size = 0;
-        if (written < maxFrames) std::memset(dst + written * channels * 2, 0, (maxFrames - written) * channels * 2);
+        if (written < maxFrames)
+            std::memset(dst + written * channels * 2, 0, (maxFrames - written) * channels * 2);
         return written;
     }
 
@@ -216,7 +227,8 @@ struct StreamConverter::Impl {
             }
             if (in + h.frameBytes > srcBytes) break; // partial frame: given back
             if (!locked || !ctx) {
-                const AVCodecID id = h.layer == 1 ? AV_CODEC_ID_MP1 : (h.layer == 2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_MP3);
+                const AVCodecID id =
+                    h.layer == 1 ? AV_CODEC_ID_MP1 : (h.layer == 2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_MP3);
                 WaveFormat f = source;
                 f.channels = static_cast<WORD>(h.channels);
                 f.extra.clear();
@@ -245,8 +257,10 @@ AudioResult StreamConverter::SuggestFormat(const WaveFormat& source, WaveFormat*
     case kFormatMuLaw:
     case kFormatGsm610:
     case kFormatMpeg:
-    case kFormatMpegLayer3: break;
-    default: return AudioResult::BadFormat;
+    case kFormatMpegLayer3:
+        break;
+    default:
+        return AudioResult::BadFormat;
     }
     *pcm = MakePcmFormat(source.channels, source.samplesPerSec, 16);
     return AudioResult::Ok;
@@ -306,7 +320,8 @@ AudioResult StreamConverter::Open(const WaveFormat& source, const WaveFormat& pc
         const DWORD spf = MpegSamplesPerFrame(version, DeclaredLayer(source));
         impl->framePcm = spf * C * 2;
         for (int layer = 1; layer <= 3; ++layer)
-            impl->maxFrame = std::max(impl->maxFrame, MpegMaxFrameBytes(version, layer, source.samplesPerSec));
+            impl->maxFrame =
+                std::max(impl->maxFrame, MpegMaxFrameBytes(version, layer, source.samplesPerSec));
         impl->frameAvg = source.avgBytesPerSec > 0
                              ? static_cast<double>(source.avgBytesPerSec) * spf / source.samplesPerSec
                              : static_cast<double>(impl->maxFrame);
@@ -325,8 +340,14 @@ AudioResult StreamConverter::Open(const WaveFormat& source, const WaveFormat& pc
 StreamConverter::StreamConverter(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 StreamConverter::~StreamConverter() = default;
 
-const WaveFormat& StreamConverter::SourceFormat() const { return m_impl->source; }
-const WaveFormat& StreamConverter::PcmFormat() const { return m_impl->pcm; }
+const WaveFormat& StreamConverter::SourceFormat() const
+{
+    return m_impl->source;
+}
+const WaveFormat& StreamConverter::PcmFormat() const
+{
+    return m_impl->pcm;
+}
 
 AudioResult StreamConverter::SourceToPcm(DWORD sourceBytes, DWORD* pcmBytes) const
 {

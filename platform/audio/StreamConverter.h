@@ -40,9 +40,10 @@ namespace platform {
 
 class StreamConverter
 {
-public:
+  public:
     static AudioResult SuggestFormat(const WaveFormat& source, WaveFormat* pcm);
-    static AudioResult Open(const WaveFormat& source, const WaveFormat& pcm, std::unique_ptr<StreamConverter>* out);
+    static AudioResult Open(const WaveFormat& source, const WaveFormat& pcm,
+                            std::unique_ptr<StreamConverter>* out);
     ~StreamConverter();
     StreamConverter(const StreamConverter&) = delete;
     StreamConverter& operator=(const StreamConverter&) = delete;
@@ -54,7 +55,8 @@ public:
 
     // Converts from src into dst; *used and *produced tell how many bytes of
     // each were consumed and written.
-    AudioResult Convert(const BYTE* src, DWORD srcBytes, BYTE* dst, DWORD dstBytes, DWORD* used, DWORD* produced);
+    AudioResult Convert(const BYTE* src, DWORD srcBytes, BYTE* dst, DWORD dstBytes, DWORD* used,
+                        DWORD* produced);
 
     void Reset();
 
@@ -63,7 +65,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit StreamConverter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };

@@ -78,7 +78,6 @@ class DisplayDevice
     // the system's backend has only one kind of device, so it never does).
     bool IsEmulationRefused() const;
 
-
   private:
     DisplayDevice() = default;
     std::unique_ptr<Surface> Make(Surface::Kind kind, int width, int height, bool systemMemory);

@@ -10,7 +10,8 @@ namespace {
 
 // iconv descriptors are not thread-safe; each conversion holds the lock for
 // its own descriptor, opened once.
-struct Converter {
+struct Converter
+{
     iconv_t cd;
     std::mutex lock;
     Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
@@ -68,8 +69,14 @@ Converter& ToSjis()
 
 } // namespace
 
-std::string SjisToUtf8(std::string_view sjis) { return Convert(ToUtf8(), sjis); }
-std::string Utf8ToSjis(std::string_view utf8) { return Convert(ToSjis(), utf8); }
+std::string SjisToUtf8(std::string_view sjis)
+{
+    return Convert(ToUtf8(), sjis);
+}
+std::string Utf8ToSjis(std::string_view utf8)
+{
+    return Convert(ToSjis(), utf8);
+}
 
 char32_t SjisCharToUnicode(int code)
 {

@@ -171,7 +171,6 @@ long long SourceOffset(long long i, long long w, long long dw)
     return i * step + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-
 struct PlaneBytesInfo
 {
     int type, width, height, pitch;
@@ -243,7 +242,6 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, const PlaneByt
                 std::copy(p.begin(), p.begin() + bpp, bytes.begin() + y * P.pitch + x * bpp);
             }
 }
-
 
 int RandomRatio(std::mt19937& rng)
 {

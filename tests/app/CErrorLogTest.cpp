@@ -20,8 +20,9 @@ std::string ReadAll(const std::string& path)
     return ss.str();
 }
 
-class ErrorLogTest : public ::testing::Test {
-protected:
+class ErrorLogTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         path = ScratchPath("errorlog-under-test.txt");
@@ -48,8 +49,8 @@ TEST_F(ErrorLogTest, LinesCarryDateTimeAndEndInCrLf)
         ASSERT_GE(line.size(), 20u) << line;
         for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 12u, 13u, 15u, 16u})
             EXPECT_TRUE(line[i] >= '0' && line[i] <= '9') << line;
-        EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1) + line.substr(11, 1) + line.substr(14, 1) +
-                      line.substr(17, 3),
+        EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1) + line.substr(11, 1) +
+                      line.substr(14, 1) + line.substr(17, 3),
                   "// :: : ")
             << line;
         messages.push_back(line.substr(20));
@@ -91,10 +92,12 @@ TEST_F(ErrorLogTest, ThreadsNeverInterleaveInsideALine)
 {
     const std::string a(200, 'a'), b(200, 'b');
     std::thread t1([&] {
-        for (int i = 0; i < 100; ++i) log.OutString(a);
+        for (int i = 0; i < 100; ++i)
+            log.OutString(a);
     });
     std::thread t2([&] {
-        for (int i = 0; i < 100; ++i) log.OutString(b);
+        for (int i = 0; i < 100; ++i)
+            log.OutString(b);
     });
     t1.join();
     t2.join();

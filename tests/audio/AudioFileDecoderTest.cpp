@@ -31,12 +31,13 @@ std::vector<BYTE> ReadAll(AudioFileDecoder& d, std::size_t chunk)
 // the same as ffmpeg's decoding of the file, in any request size.
 TEST(AudioFileDecoder, DecodesLikeTheReferenceDecoder)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         WORD channels;
         DWORD rate;
-    } cases[] = {{"ima", 2, 22050}, {"ms_mono", 1, 22050}, {"gsm", 1, 8000}, {"mp2", 2, 44100},
-                 {"mp3_tagged", 2, 44100}, {"mp3_8k", 1, 8000}};
+    } cases[] = {{"ima", 2, 22050}, {"ms_mono", 1, 22050},    {"gsm", 1, 8000},
+                 {"mp2", 2, 44100}, {"mp3_tagged", 2, 44100}, {"mp3_8k", 1, 8000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Fixture& fx = GetFixture(c.name);
@@ -73,7 +74,8 @@ TEST(AudioFileDecoder, SeeksToTheAskedFrame)
         ASSERT_TRUE(d);
         const auto first = ReadAll(*d, 8192);
         const std::int64_t frames = static_cast<std::int64_t>(reference.size() / 2);
-        for (std::int64_t frame : {std::int64_t{30000}, std::int64_t{1}, std::int64_t{40000}, std::int64_t{0}}) {
+        for (std::int64_t frame :
+             {std::int64_t{30000}, std::int64_t{1}, std::int64_t{40000}, std::int64_t{0}}) {
             SCOPED_TRACE(frame);
             ASSERT_TRUE(d->Seek(frame));
             EXPECT_EQ(d->PositionFrames(), frame);

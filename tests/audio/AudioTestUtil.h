@@ -21,8 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Frequency of a tone from the positive-going zero crossings of one channel
 // (linear interpolation between samples), over the samples from `skip` on.
-inline double MeasurePitch(const std::vector<std::int16_t>& interleaved, int channels, int channel, double rate,
-                           std::size_t skip = 0)
+inline double MeasurePitch(const std::vector<std::int16_t>& interleaved, int channels, int channel,
+                           double rate, std::size_t skip = 0)
 {
     double first = -1, last = -1;
     int crossings = 0;
@@ -41,7 +41,8 @@ inline double MeasurePitch(const std::vector<std::int16_t>& interleaved, int cha
     return (crossings - 1) * rate / (last - first);
 }
 
-inline double Rms(const std::vector<std::int16_t>& interleaved, int channels, int channel, std::size_t skip = 0)
+inline double Rms(const std::vector<std::int16_t>& interleaved, int channels, int channel,
+                  std::size_t skip = 0)
 {
     double sum = 0;
     std::size_t n = 0;
@@ -59,7 +60,8 @@ inline std::vector<BYTE> Tone16(double hz, double rate, std::size_t frames, int 
     std::vector<BYTE> out(frames * channels * 2);
     for (std::size_t i = 0; i < frames; ++i) {
         const auto s = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * kPi * hz * i / rate)));
-        for (int c = 0; c < channels; ++c) std::memcpy(&out[(i * channels + c) * 2], &s, 2);
+        for (int c = 0; c < channels; ++c)
+            std::memcpy(&out[(i * channels + c) * 2], &s, 2);
     }
     return out;
 }
@@ -77,7 +79,10 @@ inline std::vector<BYTE> ReadFile(const std::string& path)
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool RunTool(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // A folder of the build tree for generated fixtures.
 inline std::string WorkDir()

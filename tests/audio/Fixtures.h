@@ -11,7 +11,8 @@
 
 namespace audiotest {
 
-struct Fixture {
+struct Fixture
+{
     std::string file;      // the encoded file
     std::string reference; // ffmpeg's decoding: raw 16-bit little-endian
     bool mpeg = false;     // a raw MPEG audio stream, not a WAVE file
@@ -29,7 +30,8 @@ inline const std::map<std::string, Fixture>& Fixtures()
         // Two seconds of two tones, a different one on each side.
         RunTool("sox -n -r 22050 -c 2 -b 16 '" + src + "' synth 2 sine 440 sine 660 gain -3");
         RunTool("sox -n -r 44100 -c 2 -b 16 '" + src44 + "' synth 2 sine 440 sine 660 gain -3");
-        struct Make {
+        struct Make
+        {
             const char* name;
             const char* ext;
             std::string command;
@@ -43,14 +45,16 @@ inline const std::map<std::string, Fixture>& Fixtures()
             {"mulaw", "wav", "ffmpeg -y -i '" + src + "' -c:a pcm_mulaw", false},
             {"gsm", "wav", "sox '" + src + "' -r 8000 -c 1 -e gsm-full-rate", false},
             {"mp2", "mp2", "ffmpeg -y -i '" + src44 + "' -c:a mp2 -b:a 128k", true},
-            {"mp3_44k", "mp3", "ffmpeg -y -i '" + src44 + "' -c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0",
-             true},
-            {"mp3_22k", "mp3", "ffmpeg -y -i '" + src + "' -c:a libmp3lame -b:a 64k -write_xing 0 -id3v2_version 0",
-             true},
+            {"mp3_44k", "mp3",
+             "ffmpeg -y -i '" + src44 + "' -c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0", true},
+            {"mp3_22k", "mp3",
+             "ffmpeg -y -i '" + src + "' -c:a libmp3lame -b:a 64k -write_xing 0 -id3v2_version 0", true},
             {"mp3_8k", "mp3",
-             "ffmpeg -y -i '" + src + "' -ar 8000 -ac 1 -c:a libmp3lame -b:a 16k -write_xing 0 -id3v2_version 0", true},
-            {"mp3_vbr", "mp3", "ffmpeg -y -i '" + src44 + "' -c:a libmp3lame -q:a 2 -write_xing 0 -id3v2_version 0",
+             "ffmpeg -y -i '" + src +
+                 "' -ar 8000 -ac 1 -c:a libmp3lame -b:a 16k -write_xing 0 -id3v2_version 0",
              true},
+            {"mp3_vbr", "mp3",
+             "ffmpeg -y -i '" + src44 + "' -c:a libmp3lame -q:a 2 -write_xing 0 -id3v2_version 0", true},
             {"mp3_tagged", "mp3", "ffmpeg -y -i '" + src44 + "' -c:a libmp3lame -b:a 128k", true},
         };
         for (const Make& m : makes) {
@@ -58,8 +62,9 @@ inline const std::map<std::string, Fixture>& Fixtures()
             f.file = dir + "/" + m.name + "." + m.ext;
             f.reference = dir + "/" + m.name + ".raw";
             f.mpeg = m.mpeg;
-            const bool made = RunTool(m.command + " '" + f.file + "'") &&
-                              RunTool("ffmpeg -y -i '" + f.file + "' -f s16le -c:a pcm_s16le '" + f.reference + "'");
+            const bool made =
+                RunTool(m.command + " '" + f.file + "'") &&
+                RunTool("ffmpeg -y -i '" + f.file + "' -f s16le -c:a pcm_s16le '" + f.reference + "'");
             EXPECT_TRUE(made) << m.name << ": " << m.command;
             fixtures[m.name] = f;
         }
@@ -67,6 +72,9 @@ inline const std::map<std::string, Fixture>& Fixtures()
     return fixtures;
 }
 
-inline const Fixture& GetFixture(const std::string& name) { return Fixtures().at(name); }
+inline const Fixture& GetFixture(const std::string& name)
+{
+    return Fixtures().at(name);
+}
 
 } // namespace audiotest

@@ -14,7 +14,8 @@ TEST(WaveFormatBlock, ReadsOnlyWhatTheBlockHolds)
     const BYTE pcm16[] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
     const BYTE ima20[] = {0x11, 0, 1, 0, 0x22, 0x56, 0, 0, 0xD7, 0x2B, 0, 0, 0, 2, 4, 0, 2, 0, 0xF9, 3};
     const BYTE claims[] = {0x11, 0, 1, 0, 0x22, 0x56, 0, 0, 0xD7, 0x2B, 0, 0, 0, 2, 4, 0, 0x20, 0, 0xF9};
-    struct Case {
+    struct Case
+    {
         const BYTE* block;
         std::size_t size;
         bool ok;
@@ -50,7 +51,8 @@ TEST(WaveFormatBlock, ReadsOnlyWhatTheBlockHolds)
 // Frame headers, with the values of the MPEG audio standard's tables.
 TEST(MpegAudioHeader, TableOfHeaders)
 {
-    struct Case {
+    struct Case
+    {
         BYTE h[4];
         bool ok;
         MpegVersion version;
@@ -69,17 +71,17 @@ TEST(MpegAudioHeader, TableOfHeaders)
         {{0xFF, 0xF3, 0x80, 0x64}, true, MpegVersion::Mpeg2, 3, 64000, 22050, 2, 208, 576},
         {{0xFF, 0xE3, 0x28, 0xC4}, true, MpegVersion::Mpeg25, 3, 16000, 8000, 1, 144, 576},
         {{0xFF, 0xE3, 0x10, 0xC4}, true, MpegVersion::Mpeg25, 3, 8000, 11025, 1, 52, 576},
-        {{0xFF, 0xEB, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // version bits 01: reserved
-        {{0xFF, 0xF9, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // layer bits 00: reserved
-        {{0xFF, 0xFB, 0x00, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // free format
-        {{0xFF, 0xFB, 0xF0, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // bit-rate index 15
-        {{0xFF, 0xFB, 0x9C, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // sample-rate index 3
-        {{0xFF, 0x1B, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // no frame sync
-        {{0x49, 0x44, 0x33, 0x04}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0},  // "ID3"
+        {{0xFF, 0xEB, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // version bits 01: reserved
+        {{0xFF, 0xF9, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // layer bits 00: reserved
+        {{0xFF, 0xFB, 0x00, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // free format
+        {{0xFF, 0xFB, 0xF0, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // bit-rate index 15
+        {{0xFF, 0xFB, 0x9C, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // sample-rate index 3
+        {{0xFF, 0x1B, 0x90, 0x64}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // no frame sync
+        {{0x49, 0x44, 0x33, 0x04}, false, MpegVersion::Mpeg1, 0, 0, 0, 0, 0, 0}, // "ID3"
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << int(c.h[0]) << " " << int(c.h[1]) << " " << int(c.h[2]) << " "
-                                        << int(c.h[3]));
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.h[0]) << " " << int(c.h[1]) << " " << int(c.h[2])
+                                        << " " << int(c.h[3]));
         MpegAudioHeader h;
         ASSERT_EQ(ParseMpegAudioHeader(c.h, 4, &h), c.ok);
         if (!c.ok) continue;
@@ -99,13 +101,16 @@ TEST(MpegAudioHeader, TableOfHeaders)
 // of their stream, and walking frame by frame lands on a header every time.
 TEST(MpegAudioHeader, AgreesWithTheEncodedFiles)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         DWORD rate;
         int channels;
         DWORD bitrate;
         int layer;
-    } cases[] = {{"mp3_44k", 44100, 2, 128000, 3}, {"mp3_22k", 22050, 2, 64000, 3}, {"mp3_8k", 8000, 1, 16000, 3},
+    } cases[] = {{"mp3_44k", 44100, 2, 128000, 3},
+                 {"mp3_22k", 22050, 2, 64000, 3},
+                 {"mp3_8k", 8000, 1, 16000, 3},
                  {"mp2", 44100, 2, 128000, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +124,8 @@ TEST(MpegAudioHeader, AgreesWithTheEncodedFiles)
         std::size_t at = 0;
         int frames = 0;
         while (at + 4 <= file.size()) {
-            ASSERT_TRUE(ParseMpegAudioHeader(&file[at], file.size() - at, &h)) << "frame " << frames << " at " << at;
+            ASSERT_TRUE(ParseMpegAudioHeader(&file[at], file.size() - at, &h))
+                << "frame " << frames << " at " << at;
             at += h.frameBytes;
             ++frames;
         }

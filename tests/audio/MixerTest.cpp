@@ -13,10 +13,11 @@ using audiotest::Rms;
 
 namespace {
 
-constexpr DWORD kAllCaps = kBufferCtrlFrequency | kBufferCtrlPan | kBufferCtrlVolume | kBufferCtrlPositionNotify;
+constexpr DWORD kAllCaps =
+    kBufferCtrlFrequency | kBufferCtrlPan | kBufferCtrlVolume | kBufferCtrlPositionNotify;
 
-std::shared_ptr<SoundBuffer> MakeBuffer(Mixer& mixer, const WaveFormat& format, const std::vector<BYTE>& bytes,
-                                        DWORD caps = kAllCaps)
+std::shared_ptr<SoundBuffer> MakeBuffer(Mixer& mixer, const WaveFormat& format,
+                                        const std::vector<BYTE>& bytes, DWORD caps = kAllCaps)
 {
     BufferDesc desc;
     desc.bytes = static_cast<DWORD>(bytes.size());
@@ -56,13 +57,15 @@ std::vector<BYTE> Ramp16(std::size_t samples, int start = 1)
 // A 1 kHz tone recorded at 22,050 Hz keeps its pitch and level at both usual output rates.
 TEST(Mixer, ToneKeepsItsPitchAtEachOutputRate)
 {
-    struct Case {
+    struct Case
+    {
         DWORD outputRate;
         WORD channels;
         WORD bits;
     } cases[] = {{44100, 1, 16}, {48000, 1, 16}, {44100, 2, 16}, {48000, 2, 8}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.outputRate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
+        SCOPED_TRACE(testing::Message()
+                     << c.outputRate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
         Mixer mixer(c.outputRate);
         const std::size_t frames = 22050;
         std::vector<BYTE> bytes = audiotest::Tone16(1000, 22050, frames, c.channels, 16000);
@@ -93,7 +96,8 @@ TEST(Mixer, SamplesAtTheOutputRatePassThroughExactly)
     Mixer mixer(44100);
     std::mt19937 rng(7);
     std::vector<BYTE> stereo16(4000 * 4);
-    for (auto& b : stereo16) b = static_cast<BYTE>(rng());
+    for (auto& b : stereo16)
+        b = static_cast<BYTE>(rng());
     auto a = MakeBuffer(mixer, MakePcmFormat(2, 44100, 16), stereo16);
     a->Play(false);
     auto out = RenderFrames(mixer, 4000, 333);
@@ -114,7 +118,8 @@ TEST(Mixer, SamplesAtTheOutputRatePassThroughExactly)
 // Volume in hundredths of a decibel: gain 10^(v/2000); -10000 gives exact zeros.
 TEST(Mixer, VolumeGainsInHundredthsOfADecibel)
 {
-    struct Case {
+    struct Case
+    {
         LONG volume;
         double gain;
     } cases[] = {{0, 1.0}, {-300, 0.707946}, {-600, 0.501187}, {-2000, 0.1}, {-6000, 0.001}};
@@ -137,7 +142,8 @@ TEST(Mixer, VolumeGainsInHundredthsOfADecibel)
     ASSERT_EQ(buffer->SetVolume(-10000), AudioResult::Ok);
     buffer->Play(true);
     auto out = RenderFrames(mixer, 44100);
-    for (std::int16_t s : out) ASSERT_EQ(s, 0);
+    for (std::int16_t s : out)
+        ASSERT_EQ(s, 0);
     EXPECT_EQ(buffer->SetVolume(-10001), AudioResult::InvalidParam);
     EXPECT_EQ(buffer->SetVolume(1), AudioResult::InvalidParam);
 }
@@ -161,7 +167,8 @@ TEST(Mixer, SilencedBufferKeepsTime)
 TEST(Mixer, PanLowersOneSide)
 {
     const auto tone = audiotest::Tone16(441, 44100, 44100, 1, 30000);
-    struct Case {
+    struct Case
+    {
         LONG pan;
         double left;
         double right;
@@ -190,8 +197,10 @@ TEST(Mixer, OneShotStopsAtItsEnd)
     ASSERT_EQ(buffer->SetNotifications({{kNotifyOnStop, [&] { ++stops; }}}), AudioResult::Ok);
     buffer->Play(false);
     auto out = RenderFrames(mixer, 1500, 700);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[2 * i], 1 + i) << i;
-    for (int i = 1000; i < 1500; ++i) ASSERT_EQ(out[2 * i], 0) << i;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(out[2 * i], 1 + i) << i;
+    for (int i = 1000; i < 1500; ++i)
+        ASSERT_EQ(out[2 * i], 0) << i;
     EXPECT_EQ(buffer->Status(), 0u);
     DWORD play = 1, write = 1;
     buffer->GetCurrentPosition(&play, &write);
@@ -213,7 +222,8 @@ TEST(Mixer, LoopingBufferWraps)
         auto buffer = MakeBuffer(mixer, MakePcmFormat(2, 44100, 16), data);
         buffer->Play(true);
         auto out = RenderFrames(mixer, 2500, chunk);
-        for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 1 + static_cast<int>(i % 2000)) << i;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 1 + static_cast<int>(i % 2000)) << i;
         EXPECT_EQ(buffer->Status(), kStatusPlaying | kStatusLooping);
         DWORD play = 0;
         buffer->GetCurrentPosition(&play, nullptr);
@@ -234,7 +244,8 @@ TEST(Mixer, NotificationsFireOncePerCrossing)
         const DWORD offsets[] = {size / 4, size / 2, 3 * size / 4, size - 1, kNotifyOnStop};
         std::vector<int> counts(5, 0);
         std::vector<NotifyPosition> positions;
-        for (int i = 0; i < 5; ++i) positions.push_back({offsets[i], [&counts, i] { ++counts[i]; }});
+        for (int i = 0; i < 5; ++i)
+            positions.push_back({offsets[i], [&counts, i] { ++counts[i]; }});
         ASSERT_EQ(buffer->SetNotifications(positions), AudioResult::Ok);
         buffer->Play(true);
         RenderFrames(mixer, 2000, chunk); // exactly two passes
@@ -286,13 +297,17 @@ TEST(Mixer, FrequencyLimits)
 {
     Mixer mixer(44100);
     auto buffer = MakeBuffer(mixer, MakePcmFormat(1, 22050, 16), std::vector<BYTE>(200));
-    struct Case {
+    struct Case
+    {
         DWORD hz;
         AudioResult result;
         DWORD reported;
-    } cases[] = {{0, AudioResult::Ok, 22050},       {99, AudioResult::InvalidParam, 22050},
-                 {100, AudioResult::Ok, 100},       {100000, AudioResult::Ok, 100000},
-                 {100001, AudioResult::InvalidParam, 100000}, {0, AudioResult::Ok, 22050}};
+    } cases[] = {{0, AudioResult::Ok, 22050},
+                 {99, AudioResult::InvalidParam, 22050},
+                 {100, AudioResult::Ok, 100},
+                 {100000, AudioResult::Ok, 100000},
+                 {100001, AudioResult::InvalidParam, 100000},
+                 {0, AudioResult::Ok, 22050}};
     for (const Case& c : cases) {
         EXPECT_EQ(buffer->SetFrequency(c.hz), c.result) << c.hz;
         DWORD hz = 0;
@@ -310,7 +325,8 @@ TEST(Mixer, FrequencyLimits)
 TEST(Mixer, FrequencyChangesPitch)
 {
     Mixer mixer(48000);
-    auto buffer = MakeBuffer(mixer, MakePcmFormat(1, 22050, 16), audiotest::Tone16(1000, 22050, 22050, 1, 16000));
+    auto buffer =
+        MakeBuffer(mixer, MakePcmFormat(1, 22050, 16), audiotest::Tone16(1000, 22050, 22050, 1, 16000));
     ASSERT_EQ(buffer->SetFrequency(33075), AudioResult::Ok);
     buffer->Play(true);
     auto out = RenderFrames(mixer, 48000);
@@ -346,11 +362,14 @@ TEST(Mixer, PositionsAreBlockAlignedAndChecked)
 {
     Mixer mixer(44100);
     auto buffer = MakeBuffer(mixer, MakePcmFormat(2, 44100, 16), std::vector<BYTE>(400));
-    struct Case {
+    struct Case
+    {
         DWORD set;
         AudioResult result;
         DWORD play;
-    } cases[] = {{0, AudioResult::Ok, 0}, {7, AudioResult::Ok, 4}, {399, AudioResult::Ok, 396},
+    } cases[] = {{0, AudioResult::Ok, 0},
+                 {7, AudioResult::Ok, 4},
+                 {399, AudioResult::Ok, 396},
                  {400, AudioResult::InvalidParam, 396}};
     for (const Case& c : cases) {
         EXPECT_EQ(buffer->SetCurrentPosition(c.set), c.result) << c.set;
@@ -367,15 +386,16 @@ TEST(Mixer, LockRegionsWrapAndAreChecked)
     auto buffer = MakeBuffer(mixer, MakePcmFormat(1, 44100, 16), std::vector<BYTE>(100));
     LockRegion whole;
     ASSERT_EQ(buffer->Lock(0, 0, kLockEntireBuffer, &whole), AudioResult::Ok);
-    struct Case {
+    struct Case
+    {
         DWORD offset;
         DWORD bytes;
         AudioResult result;
         DWORD first;
         DWORD firstBytes;
         DWORD secondBytes;
-    } cases[] = {{0, 100, AudioResult::Ok, 0, 100, 0},   {96, 8, AudioResult::Ok, 96, 4, 4},
-                 {50, 100, AudioResult::Ok, 50, 50, 50}, {0, 0, AudioResult::InvalidParam, 0, 0, 0},
+    } cases[] = {{0, 100, AudioResult::Ok, 0, 100, 0},         {96, 8, AudioResult::Ok, 96, 4, 4},
+                 {50, 100, AudioResult::Ok, 50, 50, 50},       {0, 0, AudioResult::InvalidParam, 0, 0, 0},
                  {0, 101, AudioResult::InvalidParam, 0, 0, 0}, {100, 2, AudioResult::InvalidParam, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << "+" << c.bytes);
@@ -416,10 +436,12 @@ TEST(Mixer, NewBuffersAreSilent)
         ASSERT_EQ(mixer.CreateBuffer(desc, &buffer), AudioResult::Ok);
         LockRegion r;
         buffer->Lock(0, 0, kLockEntireBuffer, &r);
-        for (DWORD i = 0; i < r.firstBytes; ++i) ASSERT_EQ(r.first[i], bits == 8 ? 0x80 : 0);
+        for (DWORD i = 0; i < r.firstBytes; ++i)
+            ASSERT_EQ(r.first[i], bits == 8 ? 0x80 : 0);
         buffer->Unlock(r);
         buffer->Play(false);
-        for (std::int16_t s : RenderFrames(mixer, 200)) ASSERT_EQ(s, 0);
+        for (std::int16_t s : RenderFrames(mixer, 200))
+            ASSERT_EQ(s, 0);
     }
 }
 
@@ -430,7 +452,8 @@ TEST(Mixer, OnlyPlayableFormatsAndSizesMakeBuffers)
     adpcm.formatTag = kFormatImaAdpcm;
     WaveFormat misaligned = MakePcmFormat(2, 22050, 16);
     misaligned.blockAlign = 2;
-    struct Case {
+    struct Case
+    {
         WaveFormat format;
         DWORD bytes;
         AudioResult result;
@@ -544,12 +567,14 @@ TEST(Mixer, InjectedFailures)
 }
 
 namespace {
-struct ConstantSource : AudioSource {
+struct ConstantSource : AudioSource
+{
     float value;
     explicit ConstantSource(float v) : value(v) {}
     void Render(float* stereo, std::size_t frames, DWORD) override
     {
-        for (std::size_t i = 0; i < 2 * frames; ++i) stereo[i] += value;
+        for (std::size_t i = 0; i < 2 * frames; ++i)
+            stereo[i] += value;
     }
 };
 } // namespace
@@ -574,7 +599,8 @@ TEST(Mixer, LineVolumesScaleTheirSources)
     auto cd = std::make_shared<ConstantSource>(300.0f);
     mixer.AddSource(MixerLine::Synthesizer, synth);
     mixer.AddSource(MixerLine::CompactDisc, cd);
-    struct Case {
+    struct Case
+    {
         WORD master[2];
         WORD wave[2];
         WORD synth[2];
@@ -630,7 +656,8 @@ TEST(Mixer, BuffersAreSafeAcrossThreads)
     std::atomic<int> signals{0};
     std::thread renderer([&] {
         std::vector<std::int16_t> out(512);
-        while (!done) mixer.Render(out.data(), 256);
+        while (!done)
+            mixer.Render(out.data(), 256);
     });
     for (int i = 0; i < 200; ++i) {
         auto buffer = MakeBuffer(mixer, MakePcmFormat(2, 22050, 16), std::vector<BYTE>(4096));

@@ -10,7 +10,8 @@ using namespace platform;
 using namespace audiotest;
 
 namespace {
-struct ModeGuard {
+struct ModeGuard
+{
     OutputMode saved = GetOutputMode();
     ~ModeGuard() { SetOutputMode(saved); }
 };
@@ -72,16 +73,18 @@ TEST(SoundDevice, PlayedToneIsCapturedByTheDiskDriver)
         // Half a second of 1 kHz at 22,050 Hz mono, played at -600 (gain 0.501).
         const auto tone = Tone16(1000, 22050, 11025, 1, 20000);
         std::shared_ptr<SoundBuffer> buffer;
-        ASSERT_EQ(device->CreateBuffer({static_cast<DWORD>(tone.size()), kBufferCtrlVolume, MakePcmFormat(1, 22050, 16)},
-                                       &buffer),
-                  AudioResult::Ok);
+        ASSERT_EQ(
+            device->CreateBuffer(
+                {static_cast<DWORD>(tone.size()), kBufferCtrlVolume, MakePcmFormat(1, 22050, 16)}, &buffer),
+            AudioResult::Ok);
         LockRegion r;
         ASSERT_EQ(buffer->Lock(0, 0, kLockEntireBuffer, &r), AudioResult::Ok);
         std::memcpy(r.first, tone.data(), r.firstBytes);
         buffer->Unlock(r);
         buffer->SetVolume(-600);
         buffer->Play(false);
-        for (int i = 0; i < 300 && (buffer->Status() & kStatusPlaying); ++i) SleepMs(10);
+        for (int i = 0; i < 300 && (buffer->Status() & kStatusPlaying); ++i)
+            SleepMs(10);
         EXPECT_FALSE(buffer->Status() & kStatusPlaying);
         SleepMs(100);
     }
@@ -108,10 +111,12 @@ TEST(SoundDevice, PlayedToneIsCapturedByTheDiskDriver)
     const std::string cut = WorkDir() + "/capture-tone.raw";
     {
         std::ofstream out(cut, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(toneOnly.data()), static_cast<std::streamsize>(toneOnly.size() * 2));
+        out.write(reinterpret_cast<const char*>(toneOnly.data()),
+                  static_cast<std::streamsize>(toneOnly.size() * 2));
     }
     const std::string stats = WorkDir() + "/capture-stats.txt";
-    const std::string command = "sox -t raw -r 44100 -e signed -b 16 -c 2 '" + cut + "' -n stat 2> '" + stats + "'";
+    const std::string command =
+        "sox -t raw -r 44100 -e signed -b 16 -c 2 '" + cut + "' -n stat 2> '" + stats + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(stats);
     std::string line;

@@ -8,7 +8,8 @@ using namespace audiotest;
 
 namespace {
 
-struct Source {
+struct Source
+{
     WaveFormat format;
     std::vector<BYTE> data;
 };
@@ -42,7 +43,8 @@ Source Load(const std::string& name)
     if (name == "mp2") s.format = MpegFormat(kFormatMpeg, 2, 44100, 128000);
     if (name == "mp3_44k" || name == "mp3_tagged") s.format = MpegFormat(kFormatMpegLayer3, 2, 44100, 128000);
     // Variable bit rate: the mean over the file's two seconds.
-    if (name == "mp3_vbr") s.format = MpegFormat(kFormatMpegLayer3, 2, 44100, static_cast<DWORD>(file.size() * 8 / 2));
+    if (name == "mp3_vbr")
+        s.format = MpegFormat(kFormatMpegLayer3, 2, 44100, static_cast<DWORD>(file.size() * 8 / 2));
     if (name == "mp3_22k") s.format = MpegFormat(kFormatMpegLayer3, 2, 22050, 64000);
     if (name == "mp3_8k") s.format = MpegFormat(kFormatMpegLayer3, 1, 8000, 16000);
     return s;
@@ -60,7 +62,8 @@ std::unique_ptr<StreamConverter> OpenFor(const WaveFormat& format)
 // Converts everything as a caller of the compression manager does: offers
 // srcChunk bytes (more when they hold no whole block), asks for dstChunk bytes
 // of output, and offers the unused bytes again next time.
-std::vector<BYTE> Drive(StreamConverter& c, const std::vector<BYTE>& data, std::size_t srcChunk, std::size_t dstChunk)
+std::vector<BYTE> Drive(StreamConverter& c, const std::vector<BYTE>& data, std::size_t srcChunk,
+                        std::size_t dstChunk)
 {
     std::vector<BYTE> out;
     std::vector<BYTE> buffer(dstChunk);
@@ -69,8 +72,8 @@ std::vector<BYTE> Drive(StreamConverter& c, const std::vector<BYTE>& data, std::
     for (int guard = 0; guard < 10000000; ++guard) {
         const std::size_t n = std::min(offer, data.size() - pos);
         DWORD used = 0, produced = 0;
-        EXPECT_EQ(c.Convert(data.data() + pos, static_cast<DWORD>(n), buffer.data(), static_cast<DWORD>(dstChunk),
-                            &used, &produced),
+        EXPECT_EQ(c.Convert(data.data() + pos, static_cast<DWORD>(n), buffer.data(),
+                            static_cast<DWORD>(dstChunk), &used, &produced),
                   AudioResult::Ok);
         EXPECT_LE(used, n);
         out.insert(out.end(), buffer.begin(), buffer.begin() + produced);
@@ -110,8 +113,9 @@ TEST(StreamConverter, BlockFormatsMatchTheReferenceDecoderExactly)
         EXPECT_EQ(size, reference.size());
         std::vector<BYTE> out(size);
         DWORD used = 0, produced = 0;
-        ASSERT_EQ(c->Convert(s.data.data(), static_cast<DWORD>(s.data.size()), out.data(), size, &used, &produced),
-                  AudioResult::Ok);
+        ASSERT_EQ(
+            c->Convert(s.data.data(), static_cast<DWORD>(s.data.size()), out.data(), size, &used, &produced),
+            AudioResult::Ok);
         EXPECT_EQ(produced, size);
         EXPECT_EQ(used, s.data.size() - s.data.size() % s.format.blockAlign);
         EXPECT_TRUE(out == reference) << "largest difference " << MaxDifference(out, reference);
@@ -137,7 +141,8 @@ TEST(StreamConverter, SizesAreWholeBlocks)
             perBlock = s.format.extra[0] | (s.format.extra[1] << 8);
         }
         const DWORD blockPcm = perBlock * s.format.channels * 2;
-        struct Case {
+        struct Case
+        {
             DWORD source;
             AudioResult result;
             DWORD pcm;
@@ -175,9 +180,11 @@ TEST(StreamConverter, ChunkingDoesNotChangeTheOutput)
         ASSERT_EQ(whole->SourceToPcm(s.format.blockAlign, &unit), AudioResult::Ok);
         const bool mpeg = s.format.formatTag == kFormatMpeg || s.format.formatTag == kFormatMpegLayer3;
         const std::size_t dstSizes[] = {mpeg ? 1u : unit, mpeg ? 7u : 7 * unit, mpeg ? 4095u : 3 * unit + 5};
-        for (std::size_t srcChunk : {std::size_t{1}, std::size_t{7}, std::size_t{4095}, std::size_t{s.format.blockAlign}}) {
+        for (std::size_t srcChunk :
+             {std::size_t{1}, std::size_t{7}, std::size_t{4095}, std::size_t{s.format.blockAlign}}) {
             for (std::size_t dstChunk : dstSizes) {
-                SCOPED_TRACE(testing::Message() << "source pieces " << srcChunk << ", output pieces " << dstChunk);
+                SCOPED_TRACE(testing::Message()
+                             << "source pieces " << srcChunk << ", output pieces " << dstChunk);
                 auto c = OpenFor(s.format);
                 const auto out = Drive(*c, s.data, srcChunk, dstChunk);
                 ASSERT_EQ(out.size(), expected.size());
@@ -249,8 +256,9 @@ TEST(StreamConverter, MpegSizesCoverWholeFrames)
         std::vector<BYTE> out(want);
         DWORD used = 0, produced = 0;
         // From anywhere inside the stream (here: 4 bytes into the first frame).
-        ASSERT_EQ(fresh->Convert(s.data.data() + 4, std::min<DWORD>(src, static_cast<DWORD>(s.data.size() - 4)),
-                                 out.data(), want, &used, &produced),
+        ASSERT_EQ(fresh->Convert(s.data.data() + 4,
+                                 std::min<DWORD>(src, static_cast<DWORD>(s.data.size() - 4)), out.data(),
+                                 want, &used, &produced),
                   AudioResult::Ok);
         EXPECT_EQ(produced, want) << want;
     }
@@ -273,14 +281,29 @@ TEST(StreamConverter, UnusableFormatsAreRefused)
         with(ima, [](WaveFormat& f) { f.bitsPerSample = 3; }),
         with(ima, [](WaveFormat& f) { f.blockAlign = 7; }),
         with(ima, [](WaveFormat& f) { f.blockAlign = 0; }),
-        with(ima, [](WaveFormat& f) { f.formatTag = kFormatMsAdpcm; f.blockAlign = 13; }),
-        with(ima, [](WaveFormat& f) { f.formatTag = kFormatGsm610; f.channels = 1; f.blockAlign = 64; }),
-        with(ima, [](WaveFormat& f) { f.formatTag = kFormatALaw; f.bitsPerSample = 8; f.blockAlign = 1; }),
+        with(ima,
+             [](WaveFormat& f) {
+                 f.formatTag = kFormatMsAdpcm;
+                 f.blockAlign = 13;
+             }),
+        with(ima,
+             [](WaveFormat& f) {
+                 f.formatTag = kFormatGsm610;
+                 f.channels = 1;
+                 f.blockAlign = 64;
+             }),
+        with(ima,
+             [](WaveFormat& f) {
+                 f.formatTag = kFormatALaw;
+                 f.bitsPerSample = 8;
+                 f.blockAlign = 1;
+             }),
         MpegFormat(kFormatMpegLayer3, 2, 44000, 128000),
     };
     for (const WaveFormat& f : cases) {
-        SCOPED_TRACE(testing::Message() << "tag " << f.formatTag << " ch " << f.channels << " rate " << f.samplesPerSec
-                                        << " block " << f.blockAlign << " bits " << f.bitsPerSample);
+        SCOPED_TRACE(testing::Message()
+                     << "tag " << f.formatTag << " ch " << f.channels << " rate " << f.samplesPerSec
+                     << " block " << f.blockAlign << " bits " << f.bitsPerSample);
         WaveFormat pcm = MakePcmFormat(f.channels, f.samplesPerSec, 16);
         std::unique_ptr<StreamConverter> c;
         EXPECT_NE(StreamConverter::Open(f, pcm, &c), AudioResult::Ok);
@@ -312,7 +335,8 @@ TEST(StreamConverter, RejectedBlocksBecomeSilence)
     EXPECT_EQ(produced, 3 * blockPcm);
     const auto reference = ReadFile(GetFixture("ms").reference);
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + blockPcm, reference.begin()));
-    for (DWORD i = blockPcm; i < 2 * blockPcm; ++i) ASSERT_EQ(out[i], 0) << i;
+    for (DWORD i = blockPcm; i < 2 * blockPcm; ++i)
+        ASSERT_EQ(out[i], 0) << i;
     EXPECT_TRUE(std::equal(out.begin() + 2 * blockPcm, out.end(), reference.begin() + 2 * blockPcm));
 }
 
@@ -322,7 +346,8 @@ TEST(StreamConverter, MpegGarbageIsSkipped)
 {
     auto c = OpenFor(MpegFormat(kFormatMpegLayer3, 2, 44100, 128000));
     std::vector<BYTE> junk(5000);
-    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<BYTE>(i % 3 == 0 ? 0xFF : i * 7);
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<BYTE>(i % 3 == 0 ? 0xFF : i * 7);
     std::vector<BYTE> out(100000);
     DWORD used = 0, produced = 0;
     ASSERT_EQ(c->Convert(junk.data(), 5000, out.data(), 100000, &used, &produced), AudioResult::Ok);

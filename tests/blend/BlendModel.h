@@ -231,8 +231,6 @@ inline long long SourceOffset(long long i, long long w, long long dw)
     return i * (w / dw) + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-
-
 // Calls pixel(X, Y, sc, sr) for every destination pixel (X, Y) the blit
 // draws, with the source column and row it reads. Destination pixels that
 // would read outside the source plane are not drawn.

@@ -183,7 +183,6 @@ long long SourceOffset(long long i, long long w, long long dw)
     return i * step + (rem > 0 ? ((i + 1) * rem - 1) / dw : 0);
 }
 
-
 // The expected destination memory after a blit.
 std::vector<BYTE> ModelBlit(int st, const std::vector<BYTE>& src, int spitch, int sw, int sh, int dt,
                             std::vector<BYTE> dst, int dpitch, int dw, int dh, const Geometry& g, bool keyed,
@@ -255,7 +254,6 @@ void FillFromPalette(std::mt19937& rng, std::vector<BYTE>& bytes, int pitch, int
                 std::copy(p.begin(), p.begin() + bpp, bytes.begin() + y * pitch + x * bpp);
             }
 }
-
 
 } // namespace
 

@@ -27,7 +27,8 @@ class RecordingPlane : public fakes::RecordingPlane
         if (m_forwardKeyBlend) return CPlaneBase::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
         return fakes::RecordingPlane::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
     }
-    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s, const RECT* c) override
+    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s,
+                 const RECT* c) override
     {
         return CPlaneBase::BlendBlt(src, x, y, ratio, r, s, c);
     }

@@ -13,7 +13,8 @@ namespace fakes {
 
 struct LoadTable
 {
-    explicit LoadTable(std::vector<std::string> names, std::vector<int> levels = {}) : m_names(std::move(names))
+    explicit LoadTable(std::vector<std::string> names, std::vector<int> levels = {})
+        : m_names(std::move(names))
     {
         for (std::size_t i = 0; i < m_names.size(); ++i)
             m_table.push_back({m_names[i].c_str(), i < levels.size() ? levels[i] : 0});

@@ -44,8 +44,8 @@ int RecordingPlane::CopyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const
 {
     return OnCall(Blit("CopyBlt", src, x, y, rc, size, clip));
 }
-int RecordingPlane::ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
-                                     const RECT* clip)
+int RecordingPlane::ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc,
+                                     const SIZE* size, const RECT* clip)
 {
     return OnCall(Blit("ColorKeyBlendBlt", src, x, y, rc, size, clip, &ratio));
 }
@@ -75,7 +75,8 @@ int RecordingPlane::AlphaBlendBlt(CPlaneBase* src, int x, int y, int ratio, cons
 {
     return OnCall(Blit("AlphaBlendBlt", src, x, y, rc, size, clip, &ratio));
 }
-int RecordingPlane::AlphaBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip)
+int RecordingPlane::AlphaBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
+                             const RECT* clip)
 {
     return OnCall(Blit("AlphaBlt", src, x, y, rc, size, clip));
 }
@@ -150,9 +151,11 @@ int RecordingPlane::SetColorKeyPos(int x, int y)
 int RecordingPlane::InterfaceRule(const PlaneCall& c)
 {
     const std::string op = c.op;
-    if (op == "ColorKeyBlendBlt") return CPlaneBase::ColorKeyBlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);
+    if (op == "ColorKeyBlendBlt")
+        return CPlaneBase::ColorKeyBlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);
     if (op == "BlendBlt") return CPlaneBase::BlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);
-    if (op == "AlphaBlendBlt") return CPlaneBase::AlphaBlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);
+    if (op == "AlphaBlendBlt")
+        return CPlaneBase::AlphaBlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);
     if (op == "TransparentBlt") return CPlaneBase::TransparentBlt(c.src, c.x, c.y, c.rect, c.size, c.clip);
     if (op == "TransparentBlendBlt")
         return CPlaneBase::TransparentBlendBlt(c.src, c.x, c.y, c.ratio, c.rect, c.size, c.clip);

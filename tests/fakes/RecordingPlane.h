@@ -21,19 +21,19 @@ namespace fakes {
 
 struct PlaneCall
 {
-    const char* op;             // the operation's name, "CopyBlt", "Clear", ...
-    CPlaneBase* src = nullptr;  // the source plane of a blit
-    int x = 0;                  // the destination point (SetColorKeyPos: the point)
+    const char* op;            // the operation's name, "CopyBlt", "Clear", ...
+    CPlaneBase* src = nullptr; // the source plane of a blit
+    int x = 0;                 // the destination point (SetColorKeyPos: the point)
     int y = 0;
     const RECT* rect = nullptr; // the source rectangle (Clear, FlushBlt, MosaicBlt: the rectangle)
     const SIZE* size = nullptr; // the destination size of a stretching blit
     const RECT* clip = nullptr;
-    int ratio = 0;              // the ratio (MosaicBlt: the step) when hasRatio
+    int ratio = 0; // the ratio (MosaicBlt: the step) when hasRatio
     bool hasRatio = false;
-    DWORD dstRGB = 0;           // the RGB blits' colours (SetColorKeyRGB: r, g, b in x, y, ratio)
+    DWORD dstRGB = 0; // the RGB blits' colours (SetColorKeyRGB: r, g, b in x, y, ratio)
     DWORD srcRGB = 0;
-    std::string file;           // Load: the file name; LoadByDepth: the one for 8 bits
-    std::string otherFile;      // LoadByDepth: the file for the other depths
+    std::string file;      // Load: the file name; LoadByDepth: the one for 8 bits
+    std::string otherFile; // LoadByDepth: the file for the other depths
 };
 
 // "l,t,r,b" of a rectangle, or "-" for none.
@@ -61,7 +61,8 @@ class RecordingPlane : public CPlaneBase
     }
     bool IsLoaded() override { return m_bLoaded; }
 
-    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override;
+    int ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size,
+                    const RECT* clip) override;
     int CopyBlt(CPlaneBase* src, int x, int y, const RECT* rc, const SIZE* size, const RECT* clip) override;
     int ColorKeyBlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* rc, const SIZE* size,
                          const RECT* clip) override;

@@ -9,15 +9,29 @@ using Bytes = std::vector<unsigned char>;
 
 TEST(CSerialize, StoresLittleEndianValuesAndTerminatedStrings)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*store)(CSerialize&);
         Bytes expected;
     } const cases[] = {
-        {"int -1", [](CSerialize& s) { int v = -1; s.SerializeInt(v); }, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"int 258", [](CSerialize& s) { int v = 258; s.SerializeInt(v); }, {0x02, 0x01, 0x00, 0x00}},
+        {"int -1",
+         [](CSerialize& s) {
+             int v = -1;
+             s.SerializeInt(v);
+         },
+         {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"int 258",
+         [](CSerialize& s) {
+             int v = 258;
+             s.SerializeInt(v);
+         },
+         {0x02, 0x01, 0x00, 0x00}},
         {"short vector 1 2 3",
-         [](CSerialize& s) { std::vector<short> v{1, 2, 3}; s.SerializeShortVector(v); },
+         [](CSerialize& s) {
+             std::vector<short> v{1, 2, 3};
+             s.SerializeShortVector(v);
+         },
          {0x03, 0, 0, 0, 0x01, 0, 0x02, 0, 0x03, 0}},
         {"empty string then ab",
          [](CSerialize& s) {
@@ -103,7 +117,11 @@ TEST(CSerialize, TruncatedStreamsFailWithoutOverreading)
         std::vector<int> iv2;
         std::vector<std::string> sv2;
         int after = -1;
-        s.SerializeInt(i2).SerializeString(str2).SerializeIntVector(iv2).SerializeStringVector(sv2).SerializeInt(after);
+        s.SerializeInt(i2)
+            .SerializeString(str2)
+            .SerializeIntVector(iv2)
+            .SerializeStringVector(sv2)
+            .SerializeInt(after);
         EXPECT_TRUE(s.IsFailed()) << "cut at " << cut;
         EXPECT_EQ(after, 0);
         EXPECT_LE(s.GetReadPos(), static_cast<int>(cut));
@@ -112,7 +130,8 @@ TEST(CSerialize, TruncatedStreamsFailWithoutOverreading)
 
 TEST(CSerialize, AbsurdVectorCountsAreRefused)
 {
-    struct {
+    struct
+    {
         const char* name;
         Bytes stream;
     } const cases[] = {
@@ -132,7 +151,8 @@ TEST(CSerialize, AbsurdVectorCountsAreRefused)
 }
 
 namespace {
-struct Pair : CArchive {
+struct Pair : CArchive
+{
     int a = 0;
     std::string b;
     void Serialize(CSerialize& s) override { s.SerializeInt(a).SerializeString(b); }

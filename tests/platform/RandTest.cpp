@@ -6,7 +6,8 @@ TEST(KitRand, SeedZeroGivesTheLcgSequence)
 {
     platform::SRand(0);
     const int expected[] = {38, 7719, 21238, 2437, 8855, 11797, 8365, 32285};
-    for (int e : expected) EXPECT_EQ(platform::Rand(), e);
+    for (int e : expected)
+        EXPECT_EQ(platform::Rand(), e);
 }
 
 TEST(KitRand, ReseedingRepeatsAndValuesStayIn15Bits)
@@ -19,5 +20,6 @@ TEST(KitRand, ReseedingRepeatsAndValuesStayIn15Bits)
         ASSERT_LE(v, 32767);
     }
     platform::SRand(12345);
-    for (int v : first) EXPECT_EQ(platform::Rand(), v);
+    for (int v : first)
+        EXPECT_EQ(platform::Rand(), v);
 }

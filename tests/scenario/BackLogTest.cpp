@@ -148,7 +148,7 @@ TEST(BackLog, ScrollingAndItsResults)
         int page; // the current page's number afterwards
     };
     const Step steps[] = {
-        {"back", 0, 3}, {"back", 0, 2}, {"back", 1, 2},   {"forward", 0, 3},
+        {"back", 0, 3},    {"back", 0, 2},    {"back", 1, 2}, {"forward", 0, 3},
         {"forward", 2, 4}, {"forward", 2, 4}, {"back", 0, 3},
     };
     for (const Step& s : steps) {
@@ -192,10 +192,7 @@ const char* const kScenario = "<BGCG 1><SEPLAY 1>あ<HR>\r\n"
 class BackLogView : public PlayTest
 {
   protected:
-    void Open()
-    {
-        ASSERT_EQ(engine->Open(WriteFile("backlog.txt", kScenario)), 0);
-    }
+    void Open() { ASSERT_EQ(engine->Open(WriteFile("backlog.txt", kScenario)), 0); }
     // The characters laid out since the journal was cleared, each marked
     // "*" when drawn in the back-log mode.
     std::string Drawn() const

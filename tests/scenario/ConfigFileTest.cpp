@@ -169,7 +169,8 @@ TEST_F(Config, EveryKey)
     EXPECT_EQ(engine->m_anMessagePartsY, (std::vector<int>{330, 334}));
     journal.Clear();
     engine->DrawMessageParts(&screen);
-    EXPECT_EQ(journal.All(), "TransparentBlt screen <- part at 0,330; TransparentBlt screen <- part at -4,334");
+    EXPECT_EQ(journal.All(),
+              "TransparentBlt screen <- part at 0,330; TransparentBlt screen <- part at -4,334");
 
     EXPECT_EQ(text->GetProhibitString(), "、。」");
     EXPECT_EQ(engine->m_nNamePlateX, 12);
@@ -218,16 +219,11 @@ TEST_F(Config, KeyAndNumberMatching)
         int x, y; // the message origin afterwards (it starts at 1, 1)
     };
     const Case cases[] = {
-        {"#MES_XY 5 6", 0, 5, 6},
-        {"  \t#Mes_Xy\t7,8", 0, 7, 8},
-        {"#mes_xy -3 ,, +4", 0, -3, 4},
-        {"#mes_xy 9", -1, 1, 1},
-        {"#mes_xy", -1, 1, 1},
-        {"#mes_xyz 1 2", -1, 1, 1}, // read as "#mes_xy" and the number "z"
-        {"#mes_widthy 5", -1, 1, 1},
-        {"#mes_xx 1 2", 0, 1, 1}, // no key: ignored
-        {"mes_xy 1 2", 0, 1, 1},
-        {"/ #mes_xy 1 2", 0, 1, 1},
+        {"#MES_XY 5 6", 0, 5, 6},       {"  \t#Mes_Xy\t7,8", 0, 7, 8},
+        {"#mes_xy -3 ,, +4", 0, -3, 4}, {"#mes_xy 9", -1, 1, 1},
+        {"#mes_xy", -1, 1, 1},          {"#mes_xyz 1 2", -1, 1, 1}, // read as "#mes_xy" and the number "z"
+        {"#mes_widthy 5", -1, 1, 1},    {"#mes_xx 1 2", 0, 1, 1},   // no key: ignored
+        {"mes_xy 1 2", 0, 1, 1},        {"/ #mes_xy 1 2", 0, 1, 1},
         {"// #mes_xy 1 2", 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -247,10 +243,9 @@ TEST_F(Config, KeyAndNumberMatching)
 // A required number of every numbered key, left out, gives -1.
 TEST_F(Config, EveryNumberIsRequired)
 {
-    for (const char* line :
-         {"#mes_width", "#mes_xy 1", "#mes_fontsize x", "#mes_space", "#mes_Height", "#mes_parts 1 file.bmp",
-          "#NamePlate 1", "#FaceMark 0 1", "#mes_buttonX 1 2", "#mes_buttonB 1", "#mes_buttonP", "#mes_next 1 2",
-          "#backlog_color"})
+    for (const char* line : {"#mes_width", "#mes_xy 1", "#mes_fontsize x", "#mes_space", "#mes_Height",
+                             "#mes_parts 1 file.bmp", "#NamePlate 1", "#FaceMark 0 1", "#mes_buttonX 1 2",
+                             "#mes_buttonB 1", "#mes_buttonP", "#mes_next 1 2", "#backlog_color"})
         EXPECT_EQ(Read("required.txt", {line}), -1) << line;
     // Strings and files may be missing: an empty name is read.
     EXPECT_EQ(Read("strings.txt", {"#ProhibitString", "#BG_DEFINE"}), 0);
@@ -290,10 +285,8 @@ TEST_F(Config, BackLogColourNeedsQuotes)
         int colour;
     };
     const Case cases[] = {
-        {"#backlog_color \"#FF0000\"", 0, 0x0000FF},
-        {"#backlog_color \"#00ff80\"", 0, 0x80FF00},
-        {"#backlog_color #FF0000", -1, 0x123456},
-        {"#backlog_color \"FF0000\"", -1, 0x123456},
+        {"#backlog_color \"#FF0000\"", 0, 0x0000FF},  {"#backlog_color \"#00ff80\"", 0, 0x80FF00},
+        {"#backlog_color #FF0000", -1, 0x123456},     {"#backlog_color \"FF0000\"", -1, 0x123456},
         {"#backlog_color \"#GG0000\"", -1, 0x123456},
     };
     for (const Case& c : cases) {
@@ -338,9 +331,10 @@ TEST_F(Config, OverlongLine)
 // changes nothing.
 TEST_F(Config, ReadingAgainStartsPartsButtonsFaceMarksAndNextMarkAfresh)
 {
-    ASSERT_EQ(Read("first.txt", {"#mes_xy 10 20", "#mes_parts 0 0 a.bmp", "#FaceMark 1 5 5", "#mes_buttonX 1 2 1",
-                                 "#mes_buttonB 3 4 1", "#mes_buttonP 5 6 1", "#mes_next 1 1 8"}),
-              0);
+    ASSERT_EQ(
+        Read("first.txt", {"#mes_xy 10 20", "#mes_parts 0 0 a.bmp", "#FaceMark 1 5 5", "#mes_buttonX 1 2 1",
+                           "#mes_buttonB 3 4 1", "#mes_buttonP 5 6 1", "#mes_next 1 1 8"}),
+        0);
     const smart_ptr<CGUIButton> oldX = engine->GetButtonX();
 
     EXPECT_EQ(engine->SetConfigFile(WriteFile("missing/none.txt", "") + "y"), 1);
@@ -394,10 +388,12 @@ TEST_F(Config, FaceMarkIndexOutsideIsIgnored)
 // The demo's configuration reads whole and uses every key.
 TEST_F(Config, DemoLayoutReads)
 {
-    const std::string path = std::string(VMO_SOURCE_DIR) + "/demo/src/interface/layout/layout_define_window.txt";
+    const std::string path =
+        std::string(VMO_SOURCE_DIR) + "/demo/src/interface/layout/layout_define_window.txt";
     // The source is UTF-8 with LF; the program reads Shift-JIS with CR LF.
     const std::string sjisPath = ScratchPath("demo-window.txt");
-    const std::string command = "iconv -f UTF-8 -t CP932 '" + path + "' | sed 's/$/\\r/' > '" + sjisPath + "'";
+    const std::string command =
+        "iconv -f UTF-8 -t CP932 '" + path + "' | sed 's/$/\\r/' > '" + sjisPath + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(engine->SetConfigFile(platform::SystemToKitPath(sjisPath)), 0);
     EXPECT_EQ(engine->m_aMessageParts.size(), 2u);

@@ -54,8 +54,8 @@ class WatchingText : public CTextDrawFastPlane
   public:
     void DrawChar(CTextDrawContext& c, int character, RECT& rect) override
     {
-        glyphs.push_back({character, c.m_bBold, c.m_bItalic, c.m_bUnderline, c.m_bStrike, c.m_nFace, c.m_nFontSize,
-                          c.m_nColor, c.m_nAlign, c.m_nVAlign, IsBackLogMode()});
+        glyphs.push_back({character, c.m_bBold, c.m_bItalic, c.m_bUnderline, c.m_bStrike, c.m_nFace,
+                          c.m_nFontSize, c.m_nColor, c.m_nAlign, c.m_nVAlign, IsBackLogMode()});
         CTextDrawFastPlane::DrawChar(c, character, rect);
     }
     int DrawGaiji(SSpriteFrame* frame, int x, int y) override
@@ -170,8 +170,7 @@ std::string CommandWord(const std::string& line)
 
 // Whether some glyph with the property is followed (later in reading order)
 // by one without it: the property was switched on and off again.
-template <typename Has>
-bool OnThenOff(const std::vector<SGlyph>& glyphs, Has has)
+template <typename Has> bool OnThenOff(const std::vector<SGlyph>& glyphs, Has has)
 {
     bool seen = false;
     for (const SGlyph& g : glyphs) {
@@ -395,9 +394,10 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
             for (const std::string& c : p.aCommand)
                 ++words[Upper(CommandWord(c))];
         for (const char* word :
-             {"BGCG", "FGCG", "LAYERCG", "STANDCHARAIN", "STANDCHARAOUT", "NAMEPLATE", "FACEMARK", "SEPLAY", "SESTOP",
-              "BGMPLAY", "BGMSTOP", "VOICEPLAY", "/AUTOPLAY", "AUTOPLAY", "/DEMOPLAY", "DEMOPLAY", "EFFECTON",
-              "EFFECTCHANGE", "EFFECTOFF", "EFFECTBG", "GAMEOPTION", "SETREADPOSITION", "/TYPEWRITER", "TYPEWRITER"})
+             {"BGCG",      "FGCG",     "LAYERCG",    "STANDCHARAIN",    "STANDCHARAOUT", "NAMEPLATE",
+              "FACEMARK",  "SEPLAY",   "SESTOP",     "BGMPLAY",         "BGMSTOP",       "VOICEPLAY",
+              "/AUTOPLAY", "AUTOPLAY", "/DEMOPLAY",  "DEMOPLAY",        "EFFECTON",      "EFFECTCHANGE",
+              "EFFECTOFF", "EFFECTBG", "GAMEOPTION", "SETREADPOSITION", "/TYPEWRITER",   "TYPEWRITER"})
             EXPECT_GT(words[word], 0) << word;
         EXPECT_GT(words["JUMPLABEL"], 0) << "labels";
         for (const char* call : {"PlayBGM", "StopBGM", "PlayVoice", "PlaySE", "StopSE"})
@@ -408,12 +408,24 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
         for (const SPage& p : engine.pages)
             markup += p.strText;
         const std::string upper = Upper(markup);
-        for (const char* tag :
-             {"<BR>",    "</P>",     "<HR>",    "&LT;",     "&GT;",     "&AMP;",     "<!--",       "<HEAD>",
-              "<HTML>",  "</HTML>",  "<BODY>",  "</BODY>",  "<B>",      "</B>",      "<FONT",      "</FONT>",
-              "<U>",     "</U>",     "<S>",     "</S>",     "<I>",      "</I>",      "<P>",        "<P ",
-              "<VDATA=\"", "<INDENTFORBRACKET", "<GAIJI ", "<REPLACESTRING ", "<BOTTOM>", "<MIDDLE>", "<TOP>",
-              "<SELECT ", "</SELECT ", "<IF ", "<ELSE>", "<ENDIF>"})
+        for (const char* tag : {"<BR>",      "</P>",
+                                "<HR>",      "&LT;",
+                                "&GT;",      "&AMP;",
+                                "<!--",      "<HEAD>",
+                                "<HTML>",    "</HTML>",
+                                "<BODY>",    "</BODY>",
+                                "<B>",       "</B>",
+                                "<FONT",     "</FONT>",
+                                "<U>",       "</U>",
+                                "<S>",       "</S>",
+                                "<I>",       "</I>",
+                                "<P>",       "<P ",
+                                "<VDATA=\"", "<INDENTFORBRACKET",
+                                "<GAIJI ",   "<REPLACESTRING ",
+                                "<BOTTOM>",  "<MIDDLE>",
+                                "<TOP>",     "<SELECT ",
+                                "</SELECT ", "<IF ",
+                                "<ELSE>",    "<ENDIF>"})
             EXPECT_NE(upper.find(tag), std::string::npos) << tag;
 
         // ... and did what it does.
@@ -427,10 +439,13 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
         EXPECT_TRUE(OnThenOff(g, [](const SGlyph& x) { return x.nColor != 0xFFFFFF && !x.bBackLog; }))
             << "<FONT color> </FONT>";
         EXPECT_TRUE(OnThenOff(g, [](const SGlyph& x) { return x.nAlign == 1; })) << "<P align=center> </P>";
-        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.nAlign == 2; })) << "right";
-        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.nVAlign == 1; })) << "<Middle>";
+        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.nAlign == 2; }))
+            << "right";
+        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.nVAlign == 1; }))
+            << "<Middle>";
         EXPECT_TRUE(OnThenOff(g, [](const SGlyph& x) { return x.nVAlign == 2; })) << "<Top> <Bottom>";
-        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.bBackLog; })) << "the back log";
+        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const SGlyph& x) { return x.bBackLog; }))
+            << "the back log";
         for (const int entity : {'<', '>', '&'})
             EXPECT_TRUE(std::any_of(g.begin(), g.end(), [&](const SGlyph& x) { return x.nChar == entity; }))
                 << static_cast<char>(entity);
@@ -439,14 +454,15 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
         EXPECT_EQ(drawn.find("法廷デモ"), std::string::npos) << "the head and the comments are not text";
         ASSERT_NE(text->GetData(0), nullptr);
         EXPECT_EQ(*text->GetData(0), (std::vector<int>{1, 0, 0})) << "<VDATA=\"0,1,0,0\">";
-        EXPECT_TRUE(std::any_of(engine.pages.begin(), engine.pages.end(),
-                                [](const SPage& p) { return p.aSelect.size() == 6; }))
-            << "three selection regions";
+        EXPECT_TRUE(std::any_of(engine.pages.begin(), engine.pages.end(), [](const SPage& p) {
+            return p.aSelect.size() == 6;
+        })) << "three selection regions";
 
         // An empty page (commands only) and the kinsoku line were among the
         // pages.
         EXPECT_TRUE(std::any_of(engine.pages.begin(), engine.pages.end(), [](const SPage& p) {
-            return p.strText.find("<BGCG 4>") != std::string::npos && p.strText.find("<HR>") != std::string::npos;
+            return p.strText.find("<BGCG 4>") != std::string::npos &&
+                   p.strText.find("<HR>") != std::string::npos;
         }));
         EXPECT_NE(drawn.find("時計が止まっていたなら、証人が見た時刻は違う。"), std::string::npos);
 

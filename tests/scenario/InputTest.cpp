@@ -29,10 +29,7 @@ std::string NumberedPages(int pages, int glyphs = 3)
 class Input : public PlayTest
 {
   protected:
-    void Open(const std::string& text)
-    {
-        ASSERT_EQ(engine->Open(WriteFile("input.txt", text)), 0);
-    }
+    void Open(const std::string& text) { ASSERT_EQ(engine->Open(WriteFile("input.txt", text)), 0); }
     // The BG after each of n frames with the buttons held.
     std::vector<int> BGs(int n, int buttons = 0)
     {
@@ -167,7 +164,8 @@ TEST_F(Input, SkipModeAndItsEnd)
 // after the previous turn and is shown whole at once.
 TEST_F(Input, AutoPlayTurnsEverySixtyFrames)
 {
-    Open("<AUTOPLAY 60><BGCG 1>あいう<HR>\r\n" + NumberedPages(5).substr(std::string("<BGCG 1>あああ<HR>\r\n").size()));
+    Open("<AUTOPLAY 60><BGCG 1>あいう<HR>\r\n" +
+         NumberedPages(5).substr(std::string("<BGCG 1>あああ<HR>\r\n").size()));
     journal.Clear();
     Frame();
     EXPECT_NE(journal.Only("TransparentBlt screen <- page at 0,0"), "") << "the whole page at once";
@@ -232,13 +230,13 @@ TEST_F(Input, SelectionHoverAndChoice)
         const char* flush; // the rectangle inverted this frame
     };
     const Step steps[] = {
-        {0, 0, 0, " [100,300,140,326]"},       // outside: region 0 is the hovered one
+        {0, 0, 0, " [100,300,140,326]"}, // outside: region 0 is the hovered one
         // Over region 1: the regions are walked in order, so region 0 is
         // still the hovered one when its turn comes in this frame.
         {110, 335, 0, " [100,300,140,326]; FlushBlt screen [100,330,144,356]"},
-        {110, 335, 0, " [100,330,144,356]"},   // from the next frame on only region 1
-        {139, 325, 0, " [100,300,140,326]"},   // the last point of region 0
-        {140, 300, 0, " [100,300,140,326]"},   // outside every region: it stays
+        {110, 335, 0, " [100,330,144,356]"},       // from the next frame on only region 1
+        {139, 325, 0, " [100,300,140,326]"},       // the last point of region 0
+        {140, 300, 0, " [100,300,140,326]"},       // outside every region: it stays
         {0, 0, kLeftButton, " [100,300,140,326]"}, // a push outside chooses nothing
     };
     for (const Step& s : steps) {
@@ -357,15 +355,15 @@ TEST_F(Input, NextMarkImages)
         const char* drawn;
     };
     const Case cases[] = {
-        {16, 16, true, "button12"}, {16, 13, false, "button12"}, {16, 12, false, "button13"},
-        {16, 9, true, "button13"},  {16, 8, false, "button14"},  {16, 5, false, "button14"},
-        {16, 4, false, "button15"}, {16, 0, false, "button15"},  {15, 2, false, ""},
-        {15, 14, false, "button12"}, {14, 3, false, "button12"}, {14, 3, true, "button13"},
-        {13, 9, false, "button12"}, {13, 9, true, ""},           {12, 9, false, ""},
+        {16, 16, true, "button12"},  {16, 13, false, "button12"}, {16, 12, false, "button13"},
+        {16, 9, true, "button13"},   {16, 8, false, "button14"},  {16, 5, false, "button14"},
+        {16, 4, false, "button15"},  {16, 0, false, "button15"},  {15, 2, false, ""},
+        {15, 14, false, "button12"}, {14, 3, false, "button12"},  {14, 3, true, "button13"},
+        {13, 9, false, "button12"},  {13, 9, true, ""},           {12, 9, false, ""},
     };
     for (const Case& c : cases) {
-        engine->SetButtonLoader(
-            smart_ptr<CPlaneLoaderBasePre>(new RecordingPlaneLoader("button", Entries(c.images, 32, 32), &journal)));
+        engine->SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(
+            new RecordingPlaneLoader("button", Entries(c.images, 32, 32), &journal)));
         engine->m_NextMark.Set(c.value);
         engine->m_NextMark.SetGoingBack(c.back);
         journal.Clear();
@@ -418,7 +416,7 @@ TEST_F(Input, WindowButtons)
         const std::string drawn = journal.Only("TransparentBlt screen <- button");
         return drawn.find("button10 at 600,420") != std::string::npos  ? 10
                : drawn.find("button8 at 600,420") != std::string::npos ? 8
-                                                                        : -1;
+                                                                       : -1;
     };
     EXPECT_EQ(prevImage(), 8);
 

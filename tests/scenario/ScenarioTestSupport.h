@@ -84,7 +84,8 @@ class RecordingPlane : public fakes::RecordingPlane
     {
         return CPlaneBase::ColorKeyBlendBlt(src, x, y, ratio, r, s, c);
     }
-    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s, const RECT* c) override
+    int BlendBlt(CPlaneBase* src, int x, int y, int ratio, const RECT* r, const SIZE* s,
+                 const RECT* c) override
     {
         return CPlaneBase::BlendBlt(src, x, y, ratio, r, s, c);
     }
@@ -135,8 +136,8 @@ class RecordingPlaneLoader : public fakes::PlaneLoader
         : fakes::PlaneLoader(static_cast<int>(entries.size()),
                              [name, entries](int index) {
                                  const Entry& e = entries[static_cast<std::size_t>(index)];
-                                 return std::make_unique<RecordingPlane>(name + std::to_string(index), e.w, e.h,
-                                                                         nullptr, e.loads);
+                                 return std::make_unique<RecordingPlane>(name + std::to_string(index), e.w,
+                                                                         e.h, nullptr, e.loads);
                              }),
           m_strName(std::move(name)), m_lpJournal(journal)
     {
@@ -400,18 +401,22 @@ class TestEngine : public CScenarioDraw
     using CScenarioDraw::m_bDemoPlayWaitVoice;
     using CScenarioDraw::m_bFaceMark;
     using CScenarioDraw::m_BGFade;
+    using CScenarioDraw::m_bHoldRepeat;
+    using CScenarioDraw::m_bNextMark;
     using CScenarioDraw::m_bNoCrossFade;
     using CScenarioDraw::m_bPageChangePending;
     using CScenarioDraw::m_bPictureGate;
     using CScenarioDraw::m_bSelect;
     using CScenarioDraw::m_bShow;
     using CScenarioDraw::m_bShowWindow;
+    using CScenarioDraw::m_bSkip;
     using CScenarioDraw::m_bSkipEnable;
     using CScenarioDraw::m_bStandCharaGate;
     using CScenarioDraw::m_bTextRevealed;
     using CScenarioDraw::m_bTypeWriterSound;
     using CScenarioDraw::m_bWaiting;
     using CScenarioDraw::m_FGFade;
+    using CScenarioDraw::m_lpTextContext;
     using CScenarioDraw::m_lpTransListener;
     using CScenarioDraw::m_nAgeCount;
     using CScenarioDraw::m_nAutoPlayCount;
@@ -420,35 +425,34 @@ class TestEngine : public CScenarioDraw
     using CScenarioDraw::m_nBGTrans;
     using CScenarioDraw::m_nDemoPlayCount;
     using CScenarioDraw::m_nDemoPlayReload;
+    using CScenarioDraw::m_NextMark;
     using CScenarioDraw::m_nFG;
     using CScenarioDraw::m_nFGTrans;
+    using CScenarioDraw::m_nMessageX;
+    using CScenarioDraw::m_nMessageY;
     using CScenarioDraw::m_nNamePlate;
+    using CScenarioDraw::m_nNamePlateX;
+    using CScenarioDraw::m_nNamePlateY;
+    using CScenarioDraw::m_nNextMarkX;
+    using CScenarioDraw::m_nNextMarkY;
     using CScenarioDraw::m_nPrevBG;
     using CScenarioDraw::m_nPrevFG;
+    using CScenarioDraw::m_nSelected;
     using CScenarioDraw::m_nSelectHover;
     using CScenarioDraw::m_nTypeWriterCount;
     using CScenarioDraw::m_nTypeWriterSound;
     using CScenarioDraw::m_nVoice;
     using CScenarioDraw::m_TypeWriter;
     using CScenarioDraw::ProcessCommand;
-    using CScenarioDraw::m_bHoldRepeat;
-    using CScenarioDraw::m_bNextMark;
-    using CScenarioDraw::m_bSkip;
-    using CScenarioDraw::m_lpTextContext;
-    using CScenarioDraw::m_nMessageX;
-    using CScenarioDraw::m_nMessageY;
-    using CScenarioDraw::m_nNamePlateX;
-    using CScenarioDraw::m_nNamePlateY;
-    using CScenarioDraw::m_nNextMarkX;
-    using CScenarioDraw::m_nNextMarkY;
-    using CScenarioDraw::m_NextMark;
-    using CScenarioDraw::m_nSelected;
 
     void Run(const std::string& line) { ProcessCommand(line.c_str()); }
 
     // When set, answers whether a voice plays (and sees which is asked).
     std::function<bool(int)> voicePlaying;
-    bool IsVoicePlaying(int n) override { return voicePlaying ? voicePlaying(n) : CScenarioDraw::IsVoicePlaying(n); }
+    bool IsVoicePlaying(int n) override
+    {
+        return voicePlaying ? voicePlaying(n) : CScenarioDraw::IsVoicePlaying(n);
+    }
 };
 
 // An engine with every collaborator: BG loader "bg" (entries 0-9 640x480,

@@ -52,7 +52,8 @@ struct GeometryRanges
 // rectangles mostly inside the source (sometimes reaching out, empty or
 // inverted), no stretch, a stretch to the same size or a real stretch (now
 // and then to a zero or negative size), clips inside, across or outside.
-inline Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh, const GeometryRanges& r = {})
+inline Geometry RandomGeometry(std::mt19937& rng, int sw, int sh, int dw, int dh,
+                               const GeometryRanges& r = {})
 {
     auto in = [&](int lo, int hi) {
         return static_cast<int>(lo + rng() % static_cast<unsigned>(hi - lo + 1));

@@ -43,9 +43,9 @@ class RecordingPlane : public fakes::RecordingPlane
     {
         // The operations the code under test draws with, by the names the
         // tests compare ("CopyBlt" is "Copy").
-        static const char* const kDrawn[] = {"CopyBlt",        "ColorKeyBlt",        "AlphaBlendBlt",
-                                             "TransparentBlt", "BlendBlt",           "ColorKeyBlendBlt",
-                                             "TransparentBlendBlt"};
+        static const char* const kDrawn[] = {
+            "CopyBlt",  "ColorKeyBlt",      "AlphaBlendBlt",      "TransparentBlt",
+            "BlendBlt", "ColorKeyBlendBlt", "TransparentBlendBlt"};
         const std::string op = c.op;
         if (op == "MosaicBlt") {
             calls.push_back("Mosaic - - " + Rect(c.rect) + " - " + std::to_string(c.ratio) + " -");

@@ -10,8 +10,9 @@
 namespace {
 // The 1998 reference generator (sgenrand / genrand) transcribed on its own,
 // with its mag01 table and its two-loop regeneration, to check CRand against.
-class ReferenceMt {
-public:
+class ReferenceMt
+{
+  public:
     explicit ReferenceMt(std::uint32_t seed)
     {
         for (int i = 0; i < N; i++) {
@@ -48,7 +49,7 @@ public:
         return y;
     }
 
-private:
+  private:
     static constexpr int N = 624, M = 397;
     std::uint32_t mt[N];
     int mti;
@@ -61,7 +62,8 @@ TEST(CRand, MatchesTheReferenceForSeveralSeedsAcrossRegenerations)
         ReferenceMt ref(seed);
         CRand r;
         r.SetSeed(seed);
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.Get(), ref.Next()) << "seed " << seed << " value " << i;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(r.Get(), ref.Next()) << "seed " << seed << " value " << i;
     }
 }
 
@@ -70,25 +72,29 @@ TEST(CRand, UnseededEqualsSeed4357)
     CRand unseeded;
     CRand seeded;
     seeded.SetSeed(4357);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(unseeded.Get(), seeded.Get());
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(unseeded.Get(), seeded.Get());
 }
 
 TEST(CRand, SerializedStateIs2500BytesAndRepeatsAfterReload)
 {
     CRand r;
     r.SetSeed(12345);
-    for (int i = 0; i < 700; ++i) r.Get(); // index in the middle of a block
+    for (int i = 0; i < 700; ++i)
+        r.Get(); // index in the middle of a block
     CSerialize s;
     s.Serialize(r);
     EXPECT_EQ(s.GetBuffer().size(), 2500u);
     std::vector<std::uint32_t> expected;
-    for (int i = 0; i < 1000; ++i) expected.push_back(r.Get());
+    for (int i = 0; i < 1000; ++i)
+        expected.push_back(r.Get());
 
     CRand restored;
     s.StartLoad();
     s.Serialize(restored);
     ASSERT_FALSE(s.IsFailed());
-    for (std::uint32_t e : expected) ASSERT_EQ(restored.Get(), e);
+    for (std::uint32_t e : expected)
+        ASSERT_EQ(restored.Get(), e);
 }
 
 TEST(CRand, NeverSeededStateSerializesItsIndex625)
@@ -116,7 +122,8 @@ TEST(CRand, LyingIndexInAStreamDoesNotReadOutsideTheState)
     CSerialize s;
     s.Serialize(r);
     auto& b = s.GetBuffer();
-    for (int k = 0; k < 4; ++k) b[2496 + k] = 0x80; // index = a large negative number
+    for (int k = 0; k < 4; ++k)
+        b[2496 + k] = 0x80; // index = a large negative number
     CRand restored;
     s.StartLoad();
     s.Serialize(restored);

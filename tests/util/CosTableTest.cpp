@@ -7,11 +7,13 @@
 TEST(CosTable, EntriesAreTruncatedTowardZero)
 {
     InitCosTable();
-    struct {
+    struct
+    {
         int index, value;
-    } const cases[] = {{0, 65536}, {64, 46340}, {128, 0}, {192, -46340}, {256, -65536}, {384, 0}, {511, 65531},
-                       {1, 65531}, {255, -65531}};
-    for (const auto& c : cases) EXPECT_EQ(CosTable[c.index], c.value) << c.index;
+    } const cases[] = {{0, 65536}, {64, 46340},  {128, 0},   {192, -46340}, {256, -65536},
+                       {384, 0},   {511, 65531}, {1, 65531}, {255, -65531}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CosTable[c.index], c.value) << c.index;
 }
 
 TEST(CosTable, SecondInitLeavesTheTableAlone)

@@ -9,12 +9,13 @@
 namespace {
 enum class Op { Inc, IncBackAndForth, IncClamp, StepToEnd, StepToStart, PostIncrement };
 
-struct CounterCase {
+struct CounterCase
+{
     const char* name;
     Op op;
     int start, end, step;
-    std::vector<int> values;        // value after each call (PostIncrement: the returned value)
-    std::vector<int> endReached;    // CRootCounter only: the end flag after each call (empty: unchecked)
+    std::vector<int> values;     // value after each call (PostIncrement: the returned value)
+    std::vector<int> endReached; // CRootCounter only: the end flag after each call (empty: unchecked)
 };
 
 // Sequences written from the counter rules: cyclic runs never show end, the
@@ -22,16 +23,36 @@ struct CounterCase {
 // saturates and moves every call when step is 0.
 const CounterCase kCases[] = {
     {"cyclic 0..3", Op::Inc, 0, 3, 1, {1, 2, 0, 1, 2, 0}, {0, 0, 1, 0, 0, 1}},
-    {"cyclic 0..256 step 16", Op::Inc, 0, 256, 16,
+    {"cyclic 0..256 step 16",
+     Op::Inc,
+     0,
+     256,
+     16,
      {16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 0, 16},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
     {"step 0 never moves", Op::Inc, 0, 3, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"step -3 moves every third call", Op::Inc, 0, 2, -3, {0, 0, 1, 1, 1, 0, 0}, {0, 0, 0, 0, 0, 1, 1}},
-    {"back and forth 0..3", Op::IncBackAndForth, 0, 3, 1, {1, 2, 3, 2, 1, 0, 1, 2, 3},
+    {"back and forth 0..3",
+     Op::IncBackAndForth,
+     0,
+     3,
+     1,
+     {1, 2, 3, 2, 1, 0, 1, 2, 3},
      {0, 0, 1, 0, 0, 1, 0, 0, 1}},
-    {"back and forth step -2", Op::IncBackAndForth, 0, 2, -2, {0, 1, 1, 2, 2, 1, 1, 0, 0, 1},
+    {"back and forth step -2",
+     Op::IncBackAndForth,
+     0,
+     2,
+     -2,
+     {0, 1, 1, 2, 2, 1, 1, 0, 0, 1},
      {0, 0, 0, 1, 1, 0, 0, 1, 1, 0}},
-    {"back and forth overshoot", Op::IncBackAndForth, 0, 10, 4, {4, 8, 10, 6, 2, 0, 4}, {0, 0, 1, 0, 0, 1, 0}},
+    {"back and forth overshoot",
+     Op::IncBackAndForth,
+     0,
+     10,
+     4,
+     {4, 8, 10, 6, 2, 0, 4},
+     {0, 0, 1, 0, 0, 1, 0}},
     {"clamp 0..10 step 4", Op::IncClamp, 0, 10, 4, {4, 8, 10, 10, 10}, {0, 0, 1, 1, 1}},
     {"S step 0 moves every call", Op::StepToEnd, 0, 3, 0, {1, 2, 3, 3}, {}},
     {"S step -2", Op::StepToEnd, 0, 3, -2, {0, 1, 1, 2, 2, 3, 3}, {}},
@@ -97,7 +118,8 @@ TEST(Counters, IncClampFollowsTheDirectionLeftByBackAndForth)
     k.Set(0, 3, 1);
     k.SetReverse(true);
     k.Reset();
-    for (int i = 0; i < 3; ++i) k.Inc(); // reaches 3 and turns
+    for (int i = 0; i < 3; ++i)
+        k.Inc(); // reaches 3 and turns
     ASSERT_TRUE(k.IsGoingBack());
     k.IncClamp();
     EXPECT_EQ(k.Get(), 2);

@@ -12,7 +12,8 @@
 
 namespace {
 // Counts destructions so each test can tell how often an object died.
-struct Tracked {
+struct Tracked
+{
     static int deaths;
     int id = 0;
     Tracked() = default;
@@ -21,14 +22,16 @@ struct Tracked {
 };
 int Tracked::deaths = 0;
 
-struct Derived : Tracked {
+struct Derived : Tracked
+{
     static int derivedDeaths;
     ~Derived() override { ++derivedDeaths; }
 };
 int Derived::derivedDeaths = 0;
 
-class HolderTest : public ::testing::Test {
-protected:
+class HolderTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Tracked::deaths = 0;
@@ -138,7 +141,8 @@ TEST_F(HolderTest, VectorOfHoldersSurvivesReallocation)
     smart_ptr<Tracked> first(new Tracked(9), true);
     {
         std::vector<smart_ptr<Tracked>> many;
-        for (int i = 0; i < 100; ++i) many.push_back(first);
+        for (int i = 0; i < 100; ++i)
+            many.push_back(first);
         EXPECT_EQ(first.RingSize(), 101);
     }
     EXPECT_EQ(first.RingSize(), 1);
@@ -195,11 +199,13 @@ TEST_F(HolderTest, OwnedPtrVectorGrowsWithoutDeleting)
 {
     {
         std::vector<SOwnedPtr<Tracked>> v;
-        for (int i = 0; i < 50; ++i) v.push_back(SOwnedPtr<Tracked>(new Tracked(i), true));
+        for (int i = 0; i < 50; ++i)
+            v.push_back(SOwnedPtr<Tracked>(new Tracked(i), true));
         EXPECT_EQ(Tracked::deaths, 0);
         v.erase(v.begin() + 10); // shifting assigns pairs over one another
         EXPECT_EQ(Tracked::deaths, 1);
-        for (int i = 0; i < 49; ++i) EXPECT_EQ(v[i]->id, i < 10 ? i : i + 1);
+        for (int i = 0; i < 49; ++i)
+            EXPECT_EQ(v[i]->id, i < 10 ? i : i + 1);
     }
     EXPECT_EQ(Tracked::deaths, 50);
 }
@@ -233,8 +239,12 @@ TEST_F(HolderTest, OwnedPtrCopyAssignAndTake)
 
 TEST_F(HolderTest, MediatorCarriesTheOwner)
 {
-    struct Owner {};
-    struct Child : mediator<Owner> {};
+    struct Owner
+    {
+    };
+    struct Child : mediator<Owner>
+    {
+    };
     Owner owner;
     Child child;
     EXPECT_EQ(child.GetOutClass(), nullptr);

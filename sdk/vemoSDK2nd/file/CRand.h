@@ -8,8 +8,9 @@
 // reference seeding (linear congruential, multiplier 69069). A generator that
 // was never seeded seeds itself with 4357 on first use. Its state can be kept
 // in a CSerialize stream (624 words and the index: 2500 bytes).
-class CRand : public CArchive {
-public:
+class CRand : public CArchive
+{
+  public:
     static constexpr int N = 624;
     static constexpr int kUnseeded = 625;
 
@@ -23,7 +24,7 @@ public:
 
     void Serialize(CSerialize& s) override;
 
-private:
+  private:
     std::uint32_t m_state[N];
     int m_nIndex;
 };

@@ -7,8 +7,7 @@
 #include <cstring>
 
 namespace {
-template <class T>
-void AppendLE(std::vector<unsigned char>& buf, T v)
+template <class T> void AppendLE(std::vector<unsigned char>& buf, T v)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &v, sizeof(T)); // the platform is little-endian
@@ -28,7 +27,10 @@ bool CSerialize::ReadBytes(void* out, int n)
     return true;
 }
 
-void CSerialize::StoreCount(std::size_t n) { AppendLE(m_buffer, static_cast<int>(n)); }
+void CSerialize::StoreCount(std::size_t n)
+{
+    AppendLE(m_buffer, static_cast<int>(n));
+}
 
 bool CSerialize::LoadCount(int& count, int minSize)
 {
@@ -91,13 +93,15 @@ CSerialize& CSerialize::SerializeIntVector(std::vector<int>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (int e : v) AppendLE(m_buffer, e);
+        for (int e : v)
+            AppendLE(m_buffer, e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 4)) return *this;
     v.resize(count);
-    for (int& e : v) ReadBytes(&e, 4);
+    for (int& e : v)
+        ReadBytes(&e, 4);
     return *this;
 }
 
@@ -119,13 +123,15 @@ CSerialize& CSerialize::SerializeStringVector(std::vector<std::string>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (std::string& e : v) SerializeString(e);
+        for (std::string& e : v)
+            SerializeString(e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 1)) return *this;
     std::vector<std::string> loaded(count);
-    for (std::string& e : loaded) SerializeString(e);
+    for (std::string& e : loaded)
+        SerializeString(e);
     if (!m_bFailed) v.swap(loaded);
     return *this;
 }
@@ -134,13 +140,15 @@ CSerialize& CSerialize::SerializeShortVector(std::vector<short>& v)
 {
     if (m_bStoring) {
         StoreCount(v.size());
-        for (short e : v) AppendLE(m_buffer, e);
+        for (short e : v)
+            AppendLE(m_buffer, e);
         return *this;
     }
     int count;
     if (!LoadCount(count, 2)) return *this;
     v.resize(count);
-    for (short& e : v) ReadBytes(&e, 2);
+    for (short& e : v)
+        ReadBytes(&e, 2);
     return *this;
 }
 

@@ -15,8 +15,9 @@
 // remaining bytes cannot hold marks the archive failed; from then on loads
 // yield zeros and leave vectors and strings unchanged. Check IsFailed after
 // loading.
-class CSerialize {
-public:
+class CSerialize
+{
+  public:
     CSerialize() { Clear(); }
     virtual ~CSerialize() {}
 
@@ -64,7 +65,7 @@ public:
     std::vector<unsigned char>& GetBuffer() { return m_buffer; }
     const std::vector<unsigned char>& GetBuffer() const { return m_buffer; }
 
-private:
+  private:
     // Copies n bytes at the read position into out, or marks the archive
     // failed (and zero-fills out) when fewer remain.
     bool ReadBytes(void* out, int n);

@@ -34,7 +34,10 @@ int CErrorLog::Out(const char* format, ...)
     return OutString(std::move(text));
 }
 
-int CErrorLog::OutInt(int value) { return Out("%d", value); }
+int CErrorLog::OutInt(int value)
+{
+    return Out("%d", value);
+}
 
 int CErrorLog::OutString(std::string text)
 {
@@ -45,7 +48,8 @@ int CErrorLog::OutString(std::string text)
         m_lpSink->Write(text);
         return 0;
     }
-    std::string line = platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
+    std::string line =
+        platform::LocalDateString() + " " + platform::LocalTimeString() + " : " + text + "\r\n";
     // The log file is a kit path, relative to the kit's current directory; a
     // test may name an absolute system path (beginning with "/") instead.
     const std::string name = !m_strFileName.empty() && m_strFileName[0] == '/'

@@ -7,8 +7,9 @@
 // installed (tests read the messages from memory this way). Receives each
 // message the file would have received, without the date and time in front,
 // under the log's lock.
-class CErrorLogSink {
-public:
+class CErrorLogSink
+{
+  public:
     virtual ~CErrorLogSink() {}
     virtual void Write(const std::string& message) = 0;
 };
@@ -18,8 +19,9 @@ public:
 // "MM/DD/YY HH:MM:SS : message" ending in CR LF. In any other mode (0 is off)
 // the log only remembers the message. Callable from any thread: one lock keeps
 // the lines of different threads apart.
-class CErrorLog {
-public:
+class CErrorLog
+{
+  public:
     CErrorLog() : m_nMode(1) {}
     virtual ~CErrorLog() {}
 
@@ -42,7 +44,7 @@ public:
     // file. The sink must outlive its installation.
     void SetSink(CErrorLogSink* sink);
 
-private:
+  private:
     std::mutex m_lock;
     int m_nMode;
     std::string m_strLastMessage;

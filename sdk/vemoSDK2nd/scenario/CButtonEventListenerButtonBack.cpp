@@ -15,7 +15,8 @@ void CButtonEventListenerButtonBack::OnClick()
 CPlaneBase* CButtonEventListenerButtonBack::GetButtonPlane(bool pressed)
 {
     CScenarioDraw* engine = GetOutClass();
-    smart_ptr<CScenarioDrawBackLogManager> log = engine ? engine->GetBackLog() : smart_ptr<CScenarioDrawBackLogManager>();
+    smart_ptr<CScenarioDrawBackLogManager> log =
+        engine ? engine->GetBackLog() : smart_ptr<CScenarioDrawBackLogManager>();
     SetLit(log && log->IsViewMode());
     return CGUINormalButtonListener::GetButtonPlane(pressed);
 }

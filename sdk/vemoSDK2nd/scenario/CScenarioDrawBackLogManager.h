@@ -76,9 +76,9 @@ class CScenarioDrawBackLogManager
     // The current page: meaningful in view mode; the newest outside it.
     PageList::iterator Current();
 
-    PageList m_aPage;                // newest first
-    PageList::iterator m_itCurrent;  // the page being viewed
-    bool m_bEnable = true;           // pages are logged
-    bool m_bViewMode = false;        // the log is being viewed
-    int m_nMaxPages = 100;           // at most this many pages are held
+    PageList m_aPage;               // newest first
+    PageList::iterator m_itCurrent; // the page being viewed
+    bool m_bEnable = true;          // pages are logged
+    bool m_bViewMode = false;       // the log is being viewed
+    int m_nMaxPages = 100;          // at most this many pages are held
 };

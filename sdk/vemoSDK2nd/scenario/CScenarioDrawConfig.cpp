@@ -182,7 +182,8 @@ int CScenarioDraw::ProcessConfigLine(char* line)
         if (!Numbers(&p, n, 3)) return -1;
         if (entry.button) {
             smart_ptr<CGUIButtonEventListener> held = entry.button->GetEventListener();
-            if (auto* listener = dynamic_cast<CGUINormalButtonListener*>(held.get())) listener->SetFlags(n[2]);
+            if (auto* listener = dynamic_cast<CGUINormalButtonListener*>(held.get()))
+                listener->SetFlags(n[2]);
             // Kept within the engine's drawing range like every other
             // position the file gives.
             entry.button->SetXY(ClampPosition(n[0]), ClampPosition(n[1]));

@@ -99,8 +99,7 @@ int CScenarioDraw::OnInput()
             }
             // Holding follows the next mark: each time its counter runs back,
             // a held decide key or left button turns the page again.
-            if (m_bHoldRepeat && m_NextMark.IsGoingBack() &&
-                (in.bDecideDown || (in.bLButton && !in.bGuard)))
+            if (m_bHoldRepeat && m_NextMark.IsGoingBack() && (in.bDecideDown || (in.bLButton && !in.bGuard)))
                 return NextPage();
             m_bWaiting = true;
             return 0;

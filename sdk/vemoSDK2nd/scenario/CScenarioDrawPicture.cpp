@@ -242,7 +242,8 @@ bool CScenarioDraw::IsTransitionDone()
     auto done = [](const CRootCounter& fade, CPlaneLoaderBasePre* loader, int n) {
         return fade.Get() == 0 || fade.Get() == 256 || !IsNumbered(loader, n);
     };
-    if (!done(m_BGFade, m_lpBGLoader.get(), m_nBG) || !done(m_FGFade, m_lpBGLoader.get(), m_nFG)) return false;
+    if (!done(m_BGFade, m_lpBGLoader.get(), m_nBG) || !done(m_FGFade, m_lpBGLoader.get(), m_nFG))
+        return false;
     for (int s = 0; s < kStandCharaCount; ++s)
         if (!done(m_aStandCharaFade[s], m_lpSCLoader.get(), m_anStandChara[s])) return false;
     return true;

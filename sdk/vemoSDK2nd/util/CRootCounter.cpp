@@ -16,8 +16,9 @@ int SaturatingAdd(int a, std::int64_t b)
 } // namespace
 
 CRootCounter::CRootCounter()
-    : m_nCurrent(0), m_nStart(0), m_nEnd(0x7FFFFFFF), m_nStep(1), m_nSubStep(0), m_bEnd(false), m_bLapAround(false),
-      m_bReverse(false), m_bGoingBack(false), m_bStartFromPointer(false), m_lpnStart(nullptr)
+    : m_nCurrent(0), m_nStart(0), m_nEnd(0x7FFFFFFF), m_nStep(1), m_nSubStep(0), m_bEnd(false),
+      m_bLapAround(false), m_bReverse(false), m_bGoingBack(false), m_bStartFromPointer(false),
+      m_lpnStart(nullptr)
 {
     Reset();
 }

@@ -3,8 +3,9 @@
 // A per-frame counter with cyclic, clamped and back-and-forth stepping. A step
 // above 0 is added per call; a step of 0 or less moves the value by 1 every
 // -step calls (0: never).
-class CRootCounter {
-public:
+class CRootCounter
+{
+  public:
     CRootCounter();
     virtual ~CRootCounter() {}
 
@@ -47,7 +48,7 @@ public:
     bool IsReverse() const { return m_bReverse; }
     bool IsGoingBack() const { return m_bGoingBack; }
 
-private:
+  private:
     // Moves one unit up (dir +1) or down (dir -1); false when this call does
     // not move the value (a slow step still counting).
     bool Move(int dir);

@@ -3,8 +3,9 @@
 // A light counter that saturates at either bound and steps in both
 // directions. A step of 0 or less moves by 1 once the sub-step count reaches
 // -step (so 0 moves every call, like -1).
-class CRootCounterS {
-public:
+class CRootCounterS
+{
+  public:
     CRootCounterS() : m_nCurrent(0), m_nStart(0), m_nEnd(0x7FFFFFFF), m_nStep(1), m_nSubStep(0) {}
     CRootCounterS(int start, int end, int step = 1)
         : m_nCurrent(start), m_nStart(start), m_nEnd(end), m_nStep(step), m_nSubStep(0)
@@ -46,7 +47,7 @@ public:
     bool IsBegin() const { return m_nCurrent == m_nStart; }
     bool IsEnd() const { return m_nCurrent == m_nEnd; }
 
-private:
+  private:
     int m_nCurrent;
     int m_nStart;
     int m_nEnd;

@@ -4,9 +4,9 @@
 // objects. Copying and assignment move the ownership (the source keeps its
 // pointer but no longer deletes it), so a vector that reallocates never
 // deletes an object twice.
-template <class T>
-class SOwnedPtr {
-public:
+template <class T> class SOwnedPtr
+{
+  public:
     SOwnedPtr() : m_bOwned(false), m_lpObj(nullptr) {}
     SOwnedPtr(T* p, bool owned) : m_bOwned(owned), m_lpObj(p) {}
 
@@ -54,7 +54,7 @@ public:
     T& operator*() const { return *m_lpObj; }
     bool IsOwner() const { return m_bOwned; }
 
-private:
+  private:
     void Assign(const SOwnedPtr& other)
     {
         if (&other == this) return;

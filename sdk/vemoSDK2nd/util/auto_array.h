@@ -4,13 +4,16 @@
 
 // The single owner of an array made with array new. Assignment moves the
 // ownership: the source keeps reading the array but no longer frees it.
-template <class T>
-class auto_array {
-public:
+template <class T> class auto_array
+{
+  public:
     explicit auto_array(T* p = nullptr, bool owned = true) : m_lpData(p), m_bOwned(owned && p != nullptr) {}
 
     // Copying moves the ownership, as assignment does.
-    auto_array(auto_array& other) : m_lpData(other.m_lpData), m_bOwned(other.m_bOwned) { other.m_bOwned = false; }
+    auto_array(auto_array& other) : m_lpData(other.m_lpData), m_bOwned(other.m_bOwned)
+    {
+        other.m_bOwned = false;
+    }
 
     virtual ~auto_array() { Free(); }
 
@@ -44,7 +47,7 @@ public:
     T& operator[](int i) const { return m_lpData[i]; }
     bool IsOwner() const { return m_bOwned; }
 
-private:
+  private:
     T* m_lpData;
     bool m_bOwned;
 };

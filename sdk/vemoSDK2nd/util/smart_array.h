@@ -7,10 +7,13 @@
 // Ring ownership (as smart_ptr<T>) of an array made with array new. The element
 // size and count are kept beside the data so that users can copy or clear the
 // array without knowing T.
-template <class T>
-class smart_array : public smart_aobj {
-public:
-    smart_array() : m_lpData(nullptr), m_nElemSize(sizeof(T)), m_nCount(0), m_lpNext(nullptr), m_lpPrev(nullptr) {}
+template <class T> class smart_array : public smart_aobj
+{
+  public:
+    smart_array()
+        : m_lpData(nullptr), m_nElemSize(sizeof(T)), m_nCount(0), m_lpNext(nullptr), m_lpPrev(nullptr)
+    {
+    }
 
     smart_array(const smart_array& source) : smart_array() { Join(source); }
 
@@ -54,7 +57,7 @@ public:
     int GetSize() const { return m_nCount; }
     int GetElemSize() const { return m_nElemSize; }
 
-private:
+  private:
     void Join(const smart_array& source)
     {
         m_lpData = source.m_lpData;

@@ -10,9 +10,9 @@
 // links is non-owning: it carries the pointer and never deletes it.
 // Copies cost a constant-time ring insertion, no allocation, no atomics.
 // Not thread-safe: a ring belongs to the thread that uses its object.
-template <class T>
-class smart_ptr : public smart_obj {
-public:
+template <class T> class smart_ptr : public smart_obj
+{
+  public:
     smart_ptr() : m_lpObj(nullptr), m_lpNext(nullptr), m_lpPrev(nullptr) {}
 
     // owned: a ring of one around p (also when p is null); otherwise a
@@ -22,7 +22,10 @@ public:
         if (owned) m_lpNext = m_lpPrev = this;
     }
 
-    smart_ptr(const smart_ptr& source) : m_lpObj(nullptr), m_lpNext(nullptr), m_lpPrev(nullptr) { Join(source); }
+    smart_ptr(const smart_ptr& source) : m_lpObj(nullptr), m_lpNext(nullptr), m_lpPrev(nullptr)
+    {
+        Join(source);
+    }
 
     ~smart_ptr() override { Release(); }
 
@@ -78,11 +81,12 @@ public:
     {
         if (m_lpNext == nullptr) return 0;
         int n = 1;
-        for (const smart_ptr* p = m_lpNext; p != this; p = p->m_lpNext) ++n;
+        for (const smart_ptr* p = m_lpNext; p != this; p = p->m_lpNext)
+            ++n;
         return n;
     }
 
-private:
+  private:
     // Takes source's pointer; joins its ring directly before it when it owns.
     void Join(const smart_ptr& source)
     {

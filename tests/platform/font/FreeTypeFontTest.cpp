@@ -377,7 +377,7 @@ TEST_F(RealFont, BrokenShiftJisIsDrawnSafely)
 {
     const Font font = MakeFont(kGothic, 20);
     for (const std::string& text : {std::string("\x82"), std::string("A\x82"), std::string("\x82\0B", 3),
-                                   std::string("\xFF\xFD\x80\xA0"), std::string("\x81\x7F")}) {
+                                    std::string("\xFF\xFD\x80\xA0"), std::string("\x81\x7F")}) {
         Canvas c(80, 24);
         font.TextOut(c.Target(), 0, 0, text, Paint(kInk));
         EXPECT_GE(font.GetTextExtent(text).cx, 0);
