@@ -7,6 +7,7 @@
 #include "file/CFile.h"
 #include "platform/display/DrawContext.h"
 #include "platform/display/PixelFormat.h"
+#include "fuzz/support/QuietLog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,11 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        return true;
-    }();
-    (void)quiet;
+    QuietErrorLog();
     if (size == 0) return 0;
     std::vector<std::uint8_t> block(data, data + size);
     const std::string name = CFile::RegisterMemoryBlock(block.data(), static_cast<DWORD>(block.size()));

@@ -6,6 +6,7 @@
 #include "file/CFile.h"
 #include "game/trial/CCourtRecordTable.h"
 #include "game/trial/CObjectNamePlate.h"
+#include "fuzz/support/QuietLog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,11 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        return true;
-    }();
-    (void)quiet;
+    QuietErrorLog();
     const std::uint8_t* split = std::find(data, data + size, 0);
     std::vector<std::uint8_t> defines(data, split);
     std::vector<std::uint8_t> details(split == data + size ? split : split + 1, data + size);

@@ -4,6 +4,7 @@
 #include "log/CErrorLog.h"
 #include "file/CFile.h"
 #include "file/CLoadCache.h"
+#include "fuzz/support/QuietLog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,7 @@ class Cache : public CLoadCache
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        return true;
-    }();
-    (void)quiet;
+    QuietErrorLog();
     std::vector<std::uint8_t> block(data, data + size);
     const std::string name = CFile::RegisterMemoryBlock(block.data(), static_cast<DWORD>(block.size()));
     {

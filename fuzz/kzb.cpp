@@ -6,6 +6,7 @@
 // fast (the checks do not depend on the size).
 #include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
+#include "fuzz/support/QuietLog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +40,7 @@ struct ScratchFile
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        return true;
-    }();
-    (void)quiet;
+    QuietErrorLog();
     static ScratchFile scratch;
     if (size >= 12) {
         const long long w = static_cast<std::int32_t>(Read32(data + 4));

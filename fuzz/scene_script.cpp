@@ -5,6 +5,7 @@
 #include "file/CFile.h"
 #include "game/script/CSceneScript.h"
 #include "game/script/IScriptTarget.h"
+#include "fuzz/support/QuietLog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +51,7 @@ class Target : public IScriptTarget
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        Err.SetMode(0); // remember messages only; write no log file
-        return true;
-    }();
-    (void)quiet;
+    QuietErrorLog();
     std::vector<std::uint8_t> block(data, data + size);
     const std::string name = CFile::RegisterMemoryBlock(block.data(), static_cast<DWORD>(block.size()));
     for (auto table : {EdDemoCommands(), EndCreditCommands(), TelopCommands()}) {
