@@ -65,7 +65,7 @@ int CSceneEndCredit::OnMove(CPlaneBase* plane)
         }
         if (!ended) return 0;
     }
-    LeaveWithTransition(plane, 5, 19);
+    JumpWithTransition(plane, 5, 19);
     return 0;
 }
 

@@ -87,13 +87,13 @@ int CSceneTelop::OnMove(CPlaneBase* plane)
         }
         if (!ended) {
             if (Host().TakeTitleRequest())
-                LeaveWithTransition(plane, 3, 19);
+                JumpWithTransition(plane, 3, 19);
             else
                 waitPulse.Inc();
             return 0;
         }
     }
-    LeaveWithTransition(plane, 5, 19);
+    JumpWithTransition(plane, 5, 19);
     return 0;
 }
 

@@ -237,15 +237,10 @@ void CScriptScene::ShowClosingBrightness()
     Host().SetBrightness(256 - endCount * 256 / 10);
 }
 
-void CScriptScene::LeaveWithTransition(CPlaneBase* plane, int scene, int transition)
+void CScriptScene::JumpWithTransition(CPlaneBase* plane, int scene, int transition)
 {
-    Host().SetMouseGuard(15);
-    ISceneOwner* owner = GetOutClass();
-    if (CSceneTransiter* transiter = owner ? owner->GetTransiter() : nullptr) {
-        transiter->BackupScreen(plane, 1);
-        transiter->BeginTransit(transition, 16, 0, 256);
-    }
-    if (CSceneControl* control = GetSceneControl()) control->JumpScene(scene);
+    Host().SetMouseGuard(kSceneChangeGuard);
+    LeaveWithTransition(plane, transition, Leave::Jump, scene, kNoGuard);
 }
 
 void CScriptScene::SetPictureMark(int n)

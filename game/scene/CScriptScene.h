@@ -108,9 +108,9 @@ class CScriptScene : public CBaseScene, protected IScriptTarget
     void ClearPlane(CPlaneBase* plane);
     // The closing fade's brightness for the current counter.
     void ShowClosingBrightness();
-    // The scene-change step: mouse guard 15, the transition from this
-    // picture, then the jump.
-    void LeaveWithTransition(CPlaneBase* plane, int scene, int transition);
+    // The scene-change step with the guard set through the host: mouse guard
+    // 15, the transition from this picture, then the jump to `scene`.
+    void JumpWithTransition(CPlaneBase* plane, int scene, int transition);
     // Sets picture mark n (0-199) of the save data.
     void SetPictureMark(int n);
 

@@ -146,13 +146,14 @@ class FakeOwner : public ISceneOwner
     CPlaneLoaderBase<CFastPlane>* GetDataLoader() override { return nullptr; }
     CAudioManager* GetAudioManager() override { return nullptr; }
     CMyKey* GetKey() override { return nullptr; }
-    CMyMouse* GetMouse() override { return nullptr; }
+    CMyMouse* GetMouse() override { return mouse; }
     CMouseLayer* GetMouseLayer() override { return nullptr; }
     CFrameRateTimer* GetFrameTimer() override { return nullptr; }
     CSaveData* GetSaveData() override { return nullptr; }
     CGameObject* CreateObject(int) override { return nullptr; }
 
     CSceneTransiter* transiter = nullptr;
+    CMyMouse* mouse = nullptr;
     SSceneMemory memory;
 };
 
