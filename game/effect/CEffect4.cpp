@@ -175,6 +175,7 @@ inline __m128i RampUp8(__m128i grey, __m128i low)
     return _mm_srli_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(255)), 7);
 }
 
+template <bool BlackFill>
 int ShadeRow32Wide(BYTE* d, const BYTE* light, int blue, int low, const BYTE (&fill)[3], int w)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -187,6 +188,8 @@ int ShadeRow32Wide(BYTE* d, const BYTE* light, int blue, int low, const BYTE (&f
     // fill + (p - fill) x a / 255 truncated toward zero, on 16-bit lanes: the
     // part above the fill added, the part below it taken away.
     auto move = [&](__m128i p, __m128i a) {
+        // Over black nothing lies below the fill.
+        if constexpr (BlackFill) return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(p, a), by255), 7);
         const __m128i up =
             _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_subs_epu16(p, f), a), by255), 7);
         const __m128i down =
@@ -309,7 +312,9 @@ int CEffect4::ShadeInPlace(CFastPlane& target, int value)
                 break;
             default:
 #if defined(__SSE2__)
-                done = ShadeRow32Wide(d, light, blue, low, bytes, kWidth);
+                done = (bytes[0] | bytes[1] | bytes[2]) == 0
+                           ? ShadeRow32Wide<true>(d, light, blue, low, bytes, kWidth)
+                           : ShadeRow32Wide<false>(d, light, blue, low, bytes, kWidth);
 #endif
                 ShadeRow32(d, light, blue, low, bytes, done, kWidth);
                 break;
