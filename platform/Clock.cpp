@@ -59,6 +59,16 @@ void PacedClock::SleepMs(DWORD ms)
         std::this_thread::yield();
 }
 
+void PacedClock::Spin()
+{
+    SleepMs(1);
+}
+
+void SpinWait()
+{
+    if (ClockSource* s = g_source.load()) s->Spin();
+}
+
 void SetClockSource(ClockSource* source)
 {
     g_source.store(source);
