@@ -79,6 +79,9 @@ bool ImGuiHost::Ready(HWND hwnd)
 {
     if (m_bReady) return m_hWnd == hwnd || hwnd == nullptr;
     if (m_bFailed || hwnd == nullptr || !IsMainThread()) return false;
+    // The dummy video driver shows nothing to answer a box on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "dummy") == 0) return false;
     SDL_Window* window = GetSdlWindow(hwnd);
     SDL_Renderer* renderer = window ? GetSdlRenderer(hwnd) : nullptr;
     if (renderer == nullptr) return false;
@@ -209,6 +212,12 @@ void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::funct
     m_bInModal = true;
     bool quit = false;
     while (!done()) {
+        // Asked to quit (a signal): the box or dialog closes as by its close
+        // box, a menu just closes, and the request goes on to the game.
+        if (quit) {
+            m_bCloseAsked = true;
+            if (m_bMenuLoop) break;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
