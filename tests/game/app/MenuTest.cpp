@@ -24,66 +24,10 @@
 #include <string>
 #include <vector>
 
+using menutest::FakeOwner;
 using menutest::ScriptedUiHost;
 
 namespace {
-
-// An audio manager that lists the calls the sound settings make.
-class RecordingAudio : public CAudioManager
-{
-  public:
-    std::vector<std::string> calls;
-    int SetBGMVolume(int volume) override
-    {
-        calls.push_back("SetBGMVolume " + std::to_string(volume));
-        return CAudioManager::SetBGMVolume(volume);
-    }
-    int StopBGM() override
-    {
-        calls.push_back("StopBGM");
-        return CAudioManager::StopBGM();
-    }
-    int ReplayBGM() override
-    {
-        calls.push_back("ReplayBGM");
-        return CAudioManager::ReplayBGM();
-    }
-    void ReleaseVoices() override
-    {
-        calls.push_back("ReleaseVoices");
-        CAudioManager::ReleaseVoices();
-    }
-    void ReleaseSounds() override
-    {
-        calls.push_back("ReleaseSounds");
-        CAudioManager::ReleaseSounds();
-    }
-    void ReleaseSEs() override
-    {
-        calls.push_back("ReleaseSEs");
-        CAudioManager::ReleaseSEs();
-    }
-};
-
-class FakeOwner : public IMenuOwner
-{
-  public:
-    int quits = 0, titles = 0, saves = 0, loads = 0, modalsClosed = 0;
-    int displayMode = -1;
-    CFastDraw* screen = nullptr;
-    RecordingAudio audio;
-    CSaveData save;
-
-    void QuitGame() override { ++quits; }
-    void RequestTitle() override { ++titles; }
-    void RequestSave() override { ++saves; }
-    void RequestLoad() override { ++loads; }
-    CFastDraw* GetScreen() override { return screen; }
-    void SetDisplayMode(int mode) override { displayMode = mode; }
-    CAudioManager* GetAudioManager() override { return &audio; }
-    CSaveData* GetSaveData() override { return &save; }
-    void AfterModalUi() override { ++modalsClosed; }
-};
 
 HWND const kWindow = reinterpret_cast<HWND>(0x7000);
 

@@ -1,9 +1,14 @@
 #pragma once
 
-// A UI host for the menu's tests: message boxes answer from a queue (No when
-// it is empty) and are recorded; a dialog runs a script of user actions
-// (move a bar, tick a box, choose a list entry, press a button, close it)
-// and may look at its controls between them.
+// The menu's test support: a UI host whose message boxes answer from a
+// queue (No when it is empty) and are recorded, and whose dialogs run a
+// script of user actions (move a bar, tick a box, choose a list entry, press
+// a button, close it) and may look at their controls between them; and an
+// owner of the menu that records what it is asked, with an audio manager
+// that lists the calls the sound settings make.
+#include "game/app/IMenuOwner.h"
+#include "game/audio/CAudioManager.h"
+#include "game/save/CSaveData.h"
 #include "platform/ui/UiHost.h"
 
 #include <deque>
@@ -91,6 +96,63 @@ class ScriptedUiHost : public platform::UiHost
             }
         }
     }
+};
+
+// An audio manager that lists the calls the sound settings make.
+class RecordingAudio : public CAudioManager
+{
+  public:
+    std::vector<std::string> calls;
+    int SetBGMVolume(int volume) override
+    {
+        calls.push_back("SetBGMVolume " + std::to_string(volume));
+        return CAudioManager::SetBGMVolume(volume);
+    }
+    int StopBGM() override
+    {
+        calls.push_back("StopBGM");
+        return CAudioManager::StopBGM();
+    }
+    int ReplayBGM() override
+    {
+        calls.push_back("ReplayBGM");
+        return CAudioManager::ReplayBGM();
+    }
+    void ReleaseVoices() override
+    {
+        calls.push_back("ReleaseVoices");
+        CAudioManager::ReleaseVoices();
+    }
+    void ReleaseSounds() override
+    {
+        calls.push_back("ReleaseSounds");
+        CAudioManager::ReleaseSounds();
+    }
+    void ReleaseSEs() override
+    {
+        calls.push_back("ReleaseSEs");
+        CAudioManager::ReleaseSEs();
+    }
+};
+
+class FakeOwner : public IMenuOwner
+{
+  public:
+    int quits = 0, titles = 0, saves = 0, loads = 0, modalsClosed = 0;
+    int displayMode = -1;
+    CFastDraw* screen = nullptr;
+    RecordingAudio audio;
+    CSaveData save;
+
+    void QuitGame() override { ++quits; }
+    void RequestTitle() override { ++titles; }
+    void RequestSave() override { ++saves; }
+    void RequestLoad() override { ++loads; }
+    CFastDraw* GetScreen() override { return screen; }
+    void SetDisplayMode(int mode) override { displayMode = mode; }
+    CAudioManager* GetAudioManager() override { return &audio; }
+    CSaveData* GetSaveData() override { return &save; }
+    void AfterModalUi() override { ++modalsClosed; }
 };
 
 } // namespace menutest
