@@ -7,6 +7,7 @@
 #include "draw/CMouseLayer.h"
 #include "file/CPlaneLoaderBase.h"
 #include "game/app/CMyMenu.h"
+#include "game/app/IMenuOwner.h"
 #include "game/audio/CAudioManager.h"
 #include "game/object/IObjectOwner.h"
 #include "game/save/CDemonstration.h"
@@ -42,7 +43,7 @@ class CTextFastPlane;
 //   app.RunTearDown();
 // The ten steps of a frame are protected virtual operations called in their
 // fixed order by RunFrame.
-class CAppMain : public CAppFrame, public ISceneOwner
+class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
 {
   public:
     static constexpr int kCGCount = CSaveData::kCGCount;
@@ -81,9 +82,13 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CGameObject* GetObjectValue(int i);
 
     // The menu's requests; the scene that acts on one clears it.
-    void RequestTitle() { m_byTitleRequest = 1; }
-    void RequestSave() { m_bySaveRequest = 1; }
-    void RequestLoad() { m_byLoadRequest = 1; }
+    void RequestTitle() override { m_byTitleRequest = 1; }
+    void RequestSave() override { m_bySaveRequest = 1; }
+    void RequestLoad() override { m_byLoadRequest = 1; }
+    // ---- the rest of what the menu asks (IMenuOwner)
+    void QuitGame() override;
+    void AfterModalUi() override;
+    CMyMenu& GetMenu() { return m_Menu; }
     // FLAG 32 zero bytes, DATA 256 zero bytes, the heard topics empty.
     void ClearGameState();
     // The snapshot of the save data back into the game state.
@@ -105,12 +110,12 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CFrameRateTimer* GetFrameTimer() override { return &m_FrameTimer; }
     CSaveData* GetSaveData() override { return &m_SaveData; }
 
-    CFastDraw* GetScreen() { return m_lpScreen.get(); }
+    CFastDraw* GetScreen() override { return m_lpScreen.get(); }
     CSceneControl* GetSceneControl() { return m_lpSceneControl.get(); }
     CDemonstration& GetDemonstration() { return m_Demonstration; }
     CRand& GetRand() { return m_Rand; }
     int GetDisplayMode() const { return m_nDisplayMode; }
-    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    void SetDisplayMode(int mode) override { m_nDisplayMode = mode; }
 
     // ---- the game state
     int m_nStoryNo = 1;

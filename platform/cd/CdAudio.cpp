@@ -21,6 +21,11 @@ std::unique_ptr<CdAudioDrive> OpenCdAudio(char driveLetter)
     return (g_system ? g_system : &g_noDrive)->Open(driveLetter);
 }
 
+bool IsCdAudioDrive(char driveLetter)
+{
+    return (g_system ? g_system : &g_noDrive)->HasDrive(driveLetter);
+}
+
 void SetCdAudioSystem(CdAudioSystem* system)
 {
     g_system = system;

@@ -70,9 +70,14 @@ class CdAudioSystem
   public:
     virtual ~CdAudioSystem() = default;
     virtual std::unique_ptr<CdAudioDrive> Open(char driveLetter) = 0;
+    // Whether the letter names a CD drive (the drive list asks; nothing is
+    // opened). None by default.
+    virtual bool HasDrive(char) { return false; }
 };
 
 std::unique_ptr<CdAudioDrive> OpenCdAudio(char driveLetter);
+// Whether the installed system has a CD drive of the letter (A to Z, any case).
+bool IsCdAudioDrive(char driveLetter);
 // Installs a system for OpenCdAudio; null restores the production one. The
 // caller keeps the object alive while it is installed.
 void SetCdAudioSystem(CdAudioSystem* system);

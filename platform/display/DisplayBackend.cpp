@@ -58,6 +58,7 @@ class SdlBackend final : public DisplayBackend
     }
 
     bool AllowsStep(const DisplayDevice&, int) override { return true; }
+    bool AllowsFullScreenDepth(const DisplayDevice&, int) override { return true; }
     bool AllowsSurface(const DisplayDevice&) override { return true; }
     int PitchPadding(const DisplayDevice&) override { return 0; }
 

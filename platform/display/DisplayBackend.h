@@ -37,6 +37,9 @@ class DisplayBackend
     // Whether the device may take a step of a display change (one of
     // DisplayDevice::RefusedStep).
     virtual bool AllowsStep(const DisplayDevice& device, int step) = 0;
+    // Whether the device may enter full screen at the depth (the modes it
+    // has are the device's to say; this only refuses more of them).
+    virtual bool AllowsFullScreenDepth(const DisplayDevice& device, int bitsPerPixel) = 0;
     // Whether the device may make a surface now.
     virtual bool AllowsSurface(const DisplayDevice& device) = 0;
     // Bytes the device adds to every surface row beyond what the row needs.

@@ -80,7 +80,9 @@ bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, i
 
 bool DisplayDevice::SetFullScreenMode(int width, int height, int bitsPerPixel)
 {
-    if (!GetDisplayBackend().AllowsStep(*this, kRefuseFullScreenMode) || width <= 0 || height <= 0)
+    DisplayBackend& backend = GetDisplayBackend();
+    if (!backend.AllowsStep(*this, kRefuseFullScreenMode) || width <= 0 || height <= 0 ||
+        !backend.AllowsFullScreenDepth(*this, bitsPerPixel))
         return false;
     switch (bitsPerPixel) {
     case 16:

@@ -40,6 +40,15 @@ void FakeDisplayBackend::SetRefused(const DisplayDevice* device, int steps)
     m_faults[device].refused = steps;
 }
 
+void FakeDisplayBackend::SetRefusedDepth(const DisplayDevice* device, int bitsPerPixel, bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (refused)
+        m_faults[device].refusedDepths.insert(bitsPerPixel);
+    else
+        m_faults[device].refusedDepths.erase(bitsPerPixel);
+}
+
 void FakeDisplayBackend::SetLost(const Surface* surface, bool lost)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -108,6 +117,12 @@ bool FakeDisplayBackend::AllowsStep(const DisplayDevice& device, int step)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return (Of(&device).refused & step) == 0;
+}
+
+bool FakeDisplayBackend::AllowsFullScreenDepth(const DisplayDevice& device, int bitsPerPixel)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return Of(&device).refusedDepths.count(bitsPerPixel) == 0;
 }
 
 bool FakeDisplayBackend::AllowsSurface(const DisplayDevice& device)

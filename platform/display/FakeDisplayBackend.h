@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 // A display backend for tests: the system's answers (SDL's desktop format,
 // full screen on real windows), with faults a test sets on a device, a
@@ -25,6 +26,8 @@ class FakeDisplayBackend final : public DisplayBackend
     void SetPitchPadding(const DisplayDevice* device, int bytes);
     // The steps of display changes (DisplayDevice::RefusedStep bits) that fail.
     void SetRefused(const DisplayDevice* device, int steps);
+    // Full screen at the depth is refused (or allowed again).
+    void SetRefusedDepth(const DisplayDevice* device, int bitsPerPixel, bool refused);
     void SetLost(const Surface* surface, bool lost);
     void SetLockFails(const Surface* surface, bool fails);
     // The next locks of the surface answer "still drawing".
@@ -42,6 +45,7 @@ class FakeDisplayBackend final : public DisplayBackend
     PixelFormat DesktopFormat() override;
     bool SetFullScreen(HWND hwnd, bool fullScreen) override;
     bool AllowsStep(const DisplayDevice& device, int step) override;
+    bool AllowsFullScreenDepth(const DisplayDevice& device, int bitsPerPixel) override;
     bool AllowsSurface(const DisplayDevice& device) override;
     int PitchPadding(const DisplayDevice& device) override;
     LockResult BeginLock(const Surface& surface) override;
@@ -57,6 +61,7 @@ class FakeDisplayBackend final : public DisplayBackend
         bool createFails = false;
         int pitchPadding = 0;
         int refused = 0;
+        std::set<int> refusedDepths;
         bool lost = false;
         bool lockFails = false;
         int stillDrawing = 0;
