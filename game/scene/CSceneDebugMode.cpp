@@ -21,8 +21,9 @@ int CSceneDebugMode::OnDraw(CPlaneBase* plane)
 {
     if (!plane) return 0;
     DrawPicture(plane, bgPlane.get());
-    if (textPlane->IsLoaded()) plane->ColorKeyBlt(textPlane.get(), 384, 340);
-    if (framePlane->IsLoaded()) plane->ColorKeyBlt(framePlane.get(), 368, 332 + 70 * choice);
+    if (textPlane.get() && textPlane->IsLoaded()) plane->ColorKeyBlt(textPlane.get(), 384, 340);
+    if (framePlane.get() && framePlane->IsLoaded())
+        plane->ColorKeyBlt(framePlane.get(), 368, 332 + 70 * choice);
     return 0;
 }
 

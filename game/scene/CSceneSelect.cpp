@@ -97,10 +97,11 @@ int CSceneSelect::OnMove(CPlaneBase* plane)
         if (memory.selectChapter > 0) Slide(1);
         MoveCursor(centre.x, centre.y);
     }
+    // An arrow clicked acts as its key without moving the cursor: moved onto
+    // the card, the same click would also decide.
     if (slideDir == 0 && IsLeftPushed()) {
         if (IsCursorIn(kLeftArrowX, kArrowY, kArrowWidth, kArrowHeight) && memory.selectChapter > 0) {
             Slide(1);
-            MoveCursor(centre.x, centre.y);
         } else if (IsCursorIn(kRightArrowX, kArrowY, kArrowWidth, kArrowHeight) &&
                    memory.selectChapter < storyNo - 1) {
             Slide(2);
