@@ -27,16 +27,14 @@ int CSceneStory::NextScene(int chapter)
 
 int CSceneStory::OnMove(CPlaneBase* plane)
 {
-    if (left) return 0;
-    left = true;
+    // Without a game state nothing says which chapter ends: the screen stays.
     IGameState* state = State();
-    int next = kJumpTable[0];
-    if (state) {
-        next = NextScene(state->Chapter());
-        state->Part() = state->StoryCounter(1) + 5;
-        state->StoryCounter(1) = state->StoryCounter(0);
-        ++state->Chapter();
-    }
+    if (left || !state) return 0;
+    left = true;
+    const int next = NextScene(state->Chapter());
+    state->Part() = state->StoryCounter(1) + 5;
+    state->StoryCounter(1) = state->StoryCounter(0);
+    ++state->Chapter();
     LeaveWithTransition(plane, 48, Leave::Jump, next);
     return 0;
 }

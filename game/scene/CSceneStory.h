@@ -5,7 +5,8 @@
 // Scene 7: the screen between chapters. It draws nothing and leaves on its
 // first frame with transition 48: the chapter goes up by one, the part is
 // taken from the second step counter (+ 5), which takes the first's value,
-// and the next scene comes from the jump table by the chapter left.
+// and the next scene comes from the jump table by the chapter left. An
+// owner without a game state leaves it where it is.
 class CSceneStory : public CMenuScene
 {
   public:
