@@ -10,7 +10,6 @@
 #include "draw/CFastPlane.h"
 #include "game/app/CAppMain.h"
 #include "game/scene/CSceneControl.h"
-#include "platform/Clock.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -73,38 +72,16 @@ inline void ExpectNoSceneLog(const apptest::SRun& run)
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
-// The harness's clock, moved on by a millisecond at every reading: time
-// passes for code that waits by reading the clock in a loop (the sounds'
-// fade-out when they stop), which would spin for ever on a clock that only
-// sleeping moves.
-class ReadAdvancingClock : public platform::ClockSource
-{
-  public:
-    platform::FakeClock* base = nullptr;
-    DWORD NowMs() override
-    {
-        const DWORD now = base->NowMs();
-        base->Advance(1);
-        return now;
-    }
-    void SleepMs(DWORD ms) override { base->SleepMs(ms); }
-};
-
 class DemoSceneRun
 {
   public:
     // `called`: the title (3) is waiting as the caller of the scene.
     DemoSceneRun(const std::string& name, int scene, bool called) : harness("scene-" + name)
     {
-        namespace fs = std::filesystem;
-        const fs::path demo = BuildPath("demo-out");
-        EXPECT_TRUE(fs::is_directory(demo / "data")) << demo << " was not made";
-        fs::remove_all(harness.Dir() / "data");
-        fs::create_directory_symlink(demo / "data", harness.Dir() / "data");
-        fs::create_directory_symlink(demo / "sound", harness.Dir() / "sound");
+        EXPECT_TRUE(std::filesystem::is_directory(BuildPath("demo-out") + "/data"))
+            << "the demo data was not made";
+        harness.UseDataOf(BuildPath("demo-out"));
         harness.afterSetUp = [this, scene, called](CAppMain& app) {
-            clock.base = &harness.Clock();
-            platform::SetClockSource(&clock);
             if (prepare) prepare(app);
             CSceneControl* control = app.GetSceneControl();
             if (!control) return;
@@ -153,8 +130,6 @@ class DemoSceneRun
             }
     }
 
-    // Before the harness: the harness puts its own clock back when it ends.
-    ReadAdvancingClock clock;
     apptest::AppHarness harness;
     // Called after set-up, before the scene is entered.
     std::function<void(CAppMain&)> prepare;
