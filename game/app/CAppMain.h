@@ -14,6 +14,7 @@
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"
 #include "game/scene/CSceneTransiter.h"
+#include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/scene/SSceneMemory.h"
 #include "game/input/CMyKey.h"
@@ -109,6 +110,7 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
     CMouseLayer* GetMouseLayer() override { return &m_MouseLayer; }
     CFrameRateTimer* GetFrameTimer() override { return &m_FrameTimer; }
     CSaveData* GetSaveData() override { return &m_SaveData; }
+    IGameState* GetGameState() override { return &m_GameState; }
 
     CFastDraw* GetScreen() override { return m_lpScreen.get(); }
     CSceneControl* GetSceneControl() { return m_lpSceneControl.get(); }
@@ -185,6 +187,34 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
         CAppMain& m_app;
     };
 
+    // The game state as the menu scenes see it, answered from the fields above.
+    class CGameState : public IGameState
+    {
+      public:
+        explicit CGameState(CAppMain& app) : m_app(app) {}
+        int& StoryNo() override { return m_app.m_nStoryNo; }
+        int& HighestStoryNo() override { return m_app.m_SaveData.highestStory; }
+        int& Chapter() override { return m_app.m_nChapter; }
+        int& Part() override { return m_app.m_nPart; }
+        int& Line() override { return m_app.m_nLine; }
+        int& StoryCounter(int index) override { return m_app.m_nStoryCounter[index & 1]; }
+        bool IsPictureUnlocked(int mark) override
+        {
+            return mark >= 0 && mark < kCGCount && m_app.m_abyCG[mark] != 0;
+        }
+        int& GalleryPicture() override { return m_app.m_nGalleryPicture; }
+        int& GalleryLeft() override { return m_app.m_nGalleryLeft; }
+        bool IsTitleRequest() override { return m_app.m_byTitleRequest != 0; }
+        void ClearTitleRequest() override { m_app.m_byTitleRequest = 0; }
+        void SetDebugFlag(bool on) override { m_app.m_byDebugFlag = on ? 1 : 0; }
+        bool IsDebugFlag() override { return m_app.m_byDebugFlag != 0; }
+        void ClearGameState() override { m_app.ClearGameState(); }
+        void RestoreGameState() override { m_app.RestoreGameState(); }
+
+      private:
+        CAppMain& m_app;
+    };
+
     void LoadSaveFile();
     void LoadDefinitionLists();
 
@@ -211,6 +241,7 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
     CSaveFile m_SaveFile;
     SSceneMemory m_SceneMemory;
     CObjectOwner m_ObjectOwner{*this};
+    CGameState m_GameState{*this};
 
     // Run's own objects, made by set-up and released by tear-down.
     smart_ptr<CPlaneBase> m_lpPointerPlane;
