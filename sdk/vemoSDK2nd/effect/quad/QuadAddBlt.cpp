@@ -17,7 +17,7 @@ constexpr auto kQuadAddTable = quad::QuadTable<AddSubParams, QuadAddStep, AddSub
 
 bool QuadAddBltWorker(const SQuadBlt& blt, int ratio)
 {
-    const auto worker = quad::FindQuadWorker(kQuadAddTable, blt.srcType, blt.dstType);
+    const auto worker = pixel::FindWorker(kQuadAddTable, blt.srcType, blt.dstType);
     if (!worker) return false;
     AddSubParams params;
     params.ratio = ratio;

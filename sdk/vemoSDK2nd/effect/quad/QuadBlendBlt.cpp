@@ -26,7 +26,7 @@ constexpr auto kQuadBlendTable = quad::QuadTable<QuadBlendParams, QuadBlendStep,
 
 bool QuadBlendBltWorker(const SQuadBlt& blt, DWORD key, int ratio)
 {
-    const auto worker = quad::FindQuadWorker(kQuadBlendTable, blt.srcType, blt.dstType);
+    const auto worker = pixel::FindWorker(kQuadBlendTable, blt.srcType, blt.dstType);
     if (!worker) return false;
     worker(blt, QuadBlendParams{key, blend::RatioParams{ratio}});
     return true;
