@@ -1,4 +1,5 @@
-#include "effect/quad/QuadBlendBlt.h"
+#include "draw/blit/BltOutcome.h"
+#include "effect//quad/QuadBlendBlt.h"
 
 #include "effect/blend/BlendSteps.h"
 #include "effect/quad/ScreenPlane.h"
@@ -39,6 +40,7 @@ int QuadBlendBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints
     CFastPlane* screen = g_screenPlane;
     return WithPlanesLocked(screen, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
-        return QuadBlendBltWorker(blt, src->GetColorKey(), ratio) ? 0 : quad::UnservedResult(blt);
+        return PlaneResult(OutcomeOf(QuadBlendBltWorker(blt, src->GetColorKey(), ratio)), blt.srcType,
+                           blt.dstType);
     });
 }

@@ -10,6 +10,7 @@
 // (draw/pixel/BltDispatch.h); every loop is QuadWalk with the pair's step.
 #include "draw/CFastPlane.h"
 #include "draw/PlaneLocks.h"
+#include "draw/blit/BltOutcome.h"
 #include "draw/SSurfaceInfo.h"
 #include "draw/SurfaceType.h"
 #include "draw/pixel/BltDispatch.h"
@@ -55,13 +56,6 @@ inline SQuadBlt MakeQuadBlt(CFastPlane* dst, CFastPlane* src, const SQuadArgs& a
 {
     return SQuadBlt{dst->GetSurfaceInfo(), dst->GetSurfaceType(), src->GetSurfaceInfo(),
                     src->GetSurfaceType(), args};
-}
-
-// The result of a quad blit whose family has no loop for the pair: 2 for two
-// different layouts, 0 (nothing drawn) for two planes of one layout.
-inline int UnservedResult(const SQuadBlt& blt)
-{
-    return blt.srcType == blt.dstType ? 0 : 2;
 }
 
 } // namespace quad
