@@ -1,5 +1,6 @@
 // Effects 46-54: square cells of 1, 2, 4 or 8 pixels shown in 16 steps in the
 // order of a 4 x 4 table repeated over the picture, and the cross-fade.
+#include "draw/CFastPlane.h"
 #include "effect/transition/TransitionFrame.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ int OrderedReveal(const Pieces& f, int phase, const Shape& shape)
     const int cell = shape.size;
     const int* order = shape.variant == kInward ? kInwardSteps : kOutwardSteps;
     const int step = phase >> 4;
+    // The plain and the keyed copy between fast planes work pixel by pixel,
+    // so neighbouring cells of a row are drawn in one call there with the
+    // same pixels; other planes get one call per cell.
+    const bool merge = (mode == 0 || mode == 1) && dynamic_cast<CFastPlane*>(f.Dst()) != nullptr &&
+                       dynamic_cast<CFastPlane*>(f.Src()) != nullptr;
     const int w = f.W();
     const int h = f.H();
     if (h <= 0) return 0;
@@ -35,9 +41,23 @@ int OrderedReveal(const Pieces& f, int phase, const Shape& shape)
         for (int i = 0; i < 4; ++i)
             shown[i] = orderRow[i] <= step;
         const int bottom = top + std::min(cell, h - top);
-        for (int left = 0, column = 0; left < w; left += cell, ++column)
-            if (shown[column & 3])
-                f.Inside(left, top, left + std::min(cell, w - left), bottom, x + left, y + top);
+        if (!merge) {
+            for (int left = 0, column = 0; left < w; left += cell, ++column)
+                if (shown[column & 3])
+                    f.Inside(left, top, left + std::min(cell, w - left), bottom, x + left, y + top);
+            continue;
+        }
+        // Each run of shown cells in one call.
+        int runLeft = -1;
+        for (int left = 0, column = 0; left < w; left += cell, ++column) {
+            if (shown[column & 3]) {
+                if (runLeft < 0) runLeft = left;
+                continue;
+            }
+            if (runLeft >= 0) f.Inside(runLeft, top, left, bottom, x + runLeft, y + top);
+            runLeft = -1;
+        }
+        if (runLeft >= 0) f.Inside(runLeft, top, w, bottom, x + runLeft, y + top);
     }
     return 0;
 }
