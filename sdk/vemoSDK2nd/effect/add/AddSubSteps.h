@@ -36,7 +36,7 @@
 // pixels in one 32-bit word, which the unstretched walk uses.
 #include "draw/pixel/BltDispatch.h"
 #include "draw/pixel/PixelLayout.h"
-#include "effect/add/AddRows.h"
+#include "effect/add/ScaledRows.h"
 #include "effect/add/SaturatingPixel.h"
 
 #include <type_traits>
@@ -95,7 +95,7 @@ template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
             Ratio && !Keyed && !kSub && kSame && Dst::kBytes == 4 && !Dst::kAlpha;
         void Row(BYTE* d, const BYTE* s, int w) const requires kAddScaledRow
         {
-            int i = addsub::rows::AddScaledRow32(d, s, w, static_cast<unsigned>(ratio));
+            int i = scaled::rows::AddScaledRow32(d, s, w, static_cast<unsigned>(ratio));
             for (; i < w; ++i)
                 (*this)(d + 4 * i, s + 4 * i);
         }

@@ -4,7 +4,7 @@
 #include "draw/pixel/BltWalk.h"
 #include "draw/pixel/LayoutSwitch.h"
 #include "draw/pixel/PixelLayout.h"
-#include "effect/add/FadeRows.h"
+#include "effect/add/ScaledRows.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ template <> struct FadeStep<Layout565>
     void operator()(BYTE* d) const { Store16(d, level[Load16(d)]); }
     void Row(BYTE* d, int w) const
     {
-        for (int i = fade::rows::LevelRow<false>(d, w, l); i < w; ++i)
+        for (int i = scaled::rows::LevelRow<false>(d, w, l); i < w; ++i)
             (*this)(d + 2 * i);
     }
     unsigned l;
@@ -34,7 +34,7 @@ template <> struct FadeStep<Layout555>
     void operator()(BYTE* d) const { Store16(d, level[Load16(d)]); }
     void Row(BYTE* d, int w) const
     {
-        for (int i = fade::rows::LevelRow<true>(d, w, l); i < w; ++i)
+        for (int i = scaled::rows::LevelRow<true>(d, w, l); i < w; ++i)
             (*this)(d + 2 * i);
     }
     unsigned l;
@@ -80,7 +80,7 @@ template <int Type, int Bytes, int R0, bool Alpha> struct FadeStep<LayoutBytes<T
     }
     void Row(BYTE* d, int w) const requires(Bytes == 4)
     {
-        for (int i = fade::rows::ScaleBytesRow32(d, w, ratio, Alpha); i < w; ++i)
+        for (int i = scaled::rows::ScaleBytesRow32(d, w, ratio, Alpha); i < w; ++i)
             (*this)(d + 4 * i);
     }
     unsigned ratio;
