@@ -398,5 +398,5 @@ LRESULT CFastDraw::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM)
 
 bool CFastDraw::IsEmulationRefused()
 {
-    return m_DirectDraw.Get() && m_DirectDraw.Get()->IsEmulationRefused();
+    return m_DirectDraw.Get() && !m_DirectDraw.IsEmulationOnly();
 }
