@@ -38,6 +38,7 @@ class FakeCdAudio : public CdAudioSystem
     ~FakeCdAudio() override;
 
     std::unique_ptr<CdAudioDrive> Open(char driveLetter) override;
+    std::string DriveLetters() override { return m_strDrives; }
 
     void SetFaults(const Faults& faults) { m_faults = faults; }
     // Moves the play position on; reaching the end of the range stops the
