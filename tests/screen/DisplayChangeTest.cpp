@@ -378,7 +378,6 @@ TEST_F(DisplayChange, EightBitModesUseThePalettePath)
     int planes = 0, bits = 0;
     ASSERT_TRUE(platform::GetScreenDeviceCaps(&planes, &bits));
     EXPECT_EQ(bits, 8);
-
     setenv("VMO_DISPLAY_FORMAT", "palette8", 1);
     ASSERT_EQ(m_lpScreen->ChangeDisplay(false, 64, 48, 16), 0);
     EXPECT_FALSE(m_lpScreen->IsFullScreen());

@@ -9,6 +9,7 @@
 #include "draw/CHDCLayer.h"
 #include "draw/CLayer.h"
 #include "draw/DrawTestSupport.h"
+#include "platform/display/Screen.h"
 #include "platform/Clock.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/Window.h"
@@ -457,5 +458,35 @@ TEST_F(PresentTest, LayersJoinEveryScreenKindOfTheThreadAndDrawOntoItsPlane)
                                  screen.GetLayerList(), screen.GetHDCLayerList(), screen.GetAfterLayerList(),
                                  draw2.GetLayerList(), draw2.GetHDCLayerList(), draw2.GetAfterLayerList()})
             EXPECT_TRUE(list->IsEmpty());
+    });
+}
+
+// On an 8-bit display a present puts on the primary the index of the palette
+// entry nearest to each colour of the back plane (sum of the channel
+// differences, 5-bit channels widened by 3 bits, the lower index on a tie).
+TEST_F(PresentTest, AnEightBitDisplayGetsTheNearestPaletteIndices)
+{
+    RunInApp([](BodyApp&) {
+        CFastDraw screen;
+        ASSERT_EQ(screen.ChangeDisplay(true, kWidth, kHeight, 8), 0);
+        ASSERT_EQ(screen.GetPrimarySurfaceType(), 2);
+        std::vector<platform::PaletteEntry> palette(256);
+        ASSERT_EQ(platform::GetSystemPaletteEntries(0, 256, palette.data()), 256);
+        for (COLORREF colour : {RGB(0x80, 0xFF, 0x00), RGB(0x10, 0x20, 0x30), RGB(0xFF, 0xFF, 0xFF)}) {
+            Fill555(*screen.GetSecondary(), RECT{0, 0, kWidth, kHeight}, colour);
+            screen.Present();
+            int best = 0, bestCost = 1 << 30;
+            for (int i = 0; i < 256; ++i) {
+                const int cost = std::abs((GetRValue(colour) >> 3 << 3) - palette[i].red) +
+                                 std::abs((GetGValue(colour) >> 3 << 3) - palette[i].green) +
+                                 std::abs((GetBValue(colour) >> 3 << 3) - palette[i].blue);
+                if (cost < bestCost) {
+                    best = i;
+                    bestCost = cost;
+                }
+            }
+            EXPECT_EQ(GetPixel(*screen.GetPrimary(), 5, 7), std::vector<BYTE>{static_cast<BYTE>(best)})
+                << std::hex << colour;
+        }
     });
 }
