@@ -17,6 +17,7 @@ class SdlBackend final : public DisplayBackend
   public:
     bool DeviceAvailable() override { return true; }
     bool EmulationRefused() override { return false; }
+    bool DefaultDriverRefused() override { return false; }
 
     PixelFormat DesktopFormat() override
     {

@@ -22,6 +22,12 @@ void FakeDisplayBackend::SetEmulationRefused(bool refused)
     m_bEmulationRefused = refused;
 }
 
+void FakeDisplayBackend::SetDefaultDriverRefused(bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bDefaultDriverRefused = refused;
+}
+
 void FakeDisplayBackend::SetCreateFails(const DisplayDevice* device, bool fails)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -101,6 +107,12 @@ bool FakeDisplayBackend::EmulationRefused()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_bEmulationRefused;
+}
+
+bool FakeDisplayBackend::DefaultDriverRefused()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bDefaultDriverRefused;
 }
 
 PixelFormat FakeDisplayBackend::DesktopFormat()

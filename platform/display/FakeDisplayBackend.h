@@ -20,6 +20,8 @@ class FakeDisplayBackend final : public DisplayBackend
     void SetAvailable(bool available);
     // The emulation-only device is refused (the device says so).
     void SetEmulationRefused(bool refused);
+    // The default driver is refused as well: the device cannot start.
+    void SetDefaultDriverRefused(bool refused);
     // The device's surfaces cannot be made.
     void SetCreateFails(const DisplayDevice* device, bool fails);
     // The device's surfaces get rows wider by this many bytes.
@@ -42,6 +44,7 @@ class FakeDisplayBackend final : public DisplayBackend
     // ---- DisplayBackend
     bool DeviceAvailable() override;
     bool EmulationRefused() override;
+    bool DefaultDriverRefused() override;
     PixelFormat DesktopFormat() override;
     bool SetFullScreen(HWND hwnd, bool fullScreen) override;
     bool AllowsStep(const DisplayDevice& device, int step) override;
@@ -73,6 +76,7 @@ class FakeDisplayBackend final : public DisplayBackend
     std::map<const void*, Faults> m_faults;
     bool m_bAvailable = true;
     bool m_bEmulationRefused = false;
+    bool m_bDefaultDriverRefused = false;
     int m_nScreenBits = -1;
     bool m_bScreenDC = true;
 };
