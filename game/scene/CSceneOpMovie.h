@@ -19,6 +19,9 @@ class CSceneOpMovie : public CBaseScene
     int OnMove(CPlaneBase* plane) override;
     void OnInit() override;
 
+    // The movie, for tests and the run harness.
+    CMovie& GetMovie() { return movie; }
+
   private:
     CMovie movie;
     int frame = 0;

@@ -36,6 +36,8 @@ class CSceneTransiter
     int OnDraw(CPlaneBase* plane);
 
     bool IsTransiting() const { return m_bTransiting; }
+    // The transition routine of the last BeginTransit.
+    int GetEffect() const { return m_nEffect; }
     // The saved pictures: 1 the old screen, 2 the new scene's first picture.
     CPlaneBase* GetPlane(int index) const;
 
