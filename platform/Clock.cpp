@@ -40,6 +40,11 @@ void SleepMs(DWORD ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void SpinWait()
+{
+    if (ClockSource* s = g_source.load()) s->Spin();
+}
+
 void SetClockSource(ClockSource* source)
 {
     g_source.store(source);

@@ -16,6 +16,21 @@ TEST(Clock, FakeClockReplacesTimeAndSleep)
     platform::SetClockSource(nullptr);
 }
 
+// A busy wait's turn moves the fake clock by 1 ms (counted apart from sleeps)
+// and leaves the real clock alone.
+TEST(Clock, ABusyWaitTurnMovesOnlyAFakeClock)
+{
+    platform::FakeClock fake(500);
+    platform::SetClockSource(&fake);
+    for (int i = 0; i < 3; ++i)
+        platform::SpinWait();
+    EXPECT_EQ(platform::TimeGetTime(), 503u);
+    EXPECT_EQ(fake.Spun(), 3u);
+    EXPECT_EQ(fake.Slept(), 0u);
+    platform::SetClockSource(nullptr);
+    platform::SpinWait(); // nothing to move, nothing to fail
+}
+
 TEST(Clock, RealClockMovesForwardAcrossASleep)
 {
     DWORD before = platform::TimeGetTime();
