@@ -291,7 +291,10 @@ TEST(TitleScenes, AnOpeningMovieThatCannotBeOpenedReachesTheTitleAfter31And15Fra
     EXPECT_EQ(transition, -1) << "without a transition";
     EXPECT_EQ(
         CountContaining(run.log, "CSceneOpMovieで、movie/dorvmovie_high.mpgの読み込みに失敗しました。:"), 1);
-    EXPECT_EQ(CountContaining(run.log, "dorvmovie_high.mpg"), 1);
+    // The player's own line of the failed open, and nothing more in the
+    // frames that follow.
+    EXPECT_EQ(CountContaining(run.log, "メディアファイルが開けない"), 1);
+    EXPECT_EQ(CountContaining(run.log, "dorvmovie_high.mpg"), 2);
 }
 
 TEST(TitleScenes, TheOpeningMovieIsSkippedByKey5Or6OrAClick)
