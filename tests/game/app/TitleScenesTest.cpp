@@ -2,7 +2,7 @@
 // game through the run harness, on the demo data: their frame timings, their
 // pictures (each frame compared with the same picture drawn here by the kit's
 // own routines from the demo's files), their input, and where they lead.
-#include "AppHarness.h"
+#include "DemoRunSupport.h"
 
 #include "draw/CFastPlane.h"
 #include "effect/quad/ScreenPlane.h"
@@ -26,37 +26,13 @@
 namespace {
 
 using apptest::AppHarness;
+using apptest::FirstFrameOf;
+using apptest::GameLog;
 using apptest::SRun;
+using apptest::StartAt;
+using apptest::UseDemoData;
 
 constexpr int kEnter = 28, kX = 45, kLeft = 203, kRight = 205;
-
-// The run folder reads the demo data's folders (the movie only when asked).
-void UseDemoData(AppHarness& h, bool movie = true)
-{
-    const std::filesystem::path demo = BuildPath("demo-out");
-    for (const char* top : {"data", "sound", "movie"}) {
-        std::filesystem::remove_all(h.Dir() / top);
-        if (movie || std::string(top) != "movie")
-            std::filesystem::create_directory_symlink(demo / top, h.Dir() / top);
-    }
-}
-
-// The game starts at `scene` instead of the logo.
-void StartAt(AppHarness& h, int scene, std::function<void(CAppMain&)> setUp = {})
-{
-    h.afterSetUp = [scene, setUp](CAppMain& app) {
-        if (setUp) setUp(app);
-        if (app.GetSceneControl()) app.GetSceneControl()->JumpScene(scene);
-    };
-}
-
-// The first frame that shows `scene`, or -1.
-int FirstFrameOf(const SRun& run, int scene)
-{
-    for (std::size_t i = 0; i < run.frames.size(); ++i)
-        if (run.frames[i].scene == scene) return static_cast<int>(i);
-    return -1;
-}
 
 // A 640 x 480 plane of the screen's format, drawn by `draw`.
 struct SPicture
@@ -91,16 +67,6 @@ int Transition(CAppMain& app)
 {
     CSceneTransiter* t = app.GetTransiter();
     return t->IsTransiting() ? t->GetEffect() : -1;
-}
-
-// The error log without the line of the sound plug-in, which the demo data
-// does not have.
-std::vector<std::string> GameLog(const SRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& l : run.log)
-        if (l.find("CAudioPlugin::InitPlugin") == std::string::npos) lines.push_back(l);
-    return lines;
 }
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& part)
