@@ -47,9 +47,8 @@ CAppMain* CSceneTitle::App()
 
 int& CSceneTitle::Selected()
 {
-    static int none = 0;
     ISceneOwner* owner = GetOutClass();
-    if (!owner) return none = 0;
+    if (!owner) return m_nUnownedSelected;
     int& selected = owner->GetSceneMemory().titleSelected;
     // A value from outside 0-3 would index past the items.
     if (selected < 0 || selected >= kItems) selected = 0;

@@ -58,4 +58,6 @@ class CSceneTitle : public CBaseScene
     CRootCounter pulse;
     int quitCount = 0;
     int frameRate = 30;
+    // The selection of a title without an owner (and so without the scenes' memory).
+    int m_nUnownedSelected = 0;
 };
