@@ -1,8 +1,10 @@
 """The pictures from start-up to the title menu: the logo (kzb with alpha),
 the opening demo's background and its tall text picture (kzb), the title
-background, the debug grid and the title menu's four items (sprite set 0)."""
+background, the debug grid and the title menu's four items (sprite set 0);
+and the opening demo's sound (sound entry 0)."""
 
 from pictures import KEY, bmp, convert, font_file, out, run
+import sounds
 
 # The title menu's items in sprite order: new game, load, gallery, quit.
 TITLE_ITEMS = ["はじめから", "つづきから", "ギャラリー", "おわる"]
@@ -118,4 +120,11 @@ def title_menu(stage, tools):
     convert(*args, *bmp(out(stage, "data/images/sprite/title_menu.bmp")))
 
 
-JOBS = [logo, opdemo, title, debug_grid, title_menu]
+def opening_sound(stage, tools):
+    """Sound entry 0, the opening demo's: five seconds of a low, slowly
+    trembling tone that fades in and out."""
+    sounds.sox_new(out(stage, "sound/system/sys_opening.wav"), "synth", "5", "sine", "220", "tremolo", "2", "40",
+                   "fade", "q", "0.8", "5", "1.5", "vol", "0.4")
+
+
+JOBS = [logo, opdemo, title, debug_grid, title_menu, opening_sound]
