@@ -36,7 +36,7 @@ class CSceneTransiter
     int OnDraw(CPlaneBase* plane);
 
     bool IsTransiting() const { return m_bTransiting; }
-    // The transition routine of the last BeginTransit.
+    // The routine of the last transition begun.
     int GetEffect() const { return m_nEffect; }
     // The saved pictures: 1 the old screen, 2 the new scene's first picture.
     CPlaneBase* GetPlane(int index) const;
