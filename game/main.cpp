@@ -8,6 +8,7 @@
 #include "app/StartupArgs.h"
 #include "app/TimeBase.h"
 #include "game/app/CAppMain.h"
+#include "game/app/MenuResources.h"
 #include "platform/Sdl.h"
 
 #include <cstddef>
@@ -97,6 +98,8 @@ int main(int argc, char** argv)
             // of their own, which would show as leaks of unloaded code if the
             // last window's release shut the video down before the exit.
             platform::AcquireVideo();
+            // The window class's menu.
+            platform::RegisterMenuResource(menu::kMenuName, menu::MainMenu());
             CGameWindow app;
             app.Run();
         }

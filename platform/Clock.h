@@ -2,6 +2,7 @@
 
 #include "platform/Types.h"
 
+#include <atomic>
 #include <string>
 
 // Time for the kit: a monotonic millisecond clock truncated to 32 bits (it
@@ -61,6 +62,26 @@ class FakeClock : public ClockSource
     DWORD m_now;
     DWORD m_slept = 0;
     DWORD m_spun = 0;
+};
+
+// A clock for recording a play that a test replays: like the fake clock,
+// its time moves only by what is slept, so the game sees exactly the times it
+// will see under the run harness; each sleep also waits in real time until
+// the real clock has caught up with the paced time, so a person can play.
+// Safe to read from any thread.
+class PacedClock : public ClockSource
+{
+  public:
+    explicit PacedClock(DWORD start = 0);
+    DWORD NowMs() override { return m_now.load(); }
+    void SleepMs(DWORD ms) override;
+    // A busy wait's turn counts as a millisecond slept.
+    void Spin() override;
+
+  private:
+    const DWORD m_start;
+    std::atomic<DWORD> m_now;
+    const long long m_realStartMs; // the real clock when the paced one started
 };
 
 // Local date and time as the error log prints them: "MM/DD/YY" and "HH:MM:SS".

@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import gallery_demo  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 import title_demo  # noqa: E402
@@ -33,10 +34,6 @@ ARCHIVES = {
 
 # Text files stored in the scrambled form.
 SCRAMBLED = ["data/interface/name_define.txt"]
-
-# Backgrounds that get thumbnails in the sample list.
-THUMBNAILS = ["data/images/bg/bg_court.bmp", "data/images/bg/bg_corridor.bmp", "data/images/bg/bg_office.bmp"]
-
 
 def to_sjis(src, dst):
     with open(src, "rb") as f:
@@ -80,8 +77,8 @@ def main():
     shutil.rmtree(stage, ignore_errors=True)
     os.makedirs(stage)
 
-    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS + title_demo.JOBS, stage, tools)
-    run_all([lambda s, t: pictures.thumbnails(s, t, THUMBNAILS)] + sounds.LATE_JOBS, stage, tools)
+    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS + gallery_demo.JOBS + title_demo.JOBS, stage, tools)
+    run_all(gallery_demo.LATE_JOBS + sounds.LATE_JOBS, stage, tools)
     texts(demo, stage)
 
     for rel in SCRAMBLED:

@@ -500,14 +500,6 @@ def sprites(stage, tools):
                 *bmp(out(stage, f"data/images/sprite/spark{i}.bmp")))
 
 
-def thumbnails(stage, tools, sources):
-    """Thumbnails of the backgrounds (the sample list), 160 x 120."""
-    for src in sources:
-        name = os.path.splitext(os.path.basename(src))[0]
-        convert(os.path.join(stage, src), "-resize", "160x120!",
-                *bmp(out(stage, f"data/images/sample/sam_{name}.bmp")))
-
-
 EVIDENCE = {
     "clock": "fill #fdfdf6 stroke #3a3a3a stroke-width 3 circle 48,48 48,82 "
              "stroke-width 4 line 48,48 26,48 stroke-width 3 line 48,48 48,22",

@@ -24,6 +24,8 @@ constexpr int kScreenBpp = 16;
 constexpr const char* kReaderPlugin = "sound/plugin/sound.dll";
 constexpr int kDebugTextX = 400;
 constexpr int kDebugTextY = 0;
+// Frames the mouse reports nothing after a box or dialog closed.
+constexpr int kModalMouseGuard = 15;
 
 // Copies up to `count` elements of a list into an array, the rest left as is.
 template <class T, class U> void CopyInto(T* to, int count, const std::vector<U>& from)
@@ -73,6 +75,19 @@ int CAppMain::WriteSaveFile()
     m_SaveData.CG.assign(m_abyCG, m_abyCG + kCGCount);
     m_SaveData.DisplayMode = m_nDisplayMode;
     return m_SaveFile.Save(m_SaveData);
+}
+
+void CAppMain::QuitGame()
+{
+    if (m_lpApp) m_lpApp->Invalidate();
+}
+
+void CAppMain::AfterModalUi()
+{
+    // The keys held when the box closed read as held, not as pushed, and
+    // the click that closed it does not reach the scene.
+    if (m_lpKeys) m_lpKeys->Input();
+    m_Mouse.SetGuardTime(kModalMouseGuard);
 }
 
 void CAppMain::ClearGameState()

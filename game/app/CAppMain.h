@@ -7,12 +7,14 @@
 #include "draw/CMouseLayer.h"
 #include "file/CPlaneLoaderBase.h"
 #include "game/app/CMyMenu.h"
+#include "game/app/IMenuOwner.h"
 #include "game/audio/CAudioManager.h"
 #include "game/object/IObjectOwner.h"
 #include "game/save/CDemonstration.h"
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"
 #include "game/scene/CSceneTransiter.h"
+#include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/scene/SSceneMemory.h"
 #include "game/input/CMyKey.h"
@@ -42,7 +44,7 @@ class CTextFastPlane;
 //   app.RunTearDown();
 // The ten steps of a frame are protected virtual operations called in their
 // fixed order by RunFrame.
-class CAppMain : public CAppFrame, public ISceneOwner
+class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
 {
   public:
     static constexpr int kCGCount = CSaveData::kCGCount;
@@ -81,9 +83,13 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CGameObject* GetObjectValue(int i);
 
     // The menu's requests; the scene that acts on one clears it.
-    void RequestTitle() { m_byTitleRequest = 1; }
-    void RequestSave() { m_bySaveRequest = 1; }
-    void RequestLoad() { m_byLoadRequest = 1; }
+    void RequestTitle() override { m_byTitleRequest = 1; }
+    void RequestSave() override { m_bySaveRequest = 1; }
+    void RequestLoad() override { m_byLoadRequest = 1; }
+    // ---- the rest of what the menu asks (IMenuOwner)
+    void QuitGame() override;
+    void AfterModalUi() override;
+    CMyMenu& GetMenu() { return m_Menu; }
     // FLAG 32 zero bytes, DATA 256 zero bytes, the heard topics empty.
     void ClearGameState();
     // The snapshot of the save data back into the game state.
@@ -104,13 +110,14 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CMouseLayer* GetMouseLayer() override { return &m_MouseLayer; }
     CFrameRateTimer* GetFrameTimer() override { return &m_FrameTimer; }
     CSaveData* GetSaveData() override { return &m_SaveData; }
+    IGameState* GetGameState() override { return &m_GameState; }
 
-    CFastDraw* GetScreen() { return m_lpScreen.get(); }
+    CFastDraw* GetScreen() override { return m_lpScreen.get(); }
     CSceneControl* GetSceneControl() { return m_lpSceneControl.get(); }
     CDemonstration& GetDemonstration() { return m_Demonstration; }
     CRand& GetRand() { return m_Rand; }
     int GetDisplayMode() const { return m_nDisplayMode; }
-    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    void SetDisplayMode(int mode) override { m_nDisplayMode = mode; }
 
     // ---- the game state
     int m_nStoryNo = 1;
@@ -180,6 +187,34 @@ class CAppMain : public CAppFrame, public ISceneOwner
         CAppMain& m_app;
     };
 
+    // The game state as the menu scenes see it, answered from the fields above.
+    class CGameState : public IGameState
+    {
+      public:
+        explicit CGameState(CAppMain& app) : m_app(app) {}
+        int& StoryNo() override { return m_app.m_nStoryNo; }
+        int& HighestStoryNo() override { return m_app.m_SaveData.highestStory; }
+        int& Chapter() override { return m_app.m_nChapter; }
+        int& Part() override { return m_app.m_nPart; }
+        int& Line() override { return m_app.m_nLine; }
+        int& StoryCounter(int index) override { return m_app.m_nStoryCounter[index & 1]; }
+        bool IsPictureUnlocked(int mark) override
+        {
+            return mark >= 0 && mark < kCGCount && m_app.m_abyCG[mark] != 0;
+        }
+        int& GalleryPicture() override { return m_app.m_nGalleryPicture; }
+        int& GalleryLeft() override { return m_app.m_nGalleryLeft; }
+        bool IsTitleRequest() override { return m_app.m_byTitleRequest != 0; }
+        void ClearTitleRequest() override { m_app.m_byTitleRequest = 0; }
+        void SetDebugFlag(bool on) override { m_app.m_byDebugFlag = on ? 1 : 0; }
+        bool IsDebugFlag() override { return m_app.m_byDebugFlag != 0; }
+        void ClearGameState() override { m_app.ClearGameState(); }
+        void RestoreGameState() override { m_app.RestoreGameState(); }
+
+      private:
+        CAppMain& m_app;
+    };
+
     void LoadSaveFile();
     void LoadDefinitionLists();
 
@@ -206,6 +241,7 @@ class CAppMain : public CAppFrame, public ISceneOwner
     CSaveFile m_SaveFile;
     SSceneMemory m_SceneMemory;
     CObjectOwner m_ObjectOwner{*this};
+    CGameState m_GameState{*this};
 
     // Run's own objects, made by set-up and released by tear-down.
     smart_ptr<CPlaneBase> m_lpPointerPlane;

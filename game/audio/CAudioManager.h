@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/audio/IAudioManagerListener.h"
 #include "game/audio/SAudioOptions.h"
 #include "sound/CAudioMixer.h"
 #include "sound/CBGMLoader.h"
@@ -26,7 +27,9 @@
 //
 // The loaders' lists are loaded by the owner (its start-up), which also sets
 // the music loader's streaming switch and the effect loader's request mark.
-// Main thread only.
+// Every request is told to the installed listener (IAudioManagerListener.h).
+// Main thread only. The calls the sound settings make are virtual, so a
+// test can watch them.
 class CAudioManager
 {
   public:
@@ -49,15 +52,15 @@ class CAudioManager
     int PlayBGM(int n);
     int PlayBGMOnce(int n);
     // Plays the last music started again (nothing before the first).
-    int ReplayBGM();
-    int StopBGM();
+    virtual int ReplayBGM();
+    virtual int StopBGM();
     // Fades the music's mixer line (the wave output, which carries every
     // sound, or the CD line) out over ms until ResetBGMVolume.
     int FadeOutBGM(int ms);
     int ResetBGMVolume();
     // Sets the current music's sound to volume (hundredths of a decibel);
     // in CD mode the line gets the music volume option instead.
-    int SetBGMVolume(int volume);
+    virtual int SetBGMVolume(int volume);
 
     // ---- voices
     int VoiceLoad(int n);
@@ -66,14 +69,14 @@ class CAudioManager
     bool IsVoicePlaying(int n);
     // Releases the loaded voices of level 0 or below, so that they load again
     // (with the present volume) on next use.
-    void ReleaseVoices();
+    virtual void ReleaseVoices();
 
     // ---- sounds
     int SoundLoad(int n);
     int PlaySound(int n);
     int StopSound(int n);
     bool IsSoundPlaying(int n);
-    void ReleaseSounds();
+    virtual void ReleaseSounds();
 
     // ---- sound effects (they start at the effect loader's next step)
     int SELoad(int n);
@@ -84,7 +87,7 @@ class CAudioManager
     int StopSE(int n);
     // Starts every requested effect now.
     void FlushSE();
-    void ReleaseSEs();
+    virtual void ReleaseSEs();
 
     CCDDA& GetCDDA() { return m_cdda; }
     smart_ptr<CBGMLoader> GetBGMLoader() { return m_lpBGMLoader; }
@@ -101,6 +104,10 @@ class CAudioManager
     static int VolumeToHundredthsDb(int v);
 
   private:
+    // Tells the listener of an outside request for its lifetime's scope; the
+    // requests made while it lives are the manager's own and are not told.
+    class CRequest;
+
     CAudioManager(const CAudioManager&) = delete;
     CAudioManager& operator=(const CAudioManager&) = delete;
 
@@ -124,5 +131,6 @@ class CAudioManager
     int m_nCurrentSound = -1;
     int m_nCurrentSE = -1;
     int m_nOpenedDrive = 0;
+    int m_nRequestDepth = 0;
     SAudioOptions m_options;
 };

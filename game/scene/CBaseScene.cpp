@@ -3,6 +3,7 @@
 #include "game/input/CMyMouse.h"
 #include "game/scene/CSceneControl.h"
 #include "game/scene/CSceneTransiter.h"
+#include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 
 void CBaseScene::ReturnScene()
@@ -41,4 +42,17 @@ void CBaseScene::LeaveWithoutTransition(Leave request, int scene)
         control->ExitScene();
         break;
     }
+}
+
+bool CBaseScene::IsTitleRequested()
+{
+    IGameState* state = GetOutClass() ? GetOutClass()->GetGameState() : nullptr;
+    return state && state->IsTitleRequest();
+}
+
+void CBaseScene::BackToTitle(CPlaneBase* plane)
+{
+    if (IGameState* state = GetOutClass() ? GetOutClass()->GetGameState() : nullptr)
+        state->ClearTitleRequest();
+    LeaveWithTransition(plane, 25, Leave::Jump, 3);
 }

@@ -30,4 +30,10 @@ class CBaseScene : public CScene, public mediator<ISceneOwner>
                              int guard = kSceneChangeGuard);
     // A scene change without a transition: only the request.
     void LeaveWithoutTransition(Leave request, int scene = 0);
+
+    // The menu's back-to-title request answered: the request cleared, then a
+    // jump to the title (3) with transition 25 and the usual mouse guard.
+    void BackToTitle(CPlaneBase* plane);
+    // The menu's back-to-title request is set (false without a game state).
+    bool IsTitleRequested();
 };

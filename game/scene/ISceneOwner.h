@@ -6,6 +6,7 @@
 class CAudioManager;
 class CFastPlane;
 class CFrameRateTimer;
+class IGameState;
 class CGameObject;
 class CMouseLayer;
 class CMyKey;
@@ -41,4 +42,6 @@ class ISceneOwner
     virtual CSaveData* GetSaveData() = 0;
     // A new game object of the type, kept by the object registry; null when none is made.
     virtual CGameObject* CreateObject(int type) = 0;
+    // The game state the menu scenes read and set; null when the owner keeps none.
+    virtual IGameState* GetGameState() { return nullptr; }
 };

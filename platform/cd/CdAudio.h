@@ -8,9 +8,12 @@
 // - Positions and lengths are MSF words: minutes in the low byte, seconds in
 //   the next byte, frames (75 a second) in the third.
 // - OpenCdAudio(drive) opens the drive with that letter ('\0': the default CD
-//   drive) and answers null when there is none. This machine has no CD drive:
-//   the production system answers null for every drive. A test installs a
-//   system of its own (FakeCdAudio.h) with SetCdAudioSystem.
+//   drive, the first one) and answers null when there is none or it holds no
+//   readable disc. The production system plays the machine's drives by
+//   reading their digital audio into the mixer's CD line
+//   (platform/cd/StreamedCdDrive.h); the drives get the letters from "D:" on
+//   in the order of their device paths. A test installs a system of its own
+//   (FakeCdAudio.h) with SetCdAudioSystem.
 // - Every open drive has its own device id, 1 or more.
 // - Play(from, to, window) plays from `from` up to `to` (kToEnd: to the end of
 //   the disc). When it gets there, MM_MCINOTIFY with MCI_NOTIFY_SUCCESSFUL and
@@ -22,6 +25,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -70,9 +74,16 @@ class CdAudioSystem
   public:
     virtual ~CdAudioSystem() = default;
     virtual std::unique_ptr<CdAudioDrive> Open(char driveLetter) = 0;
+    // The letters of the CD drives, in order.
+    virtual std::string DriveLetters() = 0;
+    // Whether the letter (any case) names one of them; nothing is opened.
+    virtual bool HasDrive(char driveLetter);
 };
 
 std::unique_ptr<CdAudioDrive> OpenCdAudio(char driveLetter);
+std::string CdAudioDriveLetters();
+// Whether the installed system has a CD drive of the letter (A to Z, any case).
+bool IsCdAudioDrive(char driveLetter);
 // Installs a system for OpenCdAudio; null restores the production one. The
 // caller keeps the object alive while it is installed.
 void SetCdAudioSystem(CdAudioSystem* system);

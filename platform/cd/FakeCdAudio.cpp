@@ -93,6 +93,14 @@ FakeCdAudio::FakeCdAudio(std::string driveLetters, std::vector<DWORD> trackLengt
 
 FakeCdAudio::~FakeCdAudio() = default;
 
+bool FakeCdAudio::HasDrive(char driveLetter)
+{
+    if (driveLetter == '\0') return false;
+    for (char c : m_strDrives)
+        if ((c | 0x20) == (driveLetter | 0x20)) return true;
+    return false;
+}
+
 std::unique_ptr<CdAudioDrive> FakeCdAudio::Open(char driveLetter)
 {
     ++m_nOpenAttempts;

@@ -38,6 +38,9 @@ class FakeCdAudio : public CdAudioSystem
     ~FakeCdAudio() override;
 
     std::unique_ptr<CdAudioDrive> Open(char driveLetter) override;
+    std::string DriveLetters() override { return m_strDrives; }
+    // The letters given (any case); not the default drive '\0'.
+    bool HasDrive(char driveLetter) override;
 
     void SetFaults(const Faults& faults) { m_faults = faults; }
     // Moves the play position on; reaching the end of the range stops the

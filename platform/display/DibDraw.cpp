@@ -66,6 +66,7 @@ bool ReadDibHeader(const BYTE* info, std::size_t infoSize, DibHeader* out)
 
     switch (h.bitCount) {
     case 1:
+    case 2:
     case 4:
     case 8:
     case 16:
@@ -180,6 +181,10 @@ class RowDecoder
         case 1:
             for (int c = from; c < to; ++c)
                 *out++ = m_palette[(row[c >> 3] >> (7 - (c & 7))) & 1];
+            break;
+        case 2:
+            for (int c = from; c < to; ++c)
+                *out++ = m_palette[(row[c >> 2] >> (6 - 2 * (c & 3))) & 3];
             break;
         case 4:
             for (int c = from; c < to; ++c)

@@ -27,7 +27,7 @@ struct DibHeader
     int height = 0;       // number of rows, > 0
     int storedHeight = 0; // the height as stored: negative for rows stored top row first
     bool topDown = false;
-    int bitCount = 0; // 1, 4, 8, 16, 24 or 32
+    int bitCount = 0; // 1, 2, 4, 8, 16, 24 or 32
     DWORD compression = kBiRgb;
     // Where the red, green and blue bits of a 16- or 32-bit pixel are (16
     // bits without masks: 5-5-5; 32 bits without masks: blue in byte 0).

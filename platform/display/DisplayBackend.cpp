@@ -17,6 +17,7 @@ class SdlBackend final : public DisplayBackend
   public:
     bool DeviceAvailable() override { return true; }
     bool EmulationRefused() override { return false; }
+    bool DefaultDriverRefused() override { return false; }
 
     PixelFormat DesktopFormat() override
     {
@@ -58,6 +59,7 @@ class SdlBackend final : public DisplayBackend
     }
 
     bool AllowsStep(const DisplayDevice&, int) override { return true; }
+    bool AllowsFullScreenDepth(const DisplayDevice&, int) override { return true; }
     bool AllowsSurface(const DisplayDevice&) override { return true; }
     int PitchPadding(const DisplayDevice&) override { return 0; }
 

@@ -28,15 +28,21 @@ class DisplayBackend
     // Whether the emulation-only device was refused, so that the device runs
     // on the default driver.
     virtual bool EmulationRefused() = 0;
+    // Whether the default driver refuses to start too, so that no device can
+    // be had.
+    virtual bool DefaultDriverRefused() = 0;
     // The desktop's pixel format; 32 bits blue first when it cannot be asked
     // or has none of the formats a picture can have.
     virtual PixelFormat DesktopFormat() = 0;
     // Puts the window into desktop full screen, or back into a window; true
     // for a window without a place on screen. false when refused.
     virtual bool SetFullScreen(HWND hwnd, bool fullScreen) = 0;
-    // Whether the device may take a step of a display change (one of
-    // DisplayDevice::RefusedStep).
+    // Whether the device may take a step of a display change or of clipping
+    // to the window (one of DisplayDevice::RefusedStep).
     virtual bool AllowsStep(const DisplayDevice& device, int step) = 0;
+    // Whether the device may enter full screen at the depth (the modes it
+    // has are the device's to say; this only refuses more of them).
+    virtual bool AllowsFullScreenDepth(const DisplayDevice& device, int bitsPerPixel) = 0;
     // Whether the device may make a surface now.
     virtual bool AllowsSurface(const DisplayDevice& device) = 0;
     // Bytes the device adds to every surface row beyond what the row needs.

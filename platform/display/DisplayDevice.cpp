@@ -3,10 +3,12 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/Screen.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -23,8 +25,9 @@ bool FormatOfSetting(PixelFormat* format)
     {
         const char* name;
         PixelFormat format;
-    } kNames[] = {{"565", kFormat565},     {"555", kFormat555},       {"bgr24", kFormatBgr24},
-                  {"rgb24", kFormatRgb24}, {"bgrx32", kFormatBgrx32}, {"rgbx32", kFormatRgbx32}};
+    } kNames[] = {{"palette8", kFormatPalette8}, {"565", kFormat565},     {"555", kFormat555},
+                  {"bgr24", kFormatBgr24},       {"rgb24", kFormatRgb24}, {"bgrx32", kFormatBgrx32},
+                  {"rgbx32", kFormatRgbx32}};
     for (const auto& n : kNames) {
         if (name == n.name) {
             *format = n.format;
@@ -62,9 +65,24 @@ PixelFormat DisplayDevice::GetWindowFormat()
     return GetDisplayBackend().DesktopFormat();
 }
 
-bool DisplayDevice::IsEmulationRefused() const
+bool DisplayDevice::StartDriver(bool emulationOnly)
 {
-    return GetDisplayBackend().EmulationRefused();
+    // The system's backend has one kind of device, which both drivers give.
+    DisplayBackend& backend = GetDisplayBackend();
+    return emulationOnly ? !backend.EmulationRefused() : !backend.DefaultDriverRefused();
+}
+
+DisplayDevice::ClipFailure DisplayDevice::ClipToWindow(Surface* primary, HWND hwnd)
+{
+    DisplayBackend& backend = GetDisplayBackend();
+    if (!backend.AllowsStep(*this, kRefuseMakeClipper)) return ClipFailure::MakeClipper;
+    if (!backend.AllowsStep(*this, kRefuseClipperWindow)) return ClipFailure::SetWindow;
+    if (primary == nullptr || !backend.AllowsStep(*this, kRefuseAttachClipper))
+        return ClipFailure::AttachToSurface;
+    // The primary is the window's own picture: it never reaches outside the
+    // client area, so the clipper has nothing more to keep.
+    (void)hwnd;
+    return ClipFailure::None;
 }
 
 bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, int height)
@@ -80,9 +98,14 @@ bool DisplayDevice::SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, i
 
 bool DisplayDevice::SetFullScreenMode(int width, int height, int bitsPerPixel)
 {
-    if (!GetDisplayBackend().AllowsStep(*this, kRefuseFullScreenMode) || width <= 0 || height <= 0)
+    DisplayBackend& backend = GetDisplayBackend();
+    if (!backend.AllowsStep(*this, kRefuseFullScreenMode) || width <= 0 || height <= 0 ||
+        !backend.AllowsFullScreenDepth(*this, bitsPerPixel))
         return false;
     switch (bitsPerPixel) {
+    case 8:
+        SetDisplayMode(width, height, kFormatPalette8);
+        return true;
     case 16:
         SetDisplayMode(width, height, kFormat565);
         return true;
@@ -106,7 +129,7 @@ bool DisplayDevice::RestoreDisplayMode()
 
 bool DisplayDevice::ShowPrimary(Surface* primary, int width, int height, const RECT& rect)
 {
-    if (primary == nullptr || m_hWnd == nullptr) return false;
+    if (primary == nullptr || m_hWnd == nullptr || width <= 0 || height <= 0) return false;
     PixelFormat format;
     if (!primary->GetDesc(&format, nullptr, nullptr)) return false;
     if (width > primary->Width()) width = primary->Width();
@@ -114,8 +137,29 @@ bool DisplayDevice::ShowPrimary(Surface* primary, int width, int height, const R
     BYTE* bits = nullptr;
     int pitch = 0;
     if (primary->Lock(&bits, &pitch) != LockResult::Ok) return false;
-    const bool shown = m_presenter.Present(m_hWnd, bits, pitch, width, height, format, rect);
-    primary->Unlock();
+    bool shown = false;
+    if (format == kFormatPalette8) {
+        // The indices are looked up in the system palette, as the display
+        // would; the picture then goes to the window as 32-bit pixels.
+        std::vector<std::uint32_t> colours(256, 0);
+        std::vector<PaletteEntry> entries(256, PaletteEntry{0, 0, 0, 0});
+        GetSystemPalette(entries.data());
+        for (int i = 0; i < 256; ++i)
+            colours[i] = static_cast<std::uint32_t>(entries[i].red) << 16 |
+                         static_cast<std::uint32_t>(entries[i].green) << 8 | entries[i].blue;
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const BYTE* row = bits + static_cast<std::ptrdiff_t>(y) * pitch;
+            for (int x = 0; x < width; ++x)
+                picture[static_cast<std::size_t>(y) * width + x] = colours[row[x]];
+        }
+        primary->Unlock();
+        shown = m_presenter.Present(m_hWnd, reinterpret_cast<const BYTE*>(picture.data()), width * 4, width,
+                                    height, kFormatBgrx32, rect);
+    } else {
+        shown = m_presenter.Present(m_hWnd, bits, pitch, width, height, format, rect);
+        primary->Unlock();
+    }
     return shown;
 }
 

@@ -14,9 +14,11 @@
 // window the device cooperates with (ShowPrimary).
 //
 // Modes: in a window the picture has the window format (the desktop's, or
-// the one the setting VMO_DISPLAY_FORMAT names: 565, 555, bgr24, rgb24,
-// bgrx32, rgbx32); full screen is the desktop covered by the window, with the
-// picture scaled into it, in the format of the depth asked for.
+// the one the setting VMO_DISPLAY_FORMAT names: palette8, 565, 555, bgr24,
+// rgb24, bgrx32, rgbx32); full screen is the desktop covered by the window,
+// with the picture scaled into it, in the format of the depth asked for. An
+// 8-bit mode is shown through the system palette (platform/display/Screen.h):
+// each pixel of the primary is an index into it.
 //
 // What the system answers (whether a device can be made, the desktop's
 // format, full screen, refused steps and surfaces) comes from the display
@@ -28,6 +30,10 @@ class DisplayDevice
   public:
     // A device, or null when the display cannot be used.
     static std::unique_ptr<DisplayDevice> Create();
+    // Starts the device on the emulation-only driver (drawing in ordinary
+    // memory) or on the default one; false when the display backend refuses
+    // that driver.
+    bool StartDriver(bool emulationOnly);
 
     // Sets the display mode; the process's screen (platform/display/Screen.h) then
     // reports its format. Surfaces made before keep their own format.
@@ -48,8 +54,8 @@ class DisplayDevice
     // Windowed: the window shows the picture at its size; the mode becomes
     // width x height in the window format. false when refused.
     bool SetCooperativeLevel(HWND hwnd, bool fullScreen, int width, int height);
-    // The full-screen mode of a depth: 16 bits 565, 24 bits blue first, 32
-    // bits blue first. Other depths are not offered: false.
+    // The full-screen mode of a depth: 8 bits with a palette, 16 bits 565, 24
+    // bits blue first, 32 bits blue first. Other depths are not offered: false.
     bool SetFullScreenMode(int width, int height, int bitsPerPixel);
     // Back to the window format; false when refused.
     bool RestoreDisplayMode();
@@ -62,6 +68,12 @@ class DisplayDevice
     // nothing could be shown (no real window, a format without a texture).
     bool ShowPrimary(Surface* primary, int width, int height, const RECT& rect);
 
+    // The steps of keeping the primary's picture to the window's client area
+    // (a clipper made, given the window, attached to the primary), and the
+    // one that was refused.
+    enum class ClipFailure { None, MakeClipper, SetWindow, AttachToSurface };
+    ClipFailure ClipToWindow(Surface* primary, HWND hwnd);
+
     ~DisplayDevice();
     DisplayDevice(const DisplayDevice&) = delete;
     DisplayDevice& operator=(const DisplayDevice&) = delete;
@@ -72,11 +84,10 @@ class DisplayDevice
         kRefuseFullScreenMode = 2,
         kRefuseWindowedLevel = 4,
         kRefuseRestore = 8,
+        kRefuseMakeClipper = 16,
+        kRefuseClipperWindow = 32,
+        kRefuseAttachClipper = 64,
     };
-    // Whether the device runs on the hardware driver because the
-    // emulation-only device could not be made (the display backend answers;
-    // the system's backend has only one kind of device, so it never does).
-    bool IsEmulationRefused() const;
 
   private:
     DisplayDevice() = default;

@@ -22,6 +22,12 @@ void FakeDisplayBackend::SetEmulationRefused(bool refused)
     m_bEmulationRefused = refused;
 }
 
+void FakeDisplayBackend::SetDefaultDriverRefused(bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bDefaultDriverRefused = refused;
+}
+
 void FakeDisplayBackend::SetCreateFails(const DisplayDevice* device, bool fails)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -38,6 +44,15 @@ void FakeDisplayBackend::SetRefused(const DisplayDevice* device, int steps)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_faults[device].refused = steps;
+}
+
+void FakeDisplayBackend::SetRefusedDepth(const DisplayDevice* device, int bitsPerPixel, bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (refused)
+        m_faults[device].refusedDepths.insert(bitsPerPixel);
+    else
+        m_faults[device].refusedDepths.erase(bitsPerPixel);
 }
 
 void FakeDisplayBackend::SetLost(const Surface* surface, bool lost)
@@ -94,6 +109,12 @@ bool FakeDisplayBackend::EmulationRefused()
     return m_bEmulationRefused;
 }
 
+bool FakeDisplayBackend::DefaultDriverRefused()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bDefaultDriverRefused;
+}
+
 PixelFormat FakeDisplayBackend::DesktopFormat()
 {
     return SdlDisplayBackend().DesktopFormat();
@@ -108,6 +129,12 @@ bool FakeDisplayBackend::AllowsStep(const DisplayDevice& device, int step)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return (Of(&device).refused & step) == 0;
+}
+
+bool FakeDisplayBackend::AllowsFullScreenDepth(const DisplayDevice& device, int bitsPerPixel)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return Of(&device).refusedDepths.count(bitsPerPixel) == 0;
 }
 
 bool FakeDisplayBackend::AllowsSurface(const DisplayDevice& device)

@@ -1,6 +1,7 @@
 #include "platform/display/Presenter.h"
 
 #include "platform/display/PictureViewport.h"
+#include "platform/ui/ImGuiHost.h"
 
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
@@ -19,6 +20,9 @@ struct Viewport
     RECT dest;
     SIZE picture;
     SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    SDL_Rect target; // in the renderer's pixels
 };
 
 struct Viewports
@@ -33,12 +37,13 @@ Viewports& TheViewports()
     return *viewports;
 }
 
-void RecordViewport(HWND hwnd, SDL_Window* window, const RECT& dest, int width, int height)
+void RecordViewport(HWND hwnd, SDL_Window* window, const RECT& dest, int width, int height,
+                    SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target)
 {
     {
         Viewports& v = TheViewports();
         std::lock_guard<std::mutex> guard(v.lock);
-        v.byWindow[hwnd] = Viewport{dest, SIZE{width, height}, window};
+        v.byWindow[hwnd] = Viewport{dest, SIZE{width, height}, window, renderer, texture, target};
     }
     // Mouse positions are mapped through the same rectangle.
     const PictureViewport picture{dest, width, height};
@@ -109,6 +114,19 @@ bool ReadWindowPixels(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width,
     return true;
 }
 
+bool DrawLastPicture(HWND hwnd)
+{
+    Viewport viewport;
+    {
+        Viewports& v = TheViewports();
+        std::lock_guard<std::mutex> guard(v.lock);
+        auto it = v.byWindow.find(hwnd);
+        if (it == v.byWindow.end() || it->second.texture == nullptr) return false;
+        viewport = it->second;
+    }
+    return SDL_RenderCopy(viewport.renderer, viewport.texture, nullptr, &viewport.target) == 0;
+}
+
 WindowPresenter::~WindowPresenter()
 {
     Reset();
@@ -170,18 +188,24 @@ bool WindowPresenter::Present(HWND hwnd, const BYTE* bits, int pitch, int width,
 
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return false;
-    const RECT fit = FitPicture(outW, outH, width, height);
+    // In a window with a menu the strip takes the top rows; the UI draws it
+    // (and in full screen its strip over the picture) before the picture is
+    // shown.
+    const int top = PictureTopOffset(hwnd);
+    const RECT fit = FitPicture(outW, outH, top, width, height, true).picture;
     const SDL_Rect dest{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (SDL_RenderCopy(renderer, m_lpTexture, nullptr, &dest) != 0) return false;
-    SDL_RenderPresent(renderer);
 
     // The viewport in window coordinates (those of mouse events), which
     // differ from the renderer's pixels on scaled desktops.
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window, &winW, &winH);
-    RecordViewport(hwnd, window, FitPicture(winW, winH, width, height), width, height);
+    RecordViewport(hwnd, window, FitPicture(winW, winH, top, width, height, true).picture, width, height,
+                   renderer, m_lpTexture, dest);
+    DrawUiOverlay(hwnd);
+    SDL_RenderPresent(renderer);
     return true;
 }
 

@@ -41,6 +41,10 @@ HWND FindPresentedWindow(SDL_Window* window);
 // cannot be read.
 bool ReadWindowPixels(HWND hwnd, std::vector<std::uint32_t>* pixels, int* width, int* height);
 
+// Draws the window's last picture again where the last present put it (the
+// UI's modal loops show it under a box); false when there is none.
+bool DrawLastPicture(HWND hwnd);
+
 class WindowPresenter
 {
   public:

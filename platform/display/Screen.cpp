@@ -8,11 +8,35 @@
 
 namespace platform {
 namespace {
+std::array<PaletteEntry, 256> DefaultPalette()
+{
+    // The fixed colours every 8-bit display keeps at both ends.
+    static const BYTE kLow[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                     {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                     {192, 220, 192}, {166, 202, 240}};
+    static const BYTE kHigh[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                      {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                      {0, 255, 255},   {255, 255, 255}};
+    std::array<PaletteEntry, 256> p{};
+    for (int i = 0; i < 10; ++i) {
+        p[i] = PaletteEntry{kLow[i][0], kLow[i][1], kLow[i][2], 0};
+        p[246 + i] = PaletteEntry{kHigh[i][0], kHigh[i][1], kHigh[i][2], 0};
+    }
+    for (int i = 0; i < 216; ++i)
+        p[10 + i] = PaletteEntry{static_cast<BYTE>(i / 36 * 51), static_cast<BYTE>(i / 6 % 6 * 51),
+                                 static_cast<BYTE>(i % 6 * 51), 0};
+    for (int i = 0; i < 20; ++i) {
+        const BYTE level = static_cast<BYTE>(12 * (i + 1));
+        p[226 + i] = PaletteEntry{level, level, level, 0};
+    }
+    return p;
+}
+
 struct ScreenState
 {
     std::mutex lock;
     PixelFormat format = kFormatBgrx32;
-    std::array<PaletteEntry, 256> palette{};
+    std::array<PaletteEntry, 256> palette = DefaultPalette();
 };
 ScreenState& State()
 {
@@ -54,6 +78,13 @@ void SetScreenFormat(const PixelFormat& format)
     ScreenState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     s.format = format;
+}
+
+void GetSystemPalette(PaletteEntry* entries256)
+{
+    ScreenState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::copy(s.palette.begin(), s.palette.end(), entries256);
 }
 
 void SetSystemPalette(const PaletteEntry* entries, int count)

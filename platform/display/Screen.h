@@ -35,5 +35,11 @@ void SetScreenFormat(const PixelFormat& format);
 // Sets the system palette (an 8-bit mode shows it). count entries from 0;
 // the others become black.
 void SetSystemPalette(const PaletteEntry* entries, int count);
+// The 256 entries of the system palette, whatever the mode. Until a palette
+// is set it is the default one of an 8-bit display: the 20 fixed colours at
+// 0-9 and 246-255, a 6 x 6 x 6 colour cube (channel levels 0, 51, 102, 153,
+// 204, 255; red slowest) at 10-225 and a ramp of 20 greys (level 12 x (i + 1)
+// for i = 0..19) at 226-245.
+void GetSystemPalette(PaletteEntry* entries256);
 
 } // namespace platform

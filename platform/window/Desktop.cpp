@@ -4,6 +4,7 @@
 
 #include "platform/display/PictureViewport.h"
 #include "platform/display/Presenter.h"
+#include "platform/ui/Menu.h"
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
 
@@ -60,8 +61,8 @@ class SdlBackend final : public DesktopBackend
     // while it draws.
     std::vector<RECT> OwnedWindowRects(HWND) override { return {}; }
 
-    // The game has no menu strip yet.
-    int MenuHeight() override { return 0; }
+    // The strip's height once the program has a menu.
+    int MenuHeight() override { return MenuStripHeight(); }
 };
 
 std::atomic<DesktopBackend*> g_installed{nullptr};

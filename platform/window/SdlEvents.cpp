@@ -1,5 +1,7 @@
 #include "platform/window/SdlEvents.h"
 
+#include "platform/ui/ImGuiHost.h"
+
 #include "platform/Thread.h"
 #include "platform/input/KeyScanCodes.h"
 #include "platform/window/MessageQueue.h"
@@ -183,8 +185,12 @@ void PumpSdlEvents()
         if (!windows.empty()) Activate(windows.front());
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        // What the menu strip or an open menu uses is no message of the window.
+        if (UiTakesEvent(e)) continue;
         TranslateEvent(e);
+    }
+    RunOpenMenu();
 }
 
 void RequestActivationOnPump()

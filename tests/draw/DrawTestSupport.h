@@ -146,6 +146,21 @@ inline void PutPixel(CFastPlane& plane, int x, int y, std::vector<BYTE> px)
     plane.Unlock();
 }
 
+// Fills rectangle r of a 15-bit plane (the back plane of an 8-bit display,
+// a memory plane whose fill colour cannot be set) with a colour.
+inline void Fill555(CFastPlane& plane, const RECT& r, COLORREF c)
+{
+    ASSERT_EQ(plane.GetSurfaceType(), 4);
+    const WORD v =
+        static_cast<WORD>((GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5 | GetBValue(c) >> 3);
+    ASSERT_EQ(plane.Lock(), 0);
+    SSurfaceInfo* info = plane.GetSurfaceInfo();
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x)
+            std::memcpy(info->lpBits + y * info->lPitch + x * 2, &v, 2);
+    plane.Unlock();
+}
+
 inline std::vector<BYTE> GetPixel(CFastPlane& plane, int x, int y)
 {
     const int n = BytesOfType(plane.GetSurfaceType());

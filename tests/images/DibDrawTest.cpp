@@ -192,6 +192,17 @@ TEST(DrawDIBits, PaletteIndexesPastTheTableAreBlack)
     ExpectRows(c, {{0x102030, 0x405060, 0, 0}});
 }
 
+TEST(DrawDIBits, TwoBitRowsReadFromTheHighBits)
+{
+    // Indices 3 0 1 2 in the first byte (11 00 01 10 = 0xC6), then 2 1 in the
+    // high half of the second.
+    std::vector<BYTE> info = InfoHeader(6, 1, 2);
+    Append(info, Table({0x000000, 0x0000FF, 0x00FF00, 0xFF0000}));
+    Canvas c(6, 1);
+    EXPECT_EQ(c.Draw(info, {0xC6, 0x90, 0, 0}), 1);
+    ExpectRows(c, {{0xFF0000, 0x000000, 0x0000FF, 0x00FF00, 0x00FF00, 0x0000FF}});
+}
+
 TEST(DrawDIBits, OneAndFourBitRowsReadFromTheHighBits)
 {
     std::vector<BYTE> info1 = InfoHeader(10, 1, 1);
@@ -280,7 +291,7 @@ TEST(ReadDibHeader, RefusesHeadersThatDoNotDescribeADrawableBitmap)
         {"width 0", InfoHeader(0, 2, 24)},
         {"negative width", InfoHeader(-2, 2, 24)},
         {"height 0", InfoHeader(2, 0, 24)},
-        {"2 bits per pixel", InfoHeader(2, 2, 2)},
+        {"3 bits per pixel", InfoHeader(2, 2, 3)},
         {"run-length 8 at 4 bits", InfoHeader(2, 2, 4, platform::kBiRle8)},
         {"run-length 4 at 8 bits", InfoHeader(2, 2, 8, platform::kBiRle4)},
         {"run-length top-down", InfoHeader(2, -2, 8, platform::kBiRle8)},

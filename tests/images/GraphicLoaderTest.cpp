@@ -214,8 +214,7 @@ TEST(GraphicLoaderBitmap, PaletteNamesTheSystemColoursAroundTheBitmaps)
     const Case cases[] = {
         {8, 256, 236}, // only the first 236 fit between the system colours
         {8, 16, 16},   // a short table gives only what it holds
-        {4, 16, 16},
-        {1, 2, 2},
+        {4, 16, 16},   {2, 4, 4}, {1, 2, 2},
     };
     for (const Case& k : cases) {
         MemoryFile f(PaletteBitmap(k.bitCount, k.inTable));

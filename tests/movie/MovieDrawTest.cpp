@@ -2,9 +2,14 @@
 // keeping the aspect and centring, and the pictures the streaming player
 // draws there as a screen layer, in a 32-bit and a 565 display.
 #include "MovieKitSupport.h"
+#include "draw/CDirectDraw.h"
+#include "movie/CMovieAVI.h"
 #include "movie/CMovieDS.h"
 #include "movie/MovieDraw.h"
 #include "platform/movie/MoviePlayer.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace moviekit;
 using namespace movietest;
@@ -143,4 +148,138 @@ TEST_F(MovieDrawTest, TheLayerDrawsWhereTheArithmeticSays)
             EXPECT_TRUE(IsFill(320, 240));
         }
     }
+}
+
+namespace {
+
+// The 640 x 480 pixels of the back plane (32-bit display) and of a DIB, as
+// 0xRRGGBB words.
+std::vector<DWORD> BackPixels(CFastPlane& back)
+{
+    std::vector<DWORD> out;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::vector<BYTE> px = drawtest::GetPixel(back, x, y);
+            out.push_back(static_cast<DWORD>(px[2]) << 16 | static_cast<DWORD>(px[1]) << 8 | px[0]);
+        }
+    return out;
+}
+
+std::vector<DWORD> DibPixels(CDIB32& dib)
+{
+    std::vector<DWORD> out;
+    const SSurfaceInfo* info = dib.GetDIB32BasePtr()->GetSurfaceInfo();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            DWORD v = 0;
+            std::memcpy(&v, info->lpBits + static_cast<std::ptrdiff_t>(y) * info->lPitch + 4 * x, 4);
+            out.push_back(v & 0xFFFFFF);
+        }
+    return out;
+}
+
+struct Placement
+{
+    const char* what;
+    int tw, th, x, y;
+    bool stretch, aspect, center;
+};
+const Placement kPlacements[] = {
+    {"stretched, aspect kept, centred", 640, 480, 0, 0, true, true, true},
+    {"stretched out of shape at (7, 5)", 500, 300, 7, 5, true, false, false},
+    {"1:1 centred", 640, 480, 0, 0, false, true, true},
+    {"cut to a smaller target", 100, 90, 30, 40, false, false, false},
+};
+
+} // namespace
+
+// Both players are layers of every screen of the thread: the frame they put
+// on the DirectDraw screen's plane (through its DIB) is the frame they put on
+// the fast screen's back plane.
+TEST_F(MovieDrawTest, AFrameOnTheDirectDrawScreensPlaneEqualsTheFrameOnTheBackPlane)
+{
+    Display(7);
+    CDirectDraw draw1;
+    ASSERT_TRUE(draw1.SetDisplayMode(640, 480, platform::kFormatBgrx32));
+    CDIB32* plane = draw1.GetPlane();
+    platform::FakeClock clock(5000);
+    platform::SetClockSource(&clock);
+    auto showBoth = [&](const Placement& p, int vw, int vh) {
+        ClearBack();
+        ASSERT_EQ(plane->GetDIB32BasePtr()->Clear(0x00FF00, nullptr), 0);
+        DrawLayers();
+        draw1.GetLayerList()->DrawLayers(&draw1);
+        const std::vector<DWORD> back = BackPixels(*m_lpScreen->GetSecondary());
+        const std::vector<DWORD> dib = DibPixels(*plane);
+        // Where the arithmetic puts the frame, worked out here.
+        RECT r{p.x, p.y, p.x + std::min(vw, p.tw), p.y + std::min(vh, p.th)};
+        if (p.stretch && p.aspect) {
+            const int dw = vw * p.th / vh <= p.tw ? vw * p.th / vh : p.tw;
+            const int dh = vw * p.th / vh <= p.tw ? p.th : vh * p.tw / vw;
+            r = RECT{p.x + (p.tw - dw) / 2, p.y + (p.th - dh) / 2, p.x + (p.tw - dw) / 2 + dw,
+                     p.y + (p.th - dh) / 2 + dh};
+        } else if (p.stretch) {
+            r = RECT{p.x, p.y, p.x + p.tw, p.y + p.th};
+        } else if (p.center && vw <= p.tw && vh <= p.th) {
+            r = RECT{p.x + (p.tw - vw) / 2, p.y + (p.th - vh) / 2, p.x + (p.tw - vw) / 2 + vw,
+                     p.y + (p.th - vh) / 2 + vh};
+        }
+        std::size_t inside = 0, outsideDrawn = 0, differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+                const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                inside += in && dib[i] != 0x00FF00u;
+                outsideDrawn += !in && dib[i] != 0x00FF00u;
+                differ += back[i] != dib[i];
+            }
+        EXPECT_EQ(outsideDrawn, 0u) << p.what;
+        EXPECT_GT(inside, static_cast<std::size_t>((r.right - r.left) * (r.bottom - r.top)) * 9 / 10)
+            << p.what;
+        // Copied 1:1 the two are the same pixels; stretched, each plane
+        // kind steps through the frame by its own rule.
+        if (!p.stretch) {
+            EXPECT_EQ(differ, 0u) << p.what;
+        }
+    };
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(p.what);
+        {
+            CMovieDS movie;
+            ASSERT_EQ(movie.Open(Kit(GetKitFixtures().wide).c_str()), 0);
+            movie.SetSize(p.tw, p.th, p.stretch);
+            movie.SetPos(p.x, p.y);
+            movie.GetAspectFlag() = p.aspect;
+            movie.GetCenterFlag() = p.center;
+            ASSERT_EQ(movie.Play(), 0);
+            ASSERT_TRUE(movie.GetMoviePlayer()->WaitForDecoded(10000));
+            showBoth(p, 320, 180);
+            movie.Stop();
+        }
+        {
+            CMovieAVI movie;
+            ASSERT_EQ(movie.Open(Kit(GetKitFixtures().aviSilent).c_str()), 0);
+            movie.SetSize(p.tw, p.th, p.stretch);
+            movie.SetPos(p.x, p.y);
+            movie.GetAspectFlag() = p.aspect;
+            movie.GetCenterFlag() = p.center;
+            movie.GetDrawFlag() = true;
+            ASSERT_EQ(movie.Play(), 0);
+            clock.Advance(400);
+            showBoth(p, 160, 120);
+            movie.Stop();
+        }
+    }
+    // The draw flag clear: the DirectDraw screen's plane is left alone too.
+    CMovieDS movie;
+    ASSERT_EQ(movie.Open(Kit(GetKitFixtures().wide).c_str()), 0);
+    movie.SetSize(640, 480, true);
+    movie.GetDrawFlag() = false;
+    ASSERT_EQ(movie.Play(), 0);
+    ASSERT_EQ(plane->GetDIB32BasePtr()->Clear(0x00FF00, nullptr), 0);
+    draw1.GetLayerList()->DrawLayers(&draw1);
+    const std::vector<DWORD> dib = DibPixels(*plane);
+    EXPECT_EQ(std::count(dib.begin(), dib.end(), 0x00FF00u), 640 * 480);
+    movie.Stop();
+    platform::SetClockSource(nullptr);
 }

@@ -39,6 +39,21 @@ TEST(Clock, RealClockMovesForwardAcrossASleep)
     EXPECT_GE(static_cast<DWORD>(platform::TimeGetTime() - before), 5u);
 }
 
+TEST(Clock, PacedClockMovesOnlyBySleepsAndKeepsPaceWithTheRealClock)
+{
+    const DWORD realBefore = platform::TimeGetTime();
+    platform::PacedClock paced(0xFFFFFFF0u);
+    platform::SetClockSource(&paced);
+    EXPECT_EQ(platform::TimeGetTime(), 0xFFFFFFF0u);
+    EXPECT_EQ(platform::TimeGetTime(), 0xFFFFFFF0u) << "reading does not move it";
+    platform::SleepMs(0x10);
+    platform::SleepMs(0x10);
+    EXPECT_EQ(platform::TimeGetTime(), 0x10u); // wraps modulo 2^32
+    platform::SetClockSource(nullptr);
+    EXPECT_GE(static_cast<DWORD>(platform::TimeGetTime() - realBefore), 0x20u)
+        << "the sleeps waited for the real clock";
+}
+
 namespace {
 // True when text is three two-digit numbers joined by sep ("12/27/04").
 bool ThreePairs(const std::string& text, char sep)

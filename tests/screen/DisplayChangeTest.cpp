@@ -3,8 +3,11 @@
 // display types the modes give.
 #include "ScreenTestSupport.h"
 #include "app/AppWindow.h"
+#include "draw/CDirectDrawBaseM.h"
+#include "draw/CWindowClipper.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/Clock.h"
+#include "platform/display/Screen.h"
 #include "fakes/PlatformFakes.h"
 
 #include <cstdlib>
@@ -263,4 +266,126 @@ TEST(DisplayChangeWithoutDevice, NothingNeedingTheDeviceWorks)
     EXPECT_NE(line.find("CDirectDrawBaseM::InitializeでCoCreateInstanceに失敗"), std::string::npos) << line;
     EXPECT_FALSE(std::getline(in, line)) << line;
     std::remove(log.c_str());
+}
+
+// The device starts on the emulation-only driver, else on the default one;
+// when that is refused too there is no device.
+TEST(DisplayStartUp, EmulationOnlyThenTheDefaultDriver)
+{
+    struct Case
+    {
+        const char* what;
+        bool emulationRefused;
+        bool defaultRefused;
+        bool device;
+        bool emulationFlag;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"emulation starts", false, false, true, true, {}},
+        {"emulation refused", true, false, true, false, {}},
+        {"both refused", true, true, false, false, {"CDirectDrawBaseM::InitializeでHAL初期化に失敗"}},
+        // The default driver is not tried while emulation starts.
+        {"only the default refused", false, true, true, true, {}},
+    };
+    const std::string log = ScratchPath("screen-startup-ErrorLog.txt");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::remove(log.c_str());
+        Err.SetFileName(log);
+        {
+            ThreadApp app;
+            FakeDisplay().SetEmulationRefused(k.emulationRefused);
+            FakeDisplay().SetDefaultDriverRefused(k.defaultRefused);
+            CDirectDrawBaseM dd(true);
+            FakeDisplay().SetEmulationRefused(false);
+            FakeDisplay().SetDefaultDriverRefused(false);
+            EXPECT_EQ(dd.Get() != nullptr, k.device);
+            EXPECT_EQ(dd.IsEmulationOnly(), k.emulationFlag);
+        }
+        Err.SetFileName(ScratchPath("test-ErrorLog.txt"));
+        EXPECT_EQ(ErrorLogMessages(log), k.log);
+    }
+    std::remove(log.c_str());
+}
+
+TEST(DisplayStartUp, TheScreenReportsTheRefusedEmulationAndWorksOnTheDefaultDriver)
+{
+    ThreadApp app;
+    FakeDisplay().SetEmulationRefused(true);
+    CFastDraw screen;
+    FakeDisplay().SetEmulationRefused(false);
+    ASSERT_NE(screen.GetDirectDraw(), nullptr);
+    EXPECT_TRUE(screen.IsEmulationRefused());
+    EXPECT_EQ(screen.DoChangeDisplay(false), 0);
+}
+
+// Each refused step of the window clipper gives its result and line, and the
+// windowed mode that needed it is not set.
+TEST_F(DisplayChange, ClipperStepsRefused)
+{
+    struct Case
+    {
+        int refused;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Refused::kRefuseMakeClipper, 2, "CWindowClipper::ClipでClipper構築失敗"},
+        {Refused::kRefuseClipperWindow, 3, "CWindowClipper::ClipでhWNDをセットできない"},
+        {Refused::kRefuseAttachClipper, 4, "CWindowClipper::ClipでSetClipperに失敗"},
+        // The first refused step ends the clip.
+        {Refused::kRefuseMakeClipper | Refused::kRefuseAttachClipper, 2,
+         "CWindowClipper::ClipでClipper構築失敗"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        Refuse(0);
+        ASSERT_EQ(m_lpScreen->ChangeDisplay(false, 64, 48, 16), 0);
+        std::remove(m_strLog.c_str());
+        Refuse(k.refused);
+        CWindowClipper clipper;
+        EXPECT_EQ(clipper.Clip(m_lpScreen->GetPrimary(), GetAppHWnd()), k.result);
+        EXPECT_EQ(clipper.GetWindow(), nullptr);
+        EXPECT_EQ(LogMessages(), (std::vector<std::string>{k.line}));
+
+        std::remove(m_strLog.c_str());
+        EXPECT_EQ(m_lpScreen->DoChangeDisplay(false), 2);
+        EXPECT_EQ(LogMessages(),
+                  (std::vector<std::string>{k.line, "CFastDraw::TestDisplayModeでClipに失敗",
+                                            "CFastDraw::BeginChangeDisplay～EndChangeDisplayに失敗"}));
+        // Full screen has no clipper.
+        std::remove(m_strLog.c_str());
+        EXPECT_EQ(m_lpScreen->ChangeDisplay(true, 64, 48, 16), 0);
+        EXPECT_TRUE(m_lpScreen->IsFullScreen());
+        EXPECT_EQ(LogMessages(), std::vector<std::string>{});
+    }
+    Refuse(0);
+    CWindowClipper clipper;
+    EXPECT_EQ(clipper.Clip(m_lpScreen->GetPrimary(), GetAppHWnd()), 0);
+    EXPECT_EQ(clipper.GetWindow(), GetAppHWnd());
+}
+
+// 8 bits per pixel: a palette primary, a 15-bit back plane and the palette
+// plane between them, in full screen and in a window whose setting asks for
+// it; a refused mode falls back to the window format.
+TEST_F(DisplayChange, EightBitModesUseThePalettePath)
+{
+    ASSERT_EQ(m_lpScreen->ChangeDisplay(true, 64, 48, 8), 0);
+    EXPECT_TRUE(m_lpScreen->IsFullScreen());
+    EXPECT_EQ(m_lpScreen->GetPrimarySurfaceType(), 2);
+    EXPECT_EQ(m_lpScreen->GetSecondary()->GetSurfaceType(), 4);
+    int planes = 0, bits = 0;
+    ASSERT_TRUE(platform::GetScreenDeviceCaps(&planes, &bits));
+    EXPECT_EQ(bits, 8);
+    setenv("VMO_DISPLAY_FORMAT", "palette8", 1);
+    ASSERT_EQ(m_lpScreen->ChangeDisplay(false, 64, 48, 16), 0);
+    EXPECT_FALSE(m_lpScreen->IsFullScreen());
+    EXPECT_EQ(m_lpScreen->GetPrimarySurfaceType(), 2);
+    unsetenv("VMO_DISPLAY_FORMAT");
+
+    Refuse(Refused::kRefuseFullScreenMode);
+    ASSERT_EQ(m_lpScreen->ChangeDisplay(true, 64, 48, 8), 0);
+    EXPECT_FALSE(m_lpScreen->IsFullScreen());
+    EXPECT_EQ(m_lpScreen->GetPrimarySurfaceType(), 7);
 }

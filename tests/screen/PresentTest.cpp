@@ -4,9 +4,12 @@
 #include "ScreenTestSupport.h"
 #include "app/AppWindow.h"
 #include "draw/CAfterLayer.h"
+#include "draw/CDIBDraw.h"
+#include "draw/CDirectDraw.h"
 #include "draw/CHDCLayer.h"
 #include "draw/CLayer.h"
 #include "draw/DrawTestSupport.h"
+#include "platform/display/Screen.h"
 #include "platform/Clock.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/Window.h"
@@ -399,5 +402,91 @@ TEST_F(PresentTest, ARepaintAfterAReactivationChecksTheSurfacesFirst)
         ASSERT_NE(screen.GetPrimary()->GetSurface(), nullptr);
         EXPECT_FALSE(screen.GetPrimary()->GetSurface()->IsLost());
         EXPECT_EQ(Rows(*screen.GetPrimary()), Rows(*screen.GetSecondary()));
+    });
+}
+
+namespace {
+// A layer that records the planes its default slots hand to OnDraw.
+template <class Base> class Targets : public Base
+{
+  public:
+    explicit Targets(std::vector<CPlaneBase*>* seen) : m_lpSeen(seen) {}
+    void OnDraw(CPlaneBase* dst) override { m_lpSeen->push_back(dst); }
+
+  private:
+    std::vector<CPlaneBase*>* m_lpSeen;
+};
+} // namespace
+
+// A layer joins its list in every screen object the thread has, is drawn
+// there through the slot of the screen's kind onto that screen's plane, and
+// leaves all of them.
+TEST_F(PresentTest, LayersJoinEveryScreenKindOfTheThreadAndDrawOntoItsPlane)
+{
+    RunInApp([](BodyApp&) {
+        CDirectDraw draw1;
+        CFastDraw screen;
+        CDIBDraw draw2;
+        ASSERT_EQ(screen.ChangeDisplay(false, kWidth, kHeight, 16), 0);
+        ASSERT_EQ(draw2.Create(8, 8), 0);
+        std::vector<CPlaneBase*> seen;
+        {
+            Targets<CLayer> plain(&seen);
+            Targets<CLayer> disabled(&seen);
+            disabled.SetEnable(false);
+            Targets<CHDCLayer> hdc(&seen);
+            Targets<CAfterLayer> after(&seen);
+
+            draw1.GetLayerList()->DrawLayers(&draw1);
+            screen.GetLayerList()->DrawLayers(&screen);
+            draw2.GetLayerList()->DrawLayers(&draw2);
+            EXPECT_EQ(seen,
+                      (std::vector<CPlaneBase*>{draw1.GetPlane(), screen.GetSecondary(), draw2.GetPlane()}));
+            seen.clear();
+            draw1.GetAfterLayerList()->DrawLayers(&draw1);
+            draw2.GetAfterLayerList()->DrawLayers(&draw2);
+            EXPECT_EQ(seen, (std::vector<CPlaneBase*>{draw1.GetPlane(), draw2.GetPlane()}));
+            EXPECT_FALSE(draw1.GetHDCLayerList()->IsEmpty());
+            EXPECT_FALSE(draw2.GetHDCLayerList()->IsEmpty());
+            // A null screen gives OnDraw a null plane.
+            seen.clear();
+            plain.OnDrawDraw1(nullptr);
+            plain.OnDrawDraw2(nullptr);
+            EXPECT_EQ(seen, (std::vector<CPlaneBase*>{nullptr, nullptr}));
+        }
+        for (CLayerList* list : {draw1.GetLayerList(), draw1.GetHDCLayerList(), draw1.GetAfterLayerList(),
+                                 screen.GetLayerList(), screen.GetHDCLayerList(), screen.GetAfterLayerList(),
+                                 draw2.GetLayerList(), draw2.GetHDCLayerList(), draw2.GetAfterLayerList()})
+            EXPECT_TRUE(list->IsEmpty());
+    });
+}
+
+// On an 8-bit display a present puts on the primary the index of the palette
+// entry nearest to each colour of the back plane (sum of the channel
+// differences, 5-bit channels widened by 3 bits, the lower index on a tie).
+TEST_F(PresentTest, AnEightBitDisplayGetsTheNearestPaletteIndices)
+{
+    RunInApp([](BodyApp&) {
+        CFastDraw screen;
+        ASSERT_EQ(screen.ChangeDisplay(true, kWidth, kHeight, 8), 0);
+        ASSERT_EQ(screen.GetPrimarySurfaceType(), 2);
+        std::vector<platform::PaletteEntry> palette(256);
+        ASSERT_EQ(platform::GetSystemPaletteEntries(0, 256, palette.data()), 256);
+        for (COLORREF colour : {RGB(0x80, 0xFF, 0x00), RGB(0x10, 0x20, 0x30), RGB(0xFF, 0xFF, 0xFF)}) {
+            Fill555(*screen.GetSecondary(), RECT{0, 0, kWidth, kHeight}, colour);
+            screen.Present();
+            int best = 0, bestCost = 1 << 30;
+            for (int i = 0; i < 256; ++i) {
+                const int cost = std::abs((GetRValue(colour) >> 3 << 3) - palette[i].red) +
+                                 std::abs((GetGValue(colour) >> 3 << 3) - palette[i].green) +
+                                 std::abs((GetBValue(colour) >> 3 << 3) - palette[i].blue);
+                if (cost < bestCost) {
+                    best = i;
+                    bestCost = cost;
+                }
+            }
+            EXPECT_EQ(GetPixel(*screen.GetPrimary(), 5, 7), std::vector<BYTE>{static_cast<BYTE>(best)})
+                << std::hex << colour;
+        }
     });
 }

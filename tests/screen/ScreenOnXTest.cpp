@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/window/Desktop.h"
 #include "platform/display/Presenter.h"
+#include "platform/display/Screen.h"
 #include "platform/Sdl.h"
 
 #include <cstdio>
@@ -311,6 +312,73 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// Runs the test named by filter again inside xvfb-run (with a window manager
+// for full screen), the mode in the environment; expects it to pass.
+void RunOnX(const char* filter, const char* mode, const char* setting)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string suppressions = std::string(VMO_SOURCE_DIR) + "/scripts/lsan-system.supp";
+    // Full screen asks the window manager (evilwm) for the desktop.
+    const bool full = std::string(mode).find("full") != std::string::npos;
+    const std::string log = BuildPath(std::string("screen-on-x-") + mode + (setting ? setting : "") + ".log");
+    std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" +
+                          std::to_string(kScreenH) + "x24 -wr' sh -c '" +
+                          (full ? "evilwm -fn fixed & sleep 0.3; " : "") + "exec env SDL_VIDEODRIVER=x11 " +
+                          kModeVariable + "=" + mode;
+    if (setting) command += std::string(" VMO_DISPLAY_FORMAT=") + setting;
+    command += " LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0 \"" + self +
+               "\" --gtest_filter=" + filter + "' >'" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << mode << " " << (setting ? setting : "") << "\n" << ReadFile(log);
+}
+
+// On an 8-bit display the back plane reaches the screen through the palette:
+// every block of the picture shows the palette entry nearest to its colour
+// (the smallest sum of channel differences, 5-bit channels widened by 3 bits,
+// the lower index on a tie), in a window and in full screen.
+void PaletteOnX(BodyApp& app, bool fullScreen)
+{
+    CFastDraw screen;
+    ASSERT_EQ(screen.ChangeDisplay(fullScreen, 640, 480, fullScreen ? 8 : 16), 0);
+    ASSERT_EQ(screen.IsFullScreen(), fullScreen);
+    ASSERT_EQ(screen.GetPrimarySurfaceType(), 2);
+    for (int b = 0; b < 8; ++b)
+        Fill555(*screen.GetSecondary(),
+                RECT{(b % 4) * 160, (b / 4) * 240, (b % 4) * 160 + 160, (b / 4) * 240 + 240}, kBlocks[b]);
+    for (int i = 0; i < 6; ++i) {
+        app.PumpMessage();
+        screen.Present();
+        platform::SleepMs(20);
+    }
+    RECT view;
+    ASSERT_TRUE(platform::GetPresentViewport(app.GetHWnd(), &view, nullptr));
+    POINT origin{0, 0};
+    platform::GetClientOrigin(app.GetHWnd(), &origin);
+    std::vector<platform::PaletteEntry> palette(256);
+    ASSERT_EQ(platform::GetSystemPaletteEntries(0, 256, palette.data()), 256);
+    const Screenshot shot(
+        (std::filesystem::temp_directory_path() / ("vmo-screen-" + std::to_string(getpid()) + "-pal.raw"))
+            .string());
+    for (int b = 0; b < 8; ++b) {
+        const int r = GetRValue(kBlocks[b]) >> 3 << 3, g = GetGValue(kBlocks[b]) >> 3 << 3,
+                  bl = GetBValue(kBlocks[b]) >> 3 << 3;
+        int best = 0, bestCost = 1 << 30;
+        for (int i = 0; i < 256; ++i) {
+            const int cost = std::abs(r - palette[i].red) + std::abs(g - palette[i].green) +
+                             std::abs(bl - palette[i].blue);
+            if (cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+        }
+        const int w = view.right - view.left, h = view.bottom - view.top;
+        const int x = origin.x + view.left + ((b % 4) * 160 + 80) * w / 640;
+        const int y = origin.y + view.top + ((b / 4) * 240 + 120) * h / 480;
+        EXPECT_EQ(shot.At(x, y), (Rgb{palette[best].red, palette[best].green, palette[best].blue}))
+            << "block " << b;
+    }
+}
+
 } // namespace
 
 TEST(ScreenOnX, APictureAndAMovingCursorInARealWindowThenABrightnessRamp)
@@ -325,26 +393,20 @@ TEST(ScreenOnX, APictureAndAMovingCursorInARealWindowThenABrightnessRamp)
         RunInApp([&](BodyApp& app) { OnX(app, m == "full").Run(); });
         return;
     }
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string suppressions = std::string(VMO_SOURCE_DIR) + "/scripts/lsan-system.supp";
-    struct Run
-    {
-        const char* mode;
-        const char* setting;
-    };
-    for (const Run& run : {Run{"window", nullptr}, Run{"window", "565"}, Run{"full", nullptr}}) {
-        // Full screen asks the window manager (evilwm) for the desktop.
-        const bool full = std::string(run.mode) == "full";
-        const std::string log =
-            BuildPath(std::string("screen-on-x-") + run.mode + (run.setting ? run.setting : "") + ".log");
-        std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" +
-                              std::to_string(kScreenH) + "x24 -wr' sh -c '" +
-                              (full ? "evilwm -fn fixed & sleep 0.3; " : "") +
-                              "exec env SDL_VIDEODRIVER=x11 " + kModeVariable + "=" + run.mode;
-        if (run.setting) command += std::string(" VMO_DISPLAY_FORMAT=") + run.setting;
-        command += " LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0 \"" + self +
-                   "\" --gtest_filter=ScreenOnX.*' >'" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(status, 0) << run.mode << " " << (run.setting ? run.setting : "") << "\n" << ReadFile(log);
+    RunOnX("ScreenOnX.APicture*", "window", nullptr);
+    RunOnX("ScreenOnX.APicture*", "window", "565");
+    RunOnX("ScreenOnX.APicture*", "full", nullptr);
+}
+
+TEST(ScreenOnX, AnEightBitDisplayShowsThePalettesColours)
+{
+    const char* mode = std::getenv(kModeVariable);
+    if (mode != nullptr) {
+        ASSERT_TRUE(platform::AcquireVideo());
+        const std::string m = mode;
+        RunInApp([&](BodyApp& app) { PaletteOnX(app, m == "pal8-full"); });
+        return;
     }
+    RunOnX("ScreenOnX.AnEightBit*", "pal8-window", "palette8");
+    RunOnX("ScreenOnX.AnEightBit*", "pal8-full", nullptr);
 }

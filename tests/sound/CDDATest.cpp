@@ -328,6 +328,7 @@ TEST_F(CDDATest, AMissingDriveGetsTwoAttemptsAndOneMessage)
 
 TEST_F(CDDATest, ThisMachineHasNoDrive)
 {
+    if (!platform::CdAudioDriveLetters().empty()) GTEST_SKIP() << "this machine has a CD drive";
     InApp([&](BodyApp&) {
         LogCapture log("cd-none");
         CCDDA cd;

@@ -13,7 +13,12 @@ using namespace soundtest;
 // start when requested while it plays, and a fade-out of the wave line lowers
 // the captured level as the fade says: half way at half the time, silent at
 // the end.
-TEST_F(SoundTest, StreamedMusicLoopsWhileEffectsPlayAndFadesOut)
+// Plays through the real-time output: runs in a ctest entry of its own.
+class SoundRealTime : public SoundTest
+{
+};
+
+TEST_F(SoundRealTime, StreamedMusicLoopsWhileEffectsPlayAndFadesOut)
 {
     const std::string dir = WorkDir() + "/stream";
     std::filesystem::create_directories(dir);

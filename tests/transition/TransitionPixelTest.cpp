@@ -82,6 +82,17 @@ const PixelCase kCases[] = {
              for (int c = 0; c < kSrcW; c += 4)
                  p.Piece(c, r, c + 1, r + 1, x + c, y + r, k);
      }},
+    // Step 8 of the inward spiral: of every 4 x 4 group row 0 whole, rows 1
+    // and 2 in column 3, row 3 in columns 1-3; neighbouring cells make runs.
+    {"ordered runs", 46, 128, 2, 1,
+     [](Picture& p, int x, int y, bool k) {
+         static const bool kShown[4][4] = {{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 1, 1, 1}};
+         for (int r = 0; r < kSrcH; ++r)
+             for (int c = 0; c < kSrcW; ++c)
+                 if (kShown[r & 3][c & 3]) p.Piece(c, r, c + 1, r + 1, x + c, y + r, k);
+     }},
+    {"ordered whole rows", 47, 240, 2, 1,
+     [](Picture& p, int x, int y, bool k) { p.Piece(0, 0, 12, 6, x, y, k); }},
     // Columns with (c & 7) <= 1.
     {"blinds", 36, 32, 2, 1,
      [](Picture& p, int x, int y, bool k) {

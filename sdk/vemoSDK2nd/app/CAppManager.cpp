@@ -131,6 +131,23 @@ void CAppManager::ResetDraw1(CDirectDraw* draw)
         if (record.threadId == me && record.draw1 == draw) record.draw1 = nullptr;
 }
 
+void CAppManager::SetDraw2(CDIBDraw* draw)
+{
+    SHold hold;
+    if (SAppRecord* record = CurrentRecord())
+        record->draw2 = draw;
+    else
+        Err.Out("CAppManager::Addするのに空きが無い");
+}
+
+void CAppManager::ResetDraw2(CDIBDraw* draw)
+{
+    SHold hold;
+    const DWORD me = platform::CurrentThreadId();
+    for (SAppRecord& record : Registry().records)
+        if (record.threadId == me && record.draw2 == draw) record.draw2 = nullptr;
+}
+
 CAppBase* CAppManager::GetApp()
 {
     SHold hold;

@@ -28,6 +28,9 @@ class CAppManager
     // do.
     static void SetDraw1(CDirectDraw* draw);
     static void ResetDraw1(CDirectDraw* draw);
+    // The DIB screen (draw kind 2), as SetDraw1; the program never makes one.
+    static void SetDraw2(CDIBDraw* draw);
+    static void ResetDraw2(CDIBDraw* draw);
 
     // Null when the current thread has no application.
     static CAppBase* GetApp();

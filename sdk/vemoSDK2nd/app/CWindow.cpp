@@ -3,11 +3,14 @@
 #include "app/AppWindowState.h"
 #include "log/CErrorLog.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/window/Window.h"
 
 namespace {
 // A class is registered once per process, by the first window that needs one.
 bool g_bRegisterClass = true;
+// The menu resource the window class names.
+constexpr const char* kMenuName = "IDR_MENU";
 } // namespace
 
 CWindow::~CWindow()
@@ -29,7 +32,8 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
 
     if (g_bRegisterClass && !systemClass) {
         g_bRegisterClass = false;
-        m_bHasMenu = false; // the program carries no menu resource
+        // The class's menu is the program's resource "IDR_MENU", when it has one.
+        m_bHasMenu = platform::HasMenuResource(kMenuName);
         if (!platform::RegisterWindowClass(m_option.className, &CWindow::StaticWndProc)) {
             Err.Out("CWindow::CreateでRegisterClassEx失敗");
             return 1;
@@ -54,6 +58,7 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
         return 1;
     }
     m_hWnd = hWnd;
+    if (m_bHasMenu && !systemClass) platform::SetWindowMenu(hWnd, kMenuName);
 
     if (!m_bFullScreen && m_option.width != 0 && m_option.height != 0)
         SetWindowPos((screenWidth - m_option.width) >> 1, (screenHeight - m_option.height) >> 1);

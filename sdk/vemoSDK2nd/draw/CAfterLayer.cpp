@@ -1,13 +1,13 @@
 #include "draw/CAfterLayer.h"
 
-#include "draw/CFastDraw.h"
+#include "draw/CLayerList.h"
 
 CAfterLayer::CAfterLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetAfterLayerList()->Add(this);
+    CLayerList::Join(this, CLayerList::Kind::After);
 }
 
 CAfterLayer::~CAfterLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetAfterLayerList()->Remove(this);
+    CLayerList::Leave(this, CLayerList::Kind::After);
 }

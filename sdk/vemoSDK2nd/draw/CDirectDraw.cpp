@@ -20,5 +20,5 @@ bool CDirectDraw::SetDisplayMode(int width, int height, const platform::PixelFor
     if (!device) return false;
     device->SetDisplayMode(width, height, format);
     RefreshScreenBpp();
-    return true;
+    return m_Plane.Create(width, height) == 0;
 }

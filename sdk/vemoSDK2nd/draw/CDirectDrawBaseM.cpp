@@ -25,5 +25,16 @@ int CDirectDrawBaseM::Initialize(bool emulationOnly)
         Err.Out("CDirectDrawBaseM::InitializeでCoCreateInstanceに失敗");
         return 1;
     }
+    // Emulation only is tried first when asked for; when it is refused the
+    // default driver is the last attempt.
+    if (emulationOnly) {
+        if (m_lpDevice->StartDriver(true)) return 0;
+        m_bEmulationOnly = false;
+    }
+    if (!m_lpDevice->StartDriver(false)) {
+        Err.Out("CDirectDrawBaseM::InitializeでHAL初期化に失敗");
+        m_lpDevice.reset();
+        return 1;
+    }
     return 0;
 }

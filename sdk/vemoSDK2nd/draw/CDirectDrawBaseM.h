@@ -7,7 +7,9 @@ class DisplayDevice;
 }
 
 // The screen's display device and whether it was set up for emulation only
-// (drawing in ordinary memory, which is all the device here does).
+// (drawing in ordinary memory, which is all the device here does). The
+// emulation flag is cleared when the emulation-only driver was refused and
+// the device runs on the default one.
 class CDirectDrawBaseM
 {
   public:
@@ -18,7 +20,9 @@ class CDirectDrawBaseM
     CDirectDrawBaseM(const CDirectDrawBaseM&) = delete;
     CDirectDrawBaseM& operator=(const CDirectDrawBaseM&) = delete;
 
-    // Makes the device: 0, or 1 when it cannot be had (logged).
+    // Makes the device and starts it (emulation only first when asked, then
+    // the default driver): 0, or 1 when it cannot be had or neither driver
+    // starts (logged; no device then).
     int Initialize(bool emulationOnly);
 
     platform::DisplayDevice* Get() const { return m_lpDevice.get(); }

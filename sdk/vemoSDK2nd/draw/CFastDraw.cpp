@@ -15,6 +15,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // The menu strip's height; the platform answers 0 while the window has no
@@ -22,6 +23,30 @@ namespace {
 int MenuHeight()
 {
     return platform::GetMenuHeight();
+}
+
+// Copies the bytes of rectangle r (inside both planes, which have the same
+// layout) from src to dst; false when either cannot be locked.
+bool CopySurfaceRect(CFastPlane* dst, CFastPlane* src, const RECT& r)
+{
+    if (dst->Lock() != 0) return false;
+    if (src->Lock() != 0) {
+        dst->Unlock();
+        return false;
+    }
+    const SSurfaceInfo* d = dst->GetSurfaceInfo();
+    const SSurfaceInfo* s = src->GetSurfaceInfo();
+    const bool ok = d->bValid && s->bValid && r.right <= d->rcRect.right && r.bottom <= d->rcRect.bottom &&
+                    r.right <= s->rcRect.right && r.bottom <= s->rcRect.bottom;
+    if (ok) {
+        const std::size_t bytes = static_cast<std::size_t>(r.right - r.left);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            std::memcpy(d->lpBits + static_cast<std::ptrdiff_t>(y) * d->lPitch + r.left,
+                        s->lpBits + static_cast<std::ptrdiff_t>(y) * s->lPitch + r.left, bytes);
+    }
+    src->Unlock();
+    dst->Unlock();
+    return ok;
 }
 
 CWindow* AppWindow()
@@ -319,8 +344,14 @@ bool CFastDraw::PutRect(const RECT* rect, RECT* shown)
     src.bottom = std::min(src.bottom, static_cast<LONG>(height));
     if (src.right <= src.left || src.bottom <= src.top) return false;
     // The primary is the window's picture: the rectangle goes to the same
-    // place in it, in full screen as in a window.
-    if (m_Primary.CopyBltInner(source, src.left, src.top, &src) != 0) return false;
+    // place in it, in full screen as in a window. Palette indices are copied
+    // as they are (the surface copy; the pixel copies reach 8-bit planes only
+    // from 16-bit colours).
+    if (source == &m_PalettePlane) {
+        if (!CopySurfaceRect(&m_Primary, source, src)) return false;
+    } else if (m_Primary.CopyBltInner(source, src.left, src.top, &src) != 0) {
+        return false;
+    }
     *shown = src;
     return true;
 }
@@ -398,5 +429,5 @@ LRESULT CFastDraw::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM)
 
 bool CFastDraw::IsEmulationRefused()
 {
-    return m_DirectDraw.Get() && m_DirectDraw.Get()->IsEmulationRefused();
+    return m_DirectDraw.Get() && !m_DirectDraw.IsEmulationOnly();
 }

@@ -1,3 +1,4 @@
+#include "draw/blit/BltOutcome.h"
 #include "draw/CFastPlane.h"
 
 #include "log/CErrorLog.h"
@@ -497,10 +498,9 @@ int CFastPlane::CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect,
         const int srcType = source->m_nSurfaceType;
         if (!IsBlitSourceType(srcType)) return 0;
         // The worker answers -1 when the pair has none.
-        return CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType, x, y, srcRect,
-                             dstSize, clip) < 0
-                   ? 2
-                   : 0;
+        const int answer = CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType, x,
+                                         y, srcRect, dstSize, clip);
+        return PlaneResult(OutcomeOf(answer >= 0), srcType, m_nSurfaceType);
     });
 }
 
@@ -510,12 +510,11 @@ int CFastPlane::ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcR
     CFastPlane* source = AsFastPlane(src);
     return WithPlanesLocked(this, source, [&] {
         const int srcType = source->m_nSurfaceType;
-        if (HasColorKeyBltWorker(srcType, m_nSurfaceType)) {
+        const bool served = HasColorKeyBltWorker(srcType, m_nSurfaceType);
+        if (served)
             ColorKeyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType,
                               source->GetColorKey(), x, y, srcRect, dstSize, clip);
-            return 0;
-        }
-        return srcType != m_nSurfaceType ? 2 : 0;
+        return PlaneResult(OutcomeOf(served), srcType, m_nSurfaceType);
     });
 }
 

@@ -245,7 +245,22 @@ int CGraphicLoader::GetPalette(PALETTEENTRY* entries)
         entries[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0, PC_EXPLICIT};
         entries[246 + i] = PALETTEENTRY{static_cast<BYTE>(246 + i), 0, 0, PC_EXPLICIT};
     }
-    int count = h.bitCount == 1 ? 2 : h.bitCount == 4 ? 16 : h.bitCount == 8 ? 236 : 0;
+    // Colours from entry 10 on: 2, 4, 16 or 236 by the bit count.
+    int count = 0;
+    switch (h.bitCount) {
+    case 1:
+        count = 2;
+        break;
+    case 2:
+        count = 4;
+        break;
+    case 4:
+        count = 16;
+        break;
+    case 8:
+        count = 236;
+        break;
+    }
     // Only the colours the bitmap's table holds are read.
     if (count > h.colourCount) count = h.colourCount;
     for (int i = 10; i < 246; ++i) {

@@ -65,7 +65,7 @@ class CGraphicLoader
     // A 256-entry palette for a bitmap of up to 8 bits per pixel: entries 0-9
     // and 246-255 name the fixed system colours (red byte = index,
     // PC_EXPLICIT); from entry 10 the bitmap's colours (PC_RESERVED |
-    // PC_NOCOLLAPSE), at most 2, 16 or 236 of them for 1, 4 and 8 bits and no
+    // PC_NOCOLLAPSE), at most 2, 4, 16 or 236 of them for 1, 2, 4 and 8 bits and no
     // more than its table holds; the rest up to 245 zeroed. 0, 1 not a bitmap,
     // 2 more than 8 bits per pixel.
     virtual int GetPalette(PALETTEENTRY* entries);

@@ -1,13 +1,13 @@
 #include "draw/CHDCLayer.h"
 
-#include "draw/CFastDraw.h"
+#include "draw/CLayerList.h"
 
 CHDCLayer::CHDCLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetHDCLayerList()->Add(this);
+    CLayerList::Join(this, CLayerList::Kind::HDC);
 }
 
 CHDCLayer::~CHDCLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetHDCLayerList()->Remove(this);
+    CLayerList::Leave(this, CLayerList::Kind::HDC);
 }

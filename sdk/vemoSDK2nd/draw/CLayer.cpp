@@ -1,13 +1,13 @@
 #include "draw/CLayer.h"
 
-#include "draw/CFastDraw.h"
+#include "draw/CLayerList.h"
 
 CLayer::CLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetLayerList()->Add(this);
+    CLayerList::Join(this, CLayerList::Kind::Plain);
 }
 
 CLayer::~CLayer()
 {
-    if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->GetLayerList()->Remove(this);
+    CLayerList::Leave(this, CLayerList::Kind::Plain);
 }

@@ -2,15 +2,18 @@
 
 #include "platform/display/DrawContext.h"
 
+class CDIBDraw;
+class CDirectDraw;
 class CFastDraw;
 class CPlaneBase;
 
 // Something drawn onto the screen every frame, after the game has drawn the
 // frame and before the screen shows it (the frame-rate display, the mouse
 // cursor, text layers, movies). Each kind registers itself in one of the
-// screen's three layer lists (CLayer, CHDCLayer, CAfterLayer); the screen
-// draws the enabled layers of each list in order. What x and y mean is the
-// derived class's business.
+// screen's three layer lists (CLayer, CHDCLayer, CAfterLayer), in each screen
+// object the thread has (the DirectDraw screen, the fast screen, the DIB
+// screen); a screen draws the enabled layers of each list in order, through
+// the slot of its kind. What x and y mean is the derived class's business.
 class CLayerBase
 {
   public:
@@ -21,8 +24,14 @@ class CLayerBase
 
     // Drawing through a drawing context of the back plane (HDC layers).
     virtual void OnDrawHDC(HDC) {}
+    // Drawing onto a DirectDraw screen (draw kind 1): OnDraw with its plane
+    // (null for no screen).
+    virtual void OnDrawDraw1(CDirectDraw* screen);
     // Drawing onto a screen: OnDraw with its back plane.
     virtual void OnDrawFastDraw(CFastDraw* screen);
+    // Drawing onto a DIB screen (draw kind 2): OnDraw with its plane (null
+    // for no screen).
+    virtual void OnDrawDraw2(CDIBDraw* screen);
     // Drawing onto a plane.
     virtual void OnDraw(CPlaneBase*) {}
 

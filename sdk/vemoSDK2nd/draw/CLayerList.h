@@ -4,6 +4,8 @@
 
 #include <list>
 
+class CDIBDraw;
+class CDirectDraw;
 class CFastDraw;
 class CLayerBase;
 
@@ -19,10 +21,22 @@ class CLayerList
     bool IsEmpty() const { return m_layers.empty(); }
     void Clear() { m_layers.clear(); }
 
-    // OnDrawFastDraw of every enabled layer, in order.
+    // OnDrawFastDraw (OnDrawDraw1, OnDrawDraw2) of every enabled layer, in
+    // order.
     void DrawLayers(CFastDraw* screen);
+    void DrawLayers(CDirectDraw* screen);
+    void DrawLayers(CDIBDraw* screen);
     // OnDrawHDC of every enabled layer, in order.
     void DrawHDCLayers(HDC dc);
+
+    // The lists of a screen.
+    enum class Kind { Plain, HDC, After };
+    // Adds the layer to the list of that kind in each screen object the
+    // current thread has (DirectDraw, fast and DIB screens); Leave removes
+    // every entry of it from the same lists of the screens the thread has
+    // then.
+    static void Join(CLayerBase* layer, Kind kind);
+    static void Leave(CLayerBase* layer, Kind kind);
 
   private:
     std::list<CLayerBase*> m_layers;

@@ -1,13 +1,11 @@
 #include "file/CLineParser.h"
 
+#include "util/AsciiText.h"
+
 namespace {
 bool IsSeparator(char c)
 {
     return c == '\t' || c == ' ' || c == ',';
-}
-char Upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 } // namespace
 
@@ -23,12 +21,9 @@ bool CLineParser::MatchKeyword(const char* keyword)
 {
     if (m_lpCursor == nullptr || keyword == nullptr) return false;
     SkipSeparators();
-    std::size_t i = 0;
-    for (; keyword[i] != 0; ++i) {
-        // The text's terminating zero never equals a keyword character.
-        if (Upper(m_lpCursor[i]) != Upper(keyword[i])) return false;
-    }
-    m_lpCursor += i;
+    char* behind = ascii::AfterKeyword(m_lpCursor, keyword);
+    if (behind == nullptr) return false;
+    m_lpCursor = behind;
     return true;
 }
 

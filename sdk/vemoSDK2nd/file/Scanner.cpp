@@ -1,22 +1,15 @@
 #include "file/Scanner.h"
 
 #include "platform/text/ShiftJis.h"
+#include "util/AsciiText.h"
 
 #include <cstring>
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
 bool IsLead(char c)
 {
     return platform::IsSjisLeadByte(static_cast<unsigned char>(c));
-}
-char Upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The length of the character at p: 2 for a lead byte with its second byte,
@@ -61,14 +54,14 @@ int ReadSignedDigits(char*& p, int* out)
 
 int ScanSkipBlanks(char** cursor)
 {
-    while (IsBlank(**cursor))
+    while (ascii::IsBlank(**cursor))
         ++*cursor;
     return **cursor == 0 ? 1 : 0;
 }
 
 int ScanSkipBlanksAndCommas(char** cursor)
 {
-    while (IsBlank(**cursor) || **cursor == ',')
+    while (ascii::IsBlank(**cursor) || **cursor == ',')
         ++*cursor;
     return **cursor == 0 ? 1 : 0;
 }
@@ -78,10 +71,9 @@ bool ScanToken(char** cursor, const char* keyword)
     if (keyword == nullptr) return false;
     char* p = *cursor;
     ScanSkipBlanks(&p);
-    std::size_t i = 0;
-    for (; keyword[i] != 0; ++i)
-        if (Upper(p[i]) != Upper(keyword[i])) return false;
-    *cursor = p + i;
+    char* behind = ascii::AfterKeyword(p, keyword);
+    if (behind == nullptr) return false;
+    *cursor = behind;
     return true;
 }
 
@@ -161,7 +153,7 @@ std::string ScanWord(char** cursor)
 {
     const char* start = *cursor;
     const char* p = start;
-    while (*p != 0 && !IsBlank(*p))
+    while (*p != 0 && !ascii::IsBlank(*p))
         p += CharLength(p);
     *cursor = const_cast<char*>(p);
     return std::string(start, p - start);

@@ -1,6 +1,7 @@
 #include "movie/CMovieAVIVIDEO.h"
 
 #include "log/CErrorLog.h"
+#include "draw/CDirectDraw.h"
 #include "draw/CFastDraw.h"
 #include "movie/CMovieAVI.h"
 #include "movie/MovieDraw.h"
@@ -113,10 +114,29 @@ CFastPlane* CMovieAVIVIDEO::GetPlane()
 void CMovieAVIVIDEO::OnDrawFastDraw(CFastDraw* screen)
 {
     if (screen == nullptr || !m_lpOwner->GetDrawFlag() || !m_bEnabled) return;
+    DrawFrame(screen->GetSecondary(), false);
+}
+
+void CMovieAVIVIDEO::OnDrawDraw1(CDirectDraw* screen)
+{
+    OnDrawDIB(screen ? screen->GetPlane() : nullptr);
+}
+
+void CMovieAVIVIDEO::OnDrawDIB(CDIB32* target)
+{
+    if (target == nullptr || !m_lpOwner->GetDrawFlag() || !m_bEnabled) return;
+    DrawFrame(target, true);
+}
+
+void CMovieAVIVIDEO::DrawFrame(CPlaneBase* target, bool fromDIB)
+{
     // The end of the movie stops it; its last picture stays.
     m_lpOwner->CheckEnd();
     UpdateFrame();
     const SMovieBlt blt = CalcMovieBlt(m_nWidth, m_nHeight, m_nTargetWidth, m_nTargetHeight, GetX(), GetY(),
                                        m_bStretch, m_lpOwner->GetAspectFlag(), m_lpOwner->GetCenterFlag());
-    DrawMovieFrame(screen->GetSecondary(), GetPlane(), blt);
+    if (fromDIB)
+        DrawMovieFrame(target, &m_DIB, blt);
+    else
+        DrawMovieFrame(target, GetPlane(), blt);
 }

@@ -21,6 +21,11 @@ class CMovieAVIVIDEO : public CLayer
     ~CMovieAVIVIDEO() override;
 
     void OnDrawFastDraw(CFastDraw* screen) override;
+    // The picture due now onto the DirectDraw screen's plane (OnDrawDIB).
+    void OnDrawDraw1(CDirectDraw* screen) override;
+    // The sample due now drawn from the DIB onto the target DIB as onto the
+    // back plane. Nothing without a target.
+    void OnDrawDIB(CDIB32* target);
 
     // 0, or -1 when the file has no video or no plane of its size can be
     // made (logged where the stream's size is wrong).
@@ -45,6 +50,10 @@ class CMovieAVIVIDEO : public CLayer
     LONG GetLastSample() const { return m_nLastSample; }
 
   private:
+    // The sample due now onto the target: from the DIB, or from the frame
+    // plane (a fast plane's sources are fast planes).
+    void DrawFrame(CPlaneBase* target, bool fromDIB);
+
     CFastPlane m_FramePlane;
     CDIB32 m_DIB;
     smart_ptr<CTimer> m_lpTimer;

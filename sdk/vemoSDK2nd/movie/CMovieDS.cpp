@@ -1,6 +1,7 @@
 #include "movie/CMovieDS.h"
 
 #include "log/CErrorLog.h"
+#include "draw/CDirectDraw.h"
 #include "draw/CFastDraw.h"
 #include "file/FilePath.h"
 #include "movie/CDirectShow.h"
@@ -187,6 +188,21 @@ CDIB32* CMovieDS::GetDIB()
     if (!m_bHasVideo) return nullptr;
     if (UpdateFrame()) m_FramePlane.BltToDIB32(&m_DIB, 0, 0);
     return &m_DIB;
+}
+
+void CMovieDS::OnDrawDraw1(CDirectDraw* screen)
+{
+    OnDrawDIB(screen ? screen->GetPlane() : nullptr);
+}
+
+void CMovieDS::OnDrawDIB(CDIB32* target)
+{
+    if (target == nullptr || !m_bHasVideo || !m_bDraw) return;
+    if (!UpdateFrame()) return;
+    m_FramePlane.BltToDIB32(&m_DIB, 0, 0);
+    const SMovieBlt blt = CalcMovieBlt(m_nVideoWidth, m_nVideoHeight, m_nTargetWidth, m_nTargetHeight, GetX(),
+                                       GetY(), m_bStretch, m_bAspect, m_bCenter);
+    DrawMovieFrame(target, &m_DIB, blt);
 }
 
 void CMovieDS::OnDrawFastDraw(CFastDraw* screen)

@@ -62,6 +62,11 @@ class CMovieDS : public CMovieBase, public CLayer
 
     // The picture due now onto the screen's back plane.
     void OnDrawFastDraw(CFastDraw* screen) override;
+    // The picture due now onto the DirectDraw screen's plane (OnDrawDIB).
+    void OnDrawDraw1(CDirectDraw* screen) override;
+    // The picture due now copied into the frame DIB, and the DIB drawn onto
+    // the target DIB as onto the back plane. Nothing without a target.
+    void OnDrawDIB(CDIB32* target);
 
     // The stream (null while no movie is open).
     platform::MoviePlayer* GetMoviePlayer() const { return m_lpPlayer.get(); }

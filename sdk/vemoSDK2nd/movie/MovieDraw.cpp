@@ -43,7 +43,7 @@ SMovieBlt CalcMovieBlt(int vw, int vh, int tw, int th, int x, int y, bool stretc
     return b;
 }
 
-int DrawMovieFrame(CFastPlane* dst, CFastPlane* frame, const SMovieBlt& blt)
+int DrawMovieFrame(CPlaneBase* dst, CPlaneBase* frame, const SMovieBlt& blt)
 {
     if (blt.width <= 0 || blt.height <= 0 || blt.src.right <= blt.src.left || blt.src.bottom <= blt.src.top)
         return 0;

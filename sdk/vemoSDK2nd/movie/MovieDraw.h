@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 class CFastPlane;
+class CPlaneBase;
 namespace platform {
 struct FrameTarget;
 }
@@ -30,9 +31,10 @@ struct SMovieBlt
 //   up to tw x th, 1:1 at (x, y).
 SMovieBlt CalcMovieBlt(int vw, int vh, int tw, int th, int x, int y, bool stretch, bool aspect, bool center);
 
-// Copies the frame plane onto the destination as computed: the copy blit's
-// result (0 also when nothing is visible).
-int DrawMovieFrame(CFastPlane* dst, CFastPlane* frame, const SMovieBlt& blt);
+// Copies the frame (the frame plane onto a fast plane, the frame DIB onto a
+// DIB) onto the destination as computed, with the destination's copy blit:
+// its result (0 also when nothing is visible).
+int DrawMovieFrame(CPlaneBase* dst, CPlaneBase* frame, const SMovieBlt& blt);
 
 // Locks the plane and describes its top-left width x height pixels for a
 // decoder; false (nothing locked) when the plane cannot be locked, is smaller,

@@ -73,275 +73,281 @@ int CScenarioDraw::ProcessPage()
     return 0;
 }
 
+namespace {
+
+// Picture n shown at once, or (with a transition number t behind it) faded
+// in with transition t at a speed (16 when none is given).
+void StartPicture(Arguments& args, int n, int& number, int& trans, CRootCounter& fade)
+{
+    number = n;
+    int t = 0;
+    if (!args.Next(&t)) {
+        trans = 0;
+        fade.Set(256);
+        return;
+    }
+    int speed = 0;
+    if (!args.Next(&speed)) speed = 16;
+    trans = t;
+    fade.Set(0);
+    fade.SetStep(speed);
+}
+
+// The last of the numbers, or none: AUTOPLAY and DEMOPLAY keep the last.
+void TakeLast(Arguments& args, int& reload, int& count)
+{
+    int n = 0;
+    while (args.Next(&n)) {
+        reload = n;
+        count = n;
+    }
+}
+
+} // namespace
+
 void CScenarioDraw::ProcessCommand(const char* line)
 {
     if (!line) return;
+    // A command word and what it does with the numbers behind it. The words
+    // are compared in this order as prefixes, ignoring ASCII case, after
+    // blanks; the first that matches is the command, and a line that matches
+    // none does nothing.
+    using Handler = void (*)(CScenarioDraw & d, Arguments & args);
+    struct Command
+    {
+        const char* word;
+        Handler run;
+    };
+    static constexpr Command kCommands[] = {
+        {"BGCG",
+         [](CScenarioDraw& d, Arguments& args) {
+             if (!d.m_bPictureGate) return;
+             int n = 0;
+             const bool hasN = args.Next(&n);
+             if (hasN && !CheckImageNumber(n, "BGCG")) return;
+             d.m_nPrevBG = d.m_bNoCrossFade ? -1 : d.m_nBG;
+             d.m_bNoCrossFade = false;
+             d.m_nFG = -1;
+             d.m_nPrevFG = -1;
+             if (hasN)
+                 StartPicture(args, n, d.m_nBG, d.m_nBGTrans, d.m_BGFade);
+             else
+                 d.m_nBG = -1;
+             if (d.m_lpTransListener) d.m_lpTransListener->OnBGChange(&d.m_nBGTrans, &d.m_BGFade, &d.m_nBG);
+         }},
+        {"FGCG",
+         [](CScenarioDraw& d, Arguments& args) {
+             if (!d.m_bPictureGate) return;
+             int n = 0;
+             const bool hasN = args.Next(&n);
+             if (hasN && !CheckImageNumber(n, "FGCG")) return;
+             d.m_nPrevFG = d.m_nFG;
+             if (!hasN) {
+                 d.m_nFG = -1;
+                 return;
+             }
+             StartPicture(args, n, d.m_nFG, d.m_nFGTrans, d.m_FGFade);
+             if (d.m_lpTransListener) d.m_lpTransListener->OnFGChange(&d.m_nFGTrans, &d.m_FGFade, &d.m_nFG);
+         }},
+        {"LayerCG",
+         [](CScenarioDraw& d, Arguments& args) {
+             if (!d.m_bPictureGate) return;
+             int i = 0, n = 0, t = 0;
+             if (!args.Next(&i) || !CheckLayerIndex(i, "LayerCG")) return;
+             SLayerCG& layer = d.m_aLayerCG[i];
+             const bool hasN = args.Next(&n);
+             if (hasN && !CheckImageNumber(n, "LayerCG")) return;
+             layer.nPrev = layer.nNumber;
+             if (!hasN) {
+                 layer.nNumber = -1;
+                 return;
+             }
+             layer.nNumber = n;
+             if (!args.Next(&t)) {
+                 layer.nTrans = 0;
+                 layer.fade.Set(256);
+             } else {
+                 int x = 0, y = 0, scroll = 0;
+                 if (args.Next(&x) && args.Next(&y)) args.Next(&scroll);
+                 layer.nTrans = t;
+                 layer.fade.Set(t == 0 ? 256 : 0);
+                 layer.nX = x;
+                 layer.nY = y;
+                 layer.nScroll = scroll;
+                 layer.nScrollOffset = 0;
+             }
+             if (d.m_lpTransListener) {
+                 int index = i;
+                 d.m_lpTransListener->OnLayerCGChange(&layer.nTrans, &layer.fade, &layer.nNumber, &index);
+             }
+         }},
+        {"StandCharaIn",
+         [](CScenarioDraw& d, Arguments& args) {
+             if (!d.m_bStandCharaGate) return;
+             int n = 0, s = 0, t = 0, speed = 0;
+             if (!args.Next(&n) || !args.Next(&s) || s < 0 || s >= kStandCharaCount) return;
+             if (!CheckImageNumber(n, "StandCharaIn")) return;
+             CRootCounter& fade = d.m_aStandCharaFade[s];
+             d.m_anStandChara[s] = n;
+             const bool hasT = args.Next(&t);
+             if (!hasT || !args.Next(&speed)) speed = 16;
+             d.m_anStandCharaTrans[s] = hasT ? t : 0;
+             fade.Set(hasT ? 0 : 256);
+             fade.SetStep(speed);
+             fade.SetGoingBack(false);
+             if (d.m_lpTransListener) {
+                 int slot = s;
+                 d.m_lpTransListener->OnStandCharaIn(&d.m_anStandCharaTrans[s], &fade, &d.m_anStandChara[s],
+                                                     &slot);
+             }
+         }},
+        {"StandCharaOut",
+         [](CScenarioDraw& d, Arguments& args) {
+             int s = 0, t = 0;
+             if (!args.Next(&s) || s < 0 || s >= kStandCharaCount) return;
+             CRootCounter& fade = d.m_aStandCharaFade[s];
+             if (!args.Next(&t)) {
+                 d.m_anStandChara[s] = -1;
+                 d.m_anStandCharaTrans[s] = 0;
+                 fade.Set(0);
+             } else {
+                 d.m_anStandCharaTrans[s] = t;
+             }
+             fade.SetGoingBack(true);
+             if (d.m_lpTransListener) {
+                 int slot = s;
+                 d.m_lpTransListener->OnStandCharaOut(&d.m_anStandCharaTrans[s], &fade, &d.m_anStandChara[s],
+                                                      &slot);
+             }
+         }},
+        {"NamePlate",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0;
+             if (!args.Next(&n)) n = -1;
+             if (CheckImageNumber(n, "NamePlate")) d.m_nNamePlate = n;
+         }},
+        {"FaceMark",
+         [](CScenarioDraw& d, Arguments& args) {
+             int k = 0, n = 0;
+             if (!args.Next(&k) || k < 0 || k >= kFaceMarkCount) return;
+             if (!args.Next(&n)) n = -1;
+             if (CheckImageNumber(n, "FaceMark")) d.m_anFaceMark[k] = n;
+         }},
+        {"SEPLAY",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0, mode = 0, interval = 0;
+             if (!args.Next(&n)) return;
+             if (args.Next(&mode)) args.Next(&interval);
+             d.PlaySE(n, mode, interval);
+         }},
+        {"SESTOP",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0;
+             if (args.Next(&n)) d.StopSE(n);
+         }},
+        {"BGMPLAY",
+         [](CScenarioDraw& d, Arguments& args) {
+             if (!d.m_bBGMGate) return;
+             int n = 0, loop = 1;
+             if (!args.Next(&n)) return;
+             args.Next(&loop);
+             d.PlayBGM(n, loop != 0);
+         }},
+        {"BGMSTOP", [](CScenarioDraw& d, Arguments&) { d.StopBGM(); }},
+        {"VOICEPLAY",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0;
+             if (args.Next(&n) && !d.m_bSkip) d.PlayVoice(n);
+         }},
+        {"/AUTOPLAY",
+         [](CScenarioDraw& d, Arguments&) {
+             d.m_nAutoPlayReload = 0;
+             d.m_nAutoPlayCount = 0;
+         }},
+        {"AUTOPLAY",
+         [](CScenarioDraw& d, Arguments& args) { TakeLast(args, d.m_nAutoPlayReload, d.m_nAutoPlayCount); }},
+        {"/DEMOPLAY",
+         [](CScenarioDraw& d, Arguments&) {
+             d.m_nDemoPlayReload = 0;
+             d.m_nDemoPlayCount = 0;
+         }},
+        {"DEMOPLAY",
+         [](CScenarioDraw& d, Arguments& args) { TakeLast(args, d.m_nDemoPlayReload, d.m_nDemoPlayCount); }},
+        {"EFFECTON",
+         [](CScenarioDraw& d, Arguments& args) {
+             int i = 0, kind = 0, a = 0, b = 0, step = 1;
+             if (!args.Next(&i) || !args.Next(&kind) || !args.Next(&a) || !args.Next(&b)) return;
+             if (!CheckLayerIndex(i, "EFFECTON")) return;
+             if (!args.Next(&step)) step = 1;
+             d.m_aEffect[i].Add(d.m_lpEffectFactory ? d.m_lpEffectFactory->CreateEffect(kind) : nullptr);
+             d.m_alpEffectPlane[i] = nullptr;
+             SScenarioEffectLayer& layer = d.m_aEffectLayer[i];
+             layer.bEnable = true;
+             layer.nKind = kind;
+             layer.counter.Set(a, b, step);
+             layer.counter.Reset();
+             layer.nBackground = -1;
+             if (i == 0 && kind == 0 && a == 0 && b == 255) d.m_bNoCrossFade = true;
+         }},
+        {"EFFECTCHANGE",
+         [](CScenarioDraw& d, Arguments& args) {
+             int i = 0, a = 0, b = 0, step = 1;
+             if (!args.Next(&i) || !args.Next(&a) || !args.Next(&b)) return;
+             if (!CheckLayerIndex(i, "EFFECTCHANGE")) return;
+             if (!args.Next(&step)) step = 1;
+             d.m_aEffectLayer[i].counter.Set(a, b, step);
+             d.m_aEffectLayer[i].counter.Reset();
+         }},
+        {"EFFECTOFF",
+         [](CScenarioDraw& d, Arguments& args) {
+             int i = 0;
+             if (!args.Next(&i) || !CheckLayerIndex(i, "EFFECTOFF")) return;
+             d.m_aEffect[i].Release();
+             d.m_alpEffectPlane[i] = nullptr;
+             d.m_aEffectLayer[i].bEnable = false;
+         }},
+        {"EFFECTBG",
+         [](CScenarioDraw& d, Arguments& args) {
+             int i = 0, n = 0;
+             if (!args.Next(&i) || !args.Next(&n)) return;
+             if (!CheckLayerIndex(i, "EFFECTBG") || !CheckImageNumber(n, "EFFECTBG")) return;
+             if (!d.m_aEffect[i]) return;
+             d.m_aEffectLayer[i].nBackground = n;
+             CPlaneBase* plane = GetLoaderPlane(d.m_lpBGLoader.get(), n);
+             d.m_alpEffectPlane[i] = plane;
+             d.m_aEffect[i]->SetPlane(plane);
+         }},
+        {"GAMEOPTION",
+         [](CScenarioDraw& d, Arguments& args) {
+             int k = 0, v = 0;
+             if (!args.Next(&k) || !args.Next(&v)) return;
+             if (k < 0 || k >= kGameOptionCount) {
+                 Err.Out("CScenarioDraw::GAMEOPTION オプション番号%dは範囲外です", k);
+                 return;
+             }
+             d.m_anGameOption[k] = v;
+         }},
+        {"SetReadPosition",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0;
+             if (args.Next(&n)) d.m_TypeWriter.SetStart(n);
+         }},
+        {"/TypeWriter", [](CScenarioDraw&, Arguments&) {}},
+        {"TypeWriter",
+         [](CScenarioDraw& d, Arguments& args) {
+             int n = 0;
+             if (!args.Next(&n)) return;
+             d.m_bTypeWriterSound = true;
+             d.m_nTypeWriterSound = n;
+             d.m_nTypeWriterCount = 6;
+         }},
+    };
     // The scanner moves a cursor over the text without writing to it.
     char* p = const_cast<char*>(line);
-    int n = 0, t = 0, speed = 0, i = 0;
-
-    if (ScanToken(&p, "BGCG")) {
-        if (!m_bPictureGate) return;
+    for (const Command& command : kCommands) {
+        if (!ScanToken(&p, command.word)) continue;
         Arguments args(p);
-        const bool hasN = args.Next(&n);
-        if (hasN && !CheckImageNumber(n, "BGCG")) return;
-        m_nPrevBG = m_bNoCrossFade ? -1 : m_nBG;
-        m_bNoCrossFade = false;
-        m_nFG = -1;
-        m_nPrevFG = -1;
-        if (!hasN) {
-            m_nBG = -1;
-        } else if (!args.Next(&t)) {
-            m_nBG = n;
-            m_nBGTrans = 0;
-            m_BGFade.Set(256);
-        } else {
-            if (!args.Next(&speed)) speed = 16;
-            m_nBG = n;
-            m_nBGTrans = t;
-            m_BGFade.Set(0);
-            m_BGFade.SetStep(speed);
-        }
-        if (m_lpTransListener) m_lpTransListener->OnBGChange(&m_nBGTrans, &m_BGFade, &m_nBG);
-        return;
-    }
-    if (ScanToken(&p, "FGCG")) {
-        if (!m_bPictureGate) return;
-        Arguments args(p);
-        const bool hasN = args.Next(&n);
-        if (hasN && !CheckImageNumber(n, "FGCG")) return;
-        m_nPrevFG = m_nFG;
-        if (!hasN) {
-            m_nFG = -1;
-            return;
-        }
-        if (!args.Next(&t)) {
-            m_nFG = n;
-            m_nFGTrans = 0;
-            m_FGFade.Set(256);
-        } else {
-            if (!args.Next(&speed)) speed = 16;
-            m_nFG = n;
-            m_nFGTrans = t;
-            m_FGFade.Set(0);
-            m_FGFade.SetStep(speed);
-        }
-        if (m_lpTransListener) m_lpTransListener->OnFGChange(&m_nFGTrans, &m_FGFade, &m_nFG);
-        return;
-    }
-    if (ScanToken(&p, "LayerCG")) {
-        if (!m_bPictureGate) return;
-        Arguments args(p);
-        if (!args.Next(&i) || !CheckLayerIndex(i, "LayerCG")) return;
-        SLayerCG& layer = m_aLayerCG[i];
-        const bool hasN = args.Next(&n);
-        if (hasN && !CheckImageNumber(n, "LayerCG")) return;
-        layer.nPrev = layer.nNumber;
-        if (!hasN) {
-            layer.nNumber = -1;
-            return;
-        }
-        layer.nNumber = n;
-        if (!args.Next(&t)) {
-            layer.nTrans = 0;
-            layer.fade.Set(256);
-        } else {
-            int x = 0, y = 0, scroll = 0;
-            if (args.Next(&x) && args.Next(&y)) args.Next(&scroll);
-            layer.nTrans = t;
-            layer.fade.Set(t == 0 ? 256 : 0);
-            layer.nX = x;
-            layer.nY = y;
-            layer.nScroll = scroll;
-            layer.nScrollOffset = 0;
-        }
-        if (m_lpTransListener) {
-            int index = i;
-            m_lpTransListener->OnLayerCGChange(&layer.nTrans, &layer.fade, &layer.nNumber, &index);
-        }
-        return;
-    }
-    if (ScanToken(&p, "StandCharaIn")) {
-        if (!m_bStandCharaGate) return;
-        Arguments args(p);
-        int s = 0;
-        if (!args.Next(&n) || !args.Next(&s) || s < 0 || s >= kStandCharaCount) return;
-        if (!CheckImageNumber(n, "StandCharaIn")) return;
-        CRootCounter& fade = m_aStandCharaFade[s];
-        m_anStandChara[s] = n;
-        const bool hasT = args.Next(&t);
-        if (!hasT || !args.Next(&speed)) speed = 16;
-        m_anStandCharaTrans[s] = hasT ? t : 0;
-        fade.Set(hasT ? 0 : 256);
-        fade.SetStep(speed);
-        fade.SetGoingBack(false);
-        if (m_lpTransListener) {
-            int slot = s;
-            m_lpTransListener->OnStandCharaIn(&m_anStandCharaTrans[s], &fade, &m_anStandChara[s], &slot);
-        }
-        return;
-    }
-    if (ScanToken(&p, "StandCharaOut")) {
-        Arguments args(p);
-        int s = 0;
-        if (!args.Next(&s) || s < 0 || s >= kStandCharaCount) return;
-        CRootCounter& fade = m_aStandCharaFade[s];
-        if (!args.Next(&t)) {
-            m_anStandChara[s] = -1;
-            m_anStandCharaTrans[s] = 0;
-            fade.Set(0);
-        } else {
-            m_anStandCharaTrans[s] = t;
-        }
-        fade.SetGoingBack(true);
-        if (m_lpTransListener) {
-            int slot = s;
-            m_lpTransListener->OnStandCharaOut(&m_anStandCharaTrans[s], &fade, &m_anStandChara[s], &slot);
-        }
-        return;
-    }
-    if (ScanToken(&p, "NamePlate")) {
-        Arguments args(p);
-        if (!args.Next(&n)) n = -1;
-        if (!CheckImageNumber(n, "NamePlate")) return;
-        m_nNamePlate = n;
-        return;
-    }
-    if (ScanToken(&p, "FaceMark")) {
-        Arguments args(p);
-        int k = 0;
-        if (!args.Next(&k) || k < 0 || k >= kFaceMarkCount) return;
-        if (!args.Next(&n)) n = -1;
-        if (!CheckImageNumber(n, "FaceMark")) return;
-        m_anFaceMark[k] = n;
-        return;
-    }
-    if (ScanToken(&p, "SEPLAY")) {
-        Arguments args(p);
-        int mode = 0, interval = 0;
-        if (!args.Next(&n)) return;
-        if (args.Next(&mode)) args.Next(&interval);
-        PlaySE(n, mode, interval);
-        return;
-    }
-    if (ScanToken(&p, "SESTOP")) {
-        Arguments args(p);
-        if (args.Next(&n)) StopSE(n);
-        return;
-    }
-    if (ScanToken(&p, "BGMPLAY")) {
-        if (!m_bBGMGate) return;
-        Arguments args(p);
-        int loop = 1;
-        if (!args.Next(&n)) return;
-        args.Next(&loop);
-        PlayBGM(n, loop != 0);
-        return;
-    }
-    if (ScanToken(&p, "BGMSTOP")) {
-        StopBGM();
-        return;
-    }
-    if (ScanToken(&p, "VOICEPLAY")) {
-        Arguments args(p);
-        if (args.Next(&n) && !m_bSkip) PlayVoice(n);
-        return;
-    }
-    if (ScanToken(&p, "/AUTOPLAY")) {
-        m_nAutoPlayReload = 0;
-        m_nAutoPlayCount = 0;
-        return;
-    }
-    if (ScanToken(&p, "AUTOPLAY")) {
-        Arguments args(p);
-        while (args.Next(&n)) {
-            m_nAutoPlayReload = n;
-            m_nAutoPlayCount = n;
-        }
-        return;
-    }
-    if (ScanToken(&p, "/DEMOPLAY")) {
-        m_nDemoPlayReload = 0;
-        m_nDemoPlayCount = 0;
-        return;
-    }
-    if (ScanToken(&p, "DEMOPLAY")) {
-        Arguments args(p);
-        while (args.Next(&n)) {
-            m_nDemoPlayReload = n;
-            m_nDemoPlayCount = n;
-        }
-        return;
-    }
-    if (ScanToken(&p, "EFFECTON")) {
-        Arguments args(p);
-        int kind = 0, a = 0, b = 0, step = 1;
-        if (!args.Next(&i) || !args.Next(&kind) || !args.Next(&a) || !args.Next(&b)) return;
-        if (!CheckLayerIndex(i, "EFFECTON")) return;
-        if (!args.Next(&step)) step = 1;
-        m_aEffect[i].Add(m_lpEffectFactory ? m_lpEffectFactory->CreateEffect(kind) : nullptr);
-        m_alpEffectPlane[i] = nullptr;
-        SScenarioEffectLayer& layer = m_aEffectLayer[i];
-        layer.bEnable = true;
-        layer.nKind = kind;
-        layer.counter.Set(a, b, step);
-        layer.counter.Reset();
-        layer.nBackground = -1;
-        if (i == 0 && kind == 0 && a == 0 && b == 255) m_bNoCrossFade = true;
-        return;
-    }
-    if (ScanToken(&p, "EFFECTCHANGE")) {
-        Arguments args(p);
-        int a = 0, b = 0, step = 1;
-        if (!args.Next(&i) || !args.Next(&a) || !args.Next(&b)) return;
-        if (!CheckLayerIndex(i, "EFFECTCHANGE")) return;
-        if (!args.Next(&step)) step = 1;
-        m_aEffectLayer[i].counter.Set(a, b, step);
-        m_aEffectLayer[i].counter.Reset();
-        return;
-    }
-    if (ScanToken(&p, "EFFECTOFF")) {
-        Arguments args(p);
-        if (!args.Next(&i) || !CheckLayerIndex(i, "EFFECTOFF")) return;
-        m_aEffect[i].Release();
-        m_alpEffectPlane[i] = nullptr;
-        m_aEffectLayer[i].bEnable = false;
-        return;
-    }
-    if (ScanToken(&p, "EFFECTBG")) {
-        Arguments args(p);
-        if (!args.Next(&i) || !args.Next(&n)) return;
-        if (!CheckLayerIndex(i, "EFFECTBG") || !CheckImageNumber(n, "EFFECTBG")) return;
-        if (!m_aEffect[i]) return;
-        m_aEffectLayer[i].nBackground = n;
-        CPlaneBase* plane = GetLoaderPlane(m_lpBGLoader.get(), n);
-        m_alpEffectPlane[i] = plane;
-        m_aEffect[i]->SetPlane(plane);
-        return;
-    }
-    if (ScanToken(&p, "GAMEOPTION")) {
-        Arguments args(p);
-        int k = 0, v = 0;
-        if (!args.Next(&k) || !args.Next(&v)) return;
-        if (k < 0 || k >= kGameOptionCount) {
-            Err.Out("CScenarioDraw::GAMEOPTION オプション番号%dは範囲外です", k);
-            return;
-        }
-        m_anGameOption[k] = v;
-        return;
-    }
-    if (ScanToken(&p, "SetReadPosition")) {
-        Arguments args(p);
-        if (args.Next(&n)) m_TypeWriter.SetStart(n);
-        return;
-    }
-    if (ScanToken(&p, "/TypeWriter")) return;
-    if (ScanToken(&p, "TypeWriter")) {
-        Arguments args(p);
-        if (!args.Next(&n)) return;
-        m_bTypeWriterSound = true;
-        m_nTypeWriterSound = n;
-        m_nTypeWriterCount = 6;
+        command.run(*this, args);
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include "log/CErrorLog.h"
 #include "file/Scanner.h"
 #include "platform/text/ShiftJis.h"
+#include "util/AsciiText.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,23 +32,12 @@ namespace {
 // What a tag does to the reading loop besides returning a token.
 constexpr int kGoOn = -100;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-char Upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The keyword at p, ignoring ASCII case; a match moves p behind it.
 bool MatchAt(char*& p, const char* keyword)
 {
-    std::size_t i = 0;
-    for (; keyword[i] != 0; ++i)
-        if (Upper(p[i]) != Upper(keyword[i])) return false;
-    p += i;
+    char* behind = ascii::AfterKeyword(p, keyword);
+    if (behind == nullptr) return false;
+    p = behind;
     return true;
 }
 
@@ -232,7 +222,7 @@ char* CTextDrawBase::SkipBlankRun(char* p)
         at <= reinterpret_cast<std::uintptr_t>(m_lpszRunEnd))
         return m_lpszRunEnd;
     char* t = p;
-    while (IsBlank(*t))
+    while (ascii::IsBlank(*t))
         ++t;
     m_lpszRunText = m_Context.m_lpszStart;
     m_lpszRunFrom = p;
@@ -242,108 +232,131 @@ char* CTextDrawBase::SkipBlankRun(char* p)
 
 int CTextDrawBase::ReadTag(char*& q, const char* tag, int& value)
 {
-    CTextDrawContext& c = m_Context;
-    if (MatchAt(q, "<BR>")) return kTokenLineBreak;
-    if (MatchAt(q, "</P>")) {
-        c.m_nAlign = 0;
-        return kTokenLineBreak;
-    }
-    if (MatchAt(q, "<HR>")) return kTokenPageBreak;
-    if (MatchAt(q, "&lt;")) {
-        value = '<';
-        return kTokenChar;
-    }
-    if (MatchAt(q, "&gt;")) {
-        value = '>';
-        return kTokenChar;
-    }
-    if (MatchAt(q, "&amp;")) {
-        value = '&';
-        return kTokenChar;
-    }
-    if (MatchAt(q, "<!--")) {
-        if (ScanSkipPast(&q, "-->") != 0) return Malformed(tag);
-        return kGoOn;
-    }
-    if (MatchAt(q, "<head>")) {
-        if (ScanSkipPast(&q, "</head>") != 0) return Malformed(tag);
-        return kGoOn;
-    }
-    if (MatchAt(q, "<html>") || MatchAt(q, "</html>") || MatchAt(q, "<body>") || MatchAt(q, "</body>"))
-        return kGoOn;
-    if (MatchAt(q, "<B>")) return c.m_bBold = true, kGoOn;
-    if (MatchAt(q, "</B>")) return c.m_bBold = false, kGoOn;
-    if (MatchAt(q, "<FONT")) return ReadFont(q, tag);
-    if (MatchAt(q, "</FONT>")) {
-        if (c.m_aFaceStack.empty()) {
-            Err.Out("CTextDrawで<Font>の存在していない</Font>タグ");
-            return kGoOn;
-        }
-        c.m_nFace = c.m_aFaceStack.back();
-        c.m_aFaceStack.pop_back();
-        if (!c.m_aSizeStack.empty()) {
-            c.m_nFontSize = c.m_aSizeStack.back();
-            c.m_aSizeStack.pop_back();
-        }
-        if (!c.m_aColorStack.empty()) {
-            c.m_nColor = c.m_aColorStack.back();
-            c.m_aColorStack.pop_back();
-        }
-        return kGoOn;
-    }
-    if (MatchAt(q, "<U>")) return c.m_bUnderline = true, kGoOn;
-    if (MatchAt(q, "</U>")) return c.m_bUnderline = false, kGoOn;
-    if (MatchAt(q, "<S>")) return c.m_bStrike = true, kGoOn;
-    if (MatchAt(q, "</S>")) return c.m_bStrike = false, kGoOn;
-    if (MatchAt(q, "<I>")) return c.m_bItalic = true, kGoOn;
-    if (MatchAt(q, "</I>")) return c.m_bItalic = false, kGoOn;
-    if (MatchAt(q, "<P>")) return kGoOn;
-    if (MatchAt(q, "<P ")) return ReadParagraph(q, tag);
+    // A tag or entity and what reading it does; q stands behind the matched
+    // words when the handler runs. The words are compared in this order as
+    // prefixes, ignoring ASCII case, so a word that begins another comes
+    // after it ("</FONT>" after "<FONT", "<P>" before "<P ", the catch-all
+    // "<" last). kNotThisTag from a handler puts q back and goes on down the
+    // list.
+    using Handler = int (*)(CTextDrawBase & t, char*& q, const char* tag, int& value);
+    struct Tag
     {
-        char* r = q;
-        if (MatchAt(r, "<VDATA=") && *r == '"') {
-            q = r + 1;
-            return ReadData(q, tag);
-        }
-    }
-    if (MatchAt(q, "<IndentForBracket")) {
-        int n = 0;
-        if (ScanNumberCsv(&q, &n, false) != 0) n = 1;
-        m_nPendingIndent = n < 0 ? 0 : n;
-        if (!ScanToken(&q, ">")) return Malformed(tag);
-        return kGoOn;
-    }
-    if (MatchAt(q, "<GAIJI ")) {
-        int n = 0;
-        if (ScanNumberCsv(&q, &n, false) != 0 || n < 0) return Malformed(tag);
-        if (!ScanToken(&q, ">")) return Malformed(tag);
-        value = -n - 1;
-        return kTokenChar;
-    }
-    if (MatchAt(q, "<ReplaceString ")) {
-        int n = 0;
-        const std::vector<std::string>* table = m_lpReplace.get();
-        const long long count = table ? static_cast<long long>(table->size()) : 0;
-        if (ScanNumberCsv(&q, &n, false) != 0 || n < 0 || n >= count) return Malformed(tag);
-        if (!ScanToken(&q, ">")) return Malformed(tag);
-        m_nReplaceIndex = n;
-        m_nReplaceOffset = 0;
-        return kGoOn; // the string's first character is returned next
-    }
-    if (MatchAt(q, "<Bottom>")) return c.m_nVAlign = 0, kGoOn;
-    if (MatchAt(q, "<Middle>")) return c.m_nVAlign = 1, kGoOn;
-    if (MatchAt(q, "<Top>")) return c.m_nVAlign = 2, kGoOn;
-    if (MatchAt(q, "<Select ")) return ReadSelect(q, tag, 0);
-    if (MatchAt(q, "</Select ")) return ReadSelect(q, tag, 1);
-    if (MatchAt(q, "<if ")) return ReadIf(q, tag);
-    if (MatchAt(q, "<else>")) return SkipBranch(q, false);
-    if (MatchAt(q, "<endif>")) return kGoOn;
-    if (MatchAt(q, "<")) {
-        if (m_bCollectCommands) m_aCommand.push_back(q);
-        if (ScanSkipPast(&q, ">") != 0) return Malformed(tag);
-        return kGoOn;
+        const char* word;
+        Handler read;
+    };
+    static constexpr int kNotThisTag = -300;
+    static constexpr Tag kTags[] = {
+        {"<BR>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kTokenLineBreak; }},
+        {"</P>",
+         [](CTextDrawBase& t, char*&, const char*, int&) -> int {
+             t.m_Context.m_nAlign = 0;
+             return kTokenLineBreak;
+         }},
+        {"<HR>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kTokenPageBreak; }},
+        {"&lt;", [](CTextDrawBase&, char*&, const char*, int& v) -> int { return v = '<', kTokenChar; }},
+        {"&gt;", [](CTextDrawBase&, char*&, const char*, int& v) -> int { return v = '>', kTokenChar; }},
+        {"&amp;", [](CTextDrawBase&, char*&, const char*, int& v) -> int { return v = '&', kTokenChar; }},
+        {"<!--",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             return ScanSkipPast(&q, "-->") != 0 ? t.Malformed(tag) : kGoOn;
+         }},
+        {"<head>",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             return ScanSkipPast(&q, "</head>") != 0 ? t.Malformed(tag) : kGoOn;
+         }},
+        {"<html>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"</html>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"<body>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"</body>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"<B>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bBold = true, kGoOn; }},
+        {"</B>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bBold = false, kGoOn; }},
+        {"<FONT", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadFont(q, tag); }},
+        {"</FONT>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.EndFont(); }},
+        {"<U>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bUnderline = true, kGoOn; }},
+        {"</U>",
+         [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bUnderline = false, kGoOn; }},
+        {"<S>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bStrike = true, kGoOn; }},
+        {"</S>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bStrike = false, kGoOn; }},
+        {"<I>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bItalic = true, kGoOn; }},
+        {"</I>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_bItalic = false, kGoOn; }},
+        {"<P>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"<P ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadParagraph(q, tag); }},
+        {"<VDATA=",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             if (*q != '"') return kNotThisTag;
+             ++q;
+             return t.ReadData(q, tag);
+         }},
+        {"<IndentForBracket",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             int n = 0;
+             if (ScanNumberCsv(&q, &n, false) != 0) n = 1;
+             t.m_nPendingIndent = n < 0 ? 0 : n;
+             return ScanToken(&q, ">") ? kGoOn : t.Malformed(tag);
+         }},
+        {"<GAIJI ",
+         [](CTextDrawBase& t, char*& q, const char* tag, int& value) -> int {
+             int n = 0;
+             if (ScanNumberCsv(&q, &n, false) != 0 || n < 0) return t.Malformed(tag);
+             if (!ScanToken(&q, ">")) return t.Malformed(tag);
+             value = -n - 1;
+             return kTokenChar;
+         }},
+        {"<ReplaceString ",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             int n = 0;
+             const std::vector<std::string>* table = t.m_lpReplace.get();
+             const long long count = table ? static_cast<long long>(table->size()) : 0;
+             if (ScanNumberCsv(&q, &n, false) != 0 || n < 0 || n >= count) return t.Malformed(tag);
+             if (!ScanToken(&q, ">")) return t.Malformed(tag);
+             t.m_nReplaceIndex = n;
+             t.m_nReplaceOffset = 0;
+             return kGoOn; // the string's first character is returned next
+         }},
+        {"<Bottom>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_nVAlign = 0, kGoOn; }},
+        {"<Middle>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_nVAlign = 1, kGoOn; }},
+        {"<Top>", [](CTextDrawBase& t, char*&, const char*, int&) -> int { return t.m_Context.m_nVAlign = 2, kGoOn; }},
+        {"<Select ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadSelect(q, tag, 0); }},
+        {"</Select ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadSelect(q, tag, 1); }},
+        {"<if ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadIf(q, tag); }},
+        {"<else>", [](CTextDrawBase& t, char*& q, const char*, int&) -> int { return t.SkipBranch(q, false); }},
+        {"<endif>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
+        {"<",
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             if (t.m_bCollectCommands) t.m_aCommand.push_back(q);
+             return ScanSkipPast(&q, ">") != 0 ? t.Malformed(tag) : kGoOn;
+         }},
+    };
+    for (const Tag& entry : kTags) {
+        char* behind = ascii::AfterKeyword(q, entry.word);
+        if (behind == nullptr) continue;
+        char* r = behind;
+        const int result = entry.read(*this, r, tag, value);
+        if (result == kNotThisTag) continue;
+        q = r;
+        return result;
     }
     return kNoTag;
+}
+
+int CTextDrawBase::EndFont()
+{
+    CTextDrawContext& c = m_Context;
+    if (c.m_aFaceStack.empty()) {
+        Err.Out("CTextDrawで<Font>の存在していない</Font>タグ");
+        return kGoOn;
+    }
+    c.m_nFace = c.m_aFaceStack.back();
+    c.m_aFaceStack.pop_back();
+    if (!c.m_aSizeStack.empty()) {
+        c.m_nFontSize = c.m_aSizeStack.back();
+        c.m_aSizeStack.pop_back();
+    }
+    if (!c.m_aColorStack.empty()) {
+        c.m_nColor = c.m_aColorStack.back();
+        c.m_aColorStack.pop_back();
+    }
+    return kGoOn;
 }
 
 int CTextDrawBase::ReadFont(char*& q, const char* tag)

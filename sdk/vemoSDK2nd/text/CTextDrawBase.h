@@ -217,6 +217,8 @@ class CTextDrawBase
     int ReadFont(char*& q, const char* tag);
     int ReadParagraph(char*& q, const char* tag);
     int ReadData(char*& q, const char* tag);
+    // "</FONT>": the face, size and colour from before the matching "<FONT".
+    int EndFont();
     int ReadSelect(char*& q, const char* tag, int end);
     int ReadIf(char*& q, const char* tag);
     // Skips a branch of a condition to the matching "<endif>" (or, with

@@ -26,9 +26,6 @@ template <class Params>
 using BltWorker = int (*)(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x,
                           int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
 
-template <class Params>
-using BltWorkerTable = std::array<std::array<BltWorker<Params>, SurfaceType::Count>, SurfaceType::Count>;
-
 template <class Src, class Dst> struct Pair
 {
     using Source = Src;
@@ -62,16 +59,23 @@ int RunBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& param
     return 0;
 }
 
-template <class Params, template <class, class> class Step, class List> struct WorkerTable;
+// The table of a family: for every pair of the list, the worker that
+// Entry<Src, Dst>::kWorker names, at [source type][destination type]; null
+// elsewhere. Built at compile time; every blit family (plain, quad) makes its
+// table with it.
+template <class Worker>
+using PairTableOf = std::array<std::array<Worker, SurfaceType::Count>, SurfaceType::Count>;
 
-template <class Params, template <class, class> class Step, class... Pairs>
-struct WorkerTable<Params, Step, PairList<Pairs...>>
+template <class Worker, template <class, class> class Entry, class List> struct PairTable;
+
+template <class Worker, template <class, class> class Entry, class... Pairs>
+struct PairTable<Worker, Entry, PairList<Pairs...>>
 {
-    static constexpr BltWorkerTable<Params> Make()
+    static constexpr PairTableOf<Worker> Make()
     {
-        BltWorkerTable<Params> table{};
+        PairTableOf<Worker> table{};
         ((table[Pairs::Source::kType][Pairs::Dest::kType] =
-              &RunBlt<Params, Step, typename Pairs::Source, typename Pairs::Dest>),
+              Entry<typename Pairs::Source, typename Pairs::Dest>::kWorker),
          ...);
         return table;
     }
@@ -79,12 +83,25 @@ struct WorkerTable<Params, Step, PairList<Pairs...>>
 
 // The worker of a pair, or null when the pair has none (or a type is out of
 // range).
-template <class Params>
-BltWorker<Params> FindWorker(const BltWorkerTable<Params>& table, int srcType, int dstType)
+template <class Worker> Worker FindWorker(const PairTableOf<Worker>& table, int srcType, int dstType)
 {
     if (srcType < 0 || srcType >= SurfaceType::Count || dstType < 0 || dstType >= SurfaceType::Count)
         return nullptr;
     return table[srcType][dstType];
 }
+
+// The plain blits: every worker is RunBlt with the family's step.
+template <class Params> using BltWorkerTable = PairTableOf<BltWorker<Params>>;
+
+template <class Params, template <class, class> class Step> struct BltEntries
+{
+    template <class Src, class Dst> struct For
+    {
+        static constexpr BltWorker<Params> kWorker = &RunBlt<Params, Step, Src, Dst>;
+    };
+};
+
+template <class Params, template <class, class> class Step, class List>
+using WorkerTable = PairTable<BltWorker<Params>, BltEntries<Params, Step>::template For, List>;
 
 } // namespace pixel

@@ -37,7 +37,8 @@
 // WalkBlt follows the record of BltClipSetup: unstretched rows in groups of 8
 // pixels and then the remaining 0 to 7; stretched rows and columns with the
 // integer error terms only. WalkRect visits a rectangle of one plane with a
-// step `void operator()(BYTE* d) const`.
+// step `void operator()(BYTE* d) const` (and its Row for whole rows when it
+// offers one).
 #include "draw/SSurfaceInfo.h"
 #include "draw/blit/SBltClipInfo.h"
 #include "platform/Types.h"
@@ -226,8 +227,17 @@ void WalkBlt(const SBltClipInfo& info, const SSurfaceInfo& dst, const SSurfaceIn
     }
 }
 
+// A rectangle step that also offers `void Row(BYTE* d, int w) const` for w
+// pixels of a row at once.
+template <class Step>
+concept WholeRectRowStep = requires(const Step& step, BYTE* d, int w)
+{
+    step.Row(d, w);
+};
+
 // Visits the pixels of rc (already clipped to the plane) of one plane: each
-// row in groups of 8 pixels, then the remaining 0 to 7.
+// row in groups of 8 pixels, then the remaining 0 to 7, or whole rows with
+// the step's Row.
 template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RECT& rc, const Step& step)
 {
     // A local copy of the step: pixel writes through byte pointers cannot
@@ -237,6 +247,10 @@ template <class Dst, class Step> void WalkRect(const SSurfaceInfo& dst, const RE
     if (w <= 0) return; // an empty rectangle (clipping may leave right < left)
     for (long long y = rc.top; y < rc.bottom; ++y) {
         BYTE* d = detail::PixelAt(dst, rc.left, y, Dst::kBytes);
+        if constexpr (WholeRectRowStep<Step>) {
+            s.Row(d, w);
+            continue;
+        }
         for (int n = w >> 3; n > 0; --n) {
             for (int i = 0; i < 8; ++i)
                 s(d + i * Dst::kBytes);

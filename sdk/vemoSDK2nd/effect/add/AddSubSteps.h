@@ -36,6 +36,7 @@
 // pixels in one 32-bit word, which the unstretched walk uses.
 #include "draw/pixel/BltDispatch.h"
 #include "draw/pixel/PixelLayout.h"
+#include "effect/add/ScaledRows.h"
 #include "effect/add/SaturatingPixel.h"
 
 #include <type_traits>
@@ -86,6 +87,17 @@ template <AddSubKind Kind, bool Keyed, bool Ratio> struct AddSubFamily
                 v = Dst::kWord555 ? sat::Level555Pair(v, sat::RatioLevel(ratio))
                                   : sat::Level565Pair(v, sat::RatioLevel(ratio));
             ApplyPair(d, v);
+        }
+
+        // A whole unstretched row of the weighted addition between two plain
+        // 32-bit planes of one layout.
+        static constexpr bool kAddScaledRow =
+            Ratio && !Keyed && !kSub && kSame && Dst::kBytes == 4 && !Dst::kAlpha;
+        void Row(BYTE* d, const BYTE* s, int w) const requires kAddScaledRow
+        {
+            int i = scaled::rows::AddScaledRow32(d, s, w, static_cast<unsigned>(ratio));
+            for (; i < w; ++i)
+                (*this)(d + 4 * i, s + 4 * i);
         }
 
         // The weighted copy of the raw source pixel v, in the destination's

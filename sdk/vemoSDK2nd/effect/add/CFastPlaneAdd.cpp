@@ -8,6 +8,7 @@
 // 1 a plane could not be locked or there is no source, 2 the pair of types is
 // not served. A ratio whose low byte is 255 is the unscaled operation, called
 // through the virtual table so that a derived plane's version runs.
+#include "draw/blit/BltOutcome.h"
 #include "draw/CFastPlane.h"
 
 #include "dib/CDIB32Base.h"
@@ -26,11 +27,9 @@ template <class Run> int DispatchAddSub(CFastPlane* dst, CFastPlane* src, Run ru
     return WithPlanesLocked(dst, src, [&] {
         const int srcType = src->GetSurfaceType();
         const int dstType = dst->GetSurfaceType();
-        if (HasAddSubBltWorker(srcType, dstType)) {
-            run(*dst->GetSurfaceInfo(), dstType, *src->GetSurfaceInfo(), srcType);
-            return 0;
-        }
-        return srcType != dstType ? 2 : 0;
+        const bool served = HasAddSubBltWorker(srcType, dstType);
+        if (served) run(*dst->GetSurfaceInfo(), dstType, *src->GetSurfaceInfo(), srcType);
+        return PlaneResult(OutcomeOf(served), srcType, dstType);
     });
 }
 

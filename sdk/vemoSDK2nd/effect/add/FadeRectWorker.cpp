@@ -4,6 +4,7 @@
 #include "draw/pixel/BltWalk.h"
 #include "draw/pixel/LayoutSwitch.h"
 #include "draw/pixel/PixelLayout.h"
+#include "effect/add/ScaledRows.h"
 
 namespace {
 
@@ -16,15 +17,27 @@ template <class L> struct FadeStep;
 template <> struct FadeStep<Layout565>
 {
     // Eight even levels: (ratio >> 5) * 2.
-    explicit FadeStep(int r) : level(Level565Table[(r & 0xE0) >> 4]) {}
+    explicit FadeStep(int r) : l((r & 0xE0) >> 4), level(Level565Table[l]) {}
     void operator()(BYTE* d) const { Store16(d, level[Load16(d)]); }
+    void Row(BYTE* d, int w) const
+    {
+        for (int i = scaled::rows::LevelRow<false>(d, w, l); i < w; ++i)
+            (*this)(d + 2 * i);
+    }
+    unsigned l;
     const WORD* level;
 };
 
 template <> struct FadeStep<Layout555>
 {
-    explicit FadeStep(int r) : level(Level555Table[(r & 0xF0) >> 4]) {}
+    explicit FadeStep(int r) : l((r & 0xF0) >> 4), level(Level555Table[l]) {}
     void operator()(BYTE* d) const { Store16(d, level[Load16(d)]); }
+    void Row(BYTE* d, int w) const
+    {
+        for (int i = scaled::rows::LevelRow<true>(d, w, l); i < w; ++i)
+            (*this)(d + 2 * i);
+    }
+    unsigned l;
     const WORD* level;
 };
 
@@ -57,7 +70,7 @@ template <> struct FadeStep<LayoutA555> : FadeAlpha16Step<true>
 // plain 32-bit layouts becomes 0, the alpha of the alpha layouts 255.
 template <int Type, int Bytes, int R0, bool Alpha> struct FadeStep<LayoutBytes<Type, Bytes, R0, Alpha>>
 {
-    explicit FadeStep(int r) : mul(BlendMulTable[r]) {}
+    explicit FadeStep(int r) : ratio(static_cast<unsigned>(r)), mul(BlendMulTable[r]) {}
     void operator()(BYTE* d) const
     {
         d[0] = mul[d[0]];
@@ -65,6 +78,12 @@ template <int Type, int Bytes, int R0, bool Alpha> struct FadeStep<LayoutBytes<T
         d[2] = mul[d[2]];
         if constexpr (Bytes == 4) d[3] = Alpha ? 255 : 0;
     }
+    void Row(BYTE* d, int w) const requires(Bytes == 4)
+    {
+        for (int i = scaled::rows::ScaleBytesRow32(d, w, ratio, Alpha); i < w; ++i)
+            (*this)(d + 4 * i);
+    }
+    unsigned ratio;
     const BYTE* mul;
 };
 

@@ -8,6 +8,7 @@
 // unlocks the source and then this plane on every path; a missing source
 // counts as a source that cannot be locked (1), and a plane drawn onto itself
 // is locked once. Nothing is logged.
+#include "draw/blit/BltOutcome.h"
 #include "draw/CFastPlane.h"
 
 #include "dib/CDIB32Base.h"
@@ -37,12 +38,11 @@ int WithBlendBlt(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT* src
     });
 }
 
-// The result of the blends for a worker's answer: a pair without a worker is
-// 2, or 0 (nothing drawn) when both planes have the same type.
+// The result of the blends for a worker's answer (negative: the pair has no
+// worker).
 int BlendResult(int worker, const SBlendBlt& blt)
 {
-    if (worker >= 0) return 0;
-    return blt.srcType == blt.dstType ? 0 : 2;
+    return PlaneResult(OutcomeOf(worker >= 0), blt.srcType, blt.dstType);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // zoomed keyed copy built on it. The pixel work is in QuadBltWorker; here are
 // the locks and the result codes.
 #include "draw/CFastPlane.h"
-#include "effect/quad/QuadBltWorker.h"
+#include "draw/blit/BltOutcome.h"
+#include "effect//quad/QuadBltWorker.h"
 #include "effect/quad/RotateZoom.h"
 
 int CFastPlane::QuadBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, const RECT* clip,
@@ -13,7 +14,7 @@ int CFastPlane::QuadBlt(CFastPlane* src, const POINT* srcPoints, const POINT* ds
         const SQuadBlt blt = quad::MakeQuadBlt(this, src, args);
         // The key is read only by the loops that test it.
         const DWORD key = QuadBltReadsKey(blt.srcType, blt.dstType) ? src->GetColorKey() : 0;
-        return QuadBltWorker(blt, key) ? 0 : quad::UnservedResult(blt);
+        return PlaneResult(OutcomeOf(QuadBltWorker(blt, key)), blt.srcType, blt.dstType);
     });
 }
 

@@ -1,4 +1,5 @@
-#include "effect/quad/QuadAddBlt.h"
+#include "draw/blit/BltOutcome.h"
+#include "effect//quad/QuadAddBlt.h"
 
 #include "effect/add/AddSubSteps.h"
 #include "effect/quad/ScreenPlane.h"
@@ -17,7 +18,7 @@ constexpr auto kQuadAddTable = quad::QuadTable<AddSubParams, QuadAddStep, AddSub
 
 bool QuadAddBltWorker(const SQuadBlt& blt, int ratio)
 {
-    const auto worker = quad::FindQuadWorker(kQuadAddTable, blt.srcType, blt.dstType);
+    const auto worker = pixel::FindWorker(kQuadAddTable, blt.srcType, blt.dstType);
     if (!worker) return false;
     AddSubParams params;
     params.ratio = ratio;
@@ -32,6 +33,6 @@ int QuadAddBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, 
     CFastPlane* screen = g_screenPlane;
     return WithPlanesLocked(screen, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
-        return QuadAddBltWorker(blt, ratio) ? 0 : quad::UnservedResult(blt);
+        return PlaneResult(OutcomeOf(QuadAddBltWorker(blt, ratio)), blt.srcType, blt.dstType);
     });
 }

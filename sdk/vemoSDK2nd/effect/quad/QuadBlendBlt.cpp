@@ -1,4 +1,5 @@
-#include "effect/quad/QuadBlendBlt.h"
+#include "draw/blit/BltOutcome.h"
+#include "effect//quad/QuadBlendBlt.h"
 
 #include "effect/blend/BlendSteps.h"
 #include "effect/quad/ScreenPlane.h"
@@ -26,7 +27,7 @@ constexpr auto kQuadBlendTable = quad::QuadTable<QuadBlendParams, QuadBlendStep,
 
 bool QuadBlendBltWorker(const SQuadBlt& blt, DWORD key, int ratio)
 {
-    const auto worker = quad::FindQuadWorker(kQuadBlendTable, blt.srcType, blt.dstType);
+    const auto worker = pixel::FindWorker(kQuadBlendTable, blt.srcType, blt.dstType);
     if (!worker) return false;
     worker(blt, QuadBlendParams{key, blend::RatioParams{ratio}});
     return true;
@@ -39,6 +40,7 @@ int QuadBlendBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints
     CFastPlane* screen = g_screenPlane;
     return WithPlanesLocked(screen, src, [&] {
         const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
-        return QuadBlendBltWorker(blt, src->GetColorKey(), ratio) ? 0 : quad::UnservedResult(blt);
+        return PlaneResult(OutcomeOf(QuadBlendBltWorker(blt, src->GetColorKey(), ratio)), blt.srcType,
+                           blt.dstType);
     });
 }

@@ -50,7 +50,7 @@ bool IsAlphaLayout(int type)
 
 bool IsQuadBltPair(int srcType, int dstType)
 {
-    return quad::FindQuadWorker(kQuadBltTable, srcType, dstType) != nullptr;
+    return pixel::FindWorker(kQuadBltTable, srcType, dstType) != nullptr;
 }
 
 bool QuadBltReadsKey(int srcType, int dstType)
@@ -60,7 +60,7 @@ bool QuadBltReadsKey(int srcType, int dstType)
 
 bool QuadBltWorker(const SQuadBlt& blt, DWORD key)
 {
-    const auto worker = quad::FindQuadWorker(kQuadBltTable, blt.srcType, blt.dstType);
+    const auto worker = pixel::FindWorker(kQuadBltTable, blt.srcType, blt.dstType);
     if (!worker) return false;
     worker(blt, ColorKeyParams{key});
     return true;

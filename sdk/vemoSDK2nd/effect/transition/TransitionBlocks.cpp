@@ -6,29 +6,32 @@
 // the same picture.
 #include "effect/transition/ShuffledByteTable.h"
 #include "effect/transition/TransitionFrame.h"
-#include "effect/transition/Transitions.h"
 #include "platform/MulDiv.h"
 #include "util/CosTable.h"
 
 #include <algorithm>
 #include <cmath>
 
-using transition::Pieces;
-
 namespace {
 
-enum class Motion { Scatter, Radial, Swirl, Spread, Zoom, Spin, SpinScatter, JitterSettle, JitterRise };
-
 // Whether a motion needs the cell's direction from the centre.
-bool NeedsDirection(Motion m)
+bool NeedsDirection(int m)
 {
-    return m == Motion::Radial || m == Motion::Swirl || m == Motion::Spread || m == Motion::SpinScatter;
+    using namespace transition;
+    return m == kRadial || m == kSwirl || m == kSpread || m == kSpinScatter;
 }
 
-int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase,
-           int mode, int ratio, const RECT* clip)
+} // namespace
+
+namespace transition {
+
+int Blocks(const Pieces& f, int phase, const Shape& shape)
 {
-    VMO_FRAME_ENDS;
+    const int x = f.X();
+    const int y = f.Y();
+    const int motion = shape.variant;
+    const int cellW = shape.size;
+    const int cellH = shape.size2;
     const BYTE* table = GetShuffledByteTable();
     const int w = f.W();
     const int h = f.H();
@@ -66,47 +69,47 @@ int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src
             long long X = x + static_cast<long long>(col);
             long long Y = y + static_cast<long long>(row);
             switch (motion) {
-            case Motion::Scatter:
+            case kScatter:
                 X += (S(col + row) * amp) >> 8;
                 Y += (S(col + row + 1) * amp) >> 8;
                 break;
-            case Motion::Radial:
+            case kRadial:
                 X += (S(13LL * row + col) * ux * amp) >> 16;
                 Y += (S(19LL * row + 1 + col) * uy * amp) >> 16;
                 break;
-            case Motion::Swirl:
+            case kSwirl:
                 X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
                 Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
                 break;
-            case Motion::Spread: {
+            case kSpread: {
                 const long long vx = dist ? ((sinA * dx * 256) >> 16) / dist : 0;
                 const long long vy = dist ? ((cosA * dy * 256) >> 16) / dist : 0;
                 X += (vx * amp) >> 8;
                 Y += (vy * amp) >> 8;
                 break;
             }
-            case Motion::Zoom:
+            case kZoom:
                 X += MulDiv(static_cast<int>(amp), static_cast<int>(dx * zoomCos), 16777216);
                 Y += MulDiv(static_cast<int>(amp), static_cast<int>(dy * sinA), 16777216);
                 break;
-            case Motion::Spin:
-            case Motion::SpinScatter: {
+            case kSpin:
+            case kSpinScatter: {
                 // The cell's offset from the centre turned by the angle.
                 const long long rx = ((cosA * dx) >> 16) - ((sinA * dy) >> 16);
                 const long long ry = ((cosA * dy) >> 16) + ((sinA * dx) >> 16);
                 X = x + cw + rx;
                 Y = y + ch + ry;
-                if (motion == Motion::SpinScatter) {
+                if (motion == kSpinScatter) {
                     X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
                     Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
                 }
                 break;
             }
-            case Motion::JitterSettle:
+            case kJitterSettle:
                 X += (S(col / 4 + 13LL * (row / 4)) - 128) / shakeDiv;
                 Y += (S(col / 4 + 19LL * (row / 4)) - 128) / shakeDiv;
                 break;
-            case Motion::JitterRise:
+            case kJitterRise:
                 X += ((S(col / 4 + 13LL * (row / 4)) - 128) * fall) >> 11;
                 Y += (S(col / 4 + 19LL * (row / 4)) * fall) >> 11;
                 break;
@@ -121,10 +124,11 @@ int Blocks(Motion motion, int cellW, int cellH, CPlaneBase* dst, CPlaneBase* src
 // Every cell slides down into place: the top l rows of the cell are drawn
 // with their bottom on the cell's bottom line, l growing from the phase at
 // which phase + v/2 passes a start set by the cell's table byte v.
-int DropCells(int cell, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-              const RECT* clip)
+int DropCells(const Pieces& f, int phase, const Shape& shape)
 {
-    VMO_FRAME_ENDS;
+    const int x = f.X();
+    const int y = f.Y();
+    const int cell = shape.size;
     const BYTE* table = GetShuffledByteTable();
     const int w = f.W();
     const int h = f.H();
@@ -145,88 +149,4 @@ int DropCells(int cell, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phas
     return 0;
 }
 
-} // namespace
-
-int TransitionScatterBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                            const RECT* clip)
-{
-    return Blocks(Motion::Scatter, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionRadialBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
-{
-    return Blocks(Motion::Radial, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionRadialBlocksSmall(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                int ratio, const RECT* clip)
-{
-    return Blocks(Motion::Radial, 2, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSwirlBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                          const RECT* clip)
-{
-    return Blocks(Motion::Swirl, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSpreadBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
-{
-    return Blocks(Motion::Spread, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionZoomBlocks(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return Blocks(Motion::Zoom, 4, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSpinCells2(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return Blocks(Motion::Spin, 2, 2, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSpinCells4(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return Blocks(Motion::Spin, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSpinCells8(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return Blocks(Motion::Spin, 8, 8, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSpinScatter(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                          const RECT* clip)
-{
-    return Blocks(Motion::SpinScatter, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionDropCells8(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return DropCells(8, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionDropCells16(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                          const RECT* clip)
-{
-    return DropCells(16, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionJitterSettle(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
-{
-    return Blocks(Motion::JitterSettle, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionJitterRise(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return Blocks(Motion::JitterRise, 4, 4, dst, src, x, y, phase, mode, ratio, clip);
-}
+} // namespace transition

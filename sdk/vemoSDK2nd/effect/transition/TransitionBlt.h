@@ -25,8 +25,10 @@ using TransitionRoutine = int (*)(CPlaneBase* dst, CPlaneBase* src, int x, int y
 // The number of numbered transitions (0-82).
 constexpr int kTransitionCount = 83;
 
-// The numbered routines; entries 0 and 1 are the same routine.
-extern const TransitionRoutine TransitionTable[kTransitionCount];
+// Effect n's own pattern at a phase, without the partner rule above 256; 1
+// for a number outside 0-82. Entries 0 and 1 are the same pattern.
+int TransitionPatternBlt(int n, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
+                         int ratio, const RECT* clip);
 
 // A transition of the program's own, reached through a negative effect number.
 class IUserTransition

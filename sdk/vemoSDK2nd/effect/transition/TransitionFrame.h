@@ -1,8 +1,8 @@
 #pragma once
 
-// The frame shared by the transition routines (used only by their sources):
-// the two ends of the phase range and the drawing of one piece with the
-// mode's operation.
+// What the transition patterns share (used only by their sources): the
+// drawing of one piece with the mode's operation, and the families the
+// table of numbered transitions (TransitionBlt.cpp) is made of.
 #include "draw/CPlaneBase.h"
 #include "platform/Types.h"
 
@@ -16,28 +16,6 @@ inline bool IsDrawingMode(int mode)
 // The whole source at (x, y) with the mode's operation; -1 stands for "no
 // call" (a mode outside 0-3).
 int DrawWhole(CPlaneBase* dst, CPlaneBase* src, int x, int y, int mode, int ratio, const RECT* clip);
-
-// The two ends of the phase range: phase 0 or less draws nothing (0), phase
-// 256 or more with a drawing mode draws the whole source and gives its
-// result. True when the routine is done and must return `result`. Missing
-// planes end the call with 1.
-inline bool PhaseEnds(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                      const RECT* clip, int& result)
-{
-    if (!dst || !src) {
-        result = 1;
-        return true;
-    }
-    if (phase <= 0) {
-        result = 0;
-        return true;
-    }
-    if (phase >= 256 && IsDrawingMode(mode)) {
-        result = DrawWhole(dst, src, x, y, mode, ratio, clip);
-        return true;
-    }
-    return false;
-}
 
 // One call of a routine between the ends: the planes, the source's size and
 // the operation that draws each piece.
@@ -55,6 +33,7 @@ class Pieces
     int X() const { return m_nX; }
     int Y() const { return m_nY; }
     int Mode() const { return m_nMode; }
+    int Ratio() const { return m_nRatio; }
     CPlaneBase* Dst() const { return m_lpDst; }
     CPlaneBase* Src() const { return m_lpSrc; }
     const RECT* Clip() const { return m_lpClip; }
@@ -131,12 +110,74 @@ class Pieces
     int m_nHeight = 0;
 };
 
-} // namespace transition
+// What tells the members of one family apart: the family's own choice
+// (one of the enums below), one or two sizes in pixels, the shift that turns
+// the phase into steps, and the side the pattern starts from.
+enum Axis { kColumns, kRows };
+enum Side { kTop, kBottom, kLeft, kRight, kCentre };
+enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+enum Wave { kLong, kLongOpposite, kShort, kShortOpposite };
+enum Order { kInward, kOutward };
+enum Motion { kScatter, kRadial, kSwirl, kSpread, kZoom, kSpin, kSpinScatter, kJitterSettle, kJitterRise };
+enum Cover { kMosaic, kInvert };
 
-// The start of a routine with the arguments (dst, src, x, y, phase, mode,
-// ratio, clip): returns at the two ends of the phase range, otherwise asks
-// the source for its size and makes the piece drawer `f`.
-#define VMO_FRAME_ENDS                                                                                       \
-    int result = 0;                                                                                          \
-    if (transition::PhaseEnds(dst, src, x, y, phase, mode, ratio, clip, result)) return result;              \
-    const transition::Pieces f(dst, src, x, y, mode, ratio, clip)
+struct Shape
+{
+    int variant = 0; // the family's enum value
+    int size = 0;    // period, cell (its width), or block in pixels
+    int size2 = 0;   // the cell's height, or the slant's cycle in rows
+    int shift = 0;   // the pattern moves one step every 1 << shift of the phase
+    bool fromEnd = false;
+};
+
+// A family of patterns, called between the ends of the phase range (1-255,
+// or beyond with a mode that draws nothing) with the piece drawer of the
+// call. Returns the routine's result.
+using Family = int (*)(const Pieces& f, int phase, const Shape& shape);
+
+// Mirrors, waves, jitters and noisy wipes in 4 x 2 cells.
+int MirrorColumns(const Pieces& f, int phase, const Shape& shape);
+int MirrorRows(const Pieces& f, int phase, const Shape& shape);
+int RowWave(const Pieces& f, int phase, const Shape& shape);
+int ColumnWave(const Pieces& f, int phase, const Shape& shape);
+int LineJitter(const Pieces& f, int phase, const Shape& shape);
+int CellJitter(const Pieces& f, int phase, const Shape& shape);
+int CellDissolve(const Pieces& f, int phase, const Shape& shape);
+int NoisyWipe(const Pieces& f, int phase, const Shape& shape); // variant: Side
+
+// Growing squares, combs, the radial dissolve and torn wipes.
+int SquareCentre(const Pieces& f, int phase, const Shape& shape);
+int SquareCorner(const Pieces& f, int phase, const Shape& shape); // variant: Corner
+int CombRows(const Pieces& f, int phase, const Shape& shape);
+int CombColumns(const Pieces& f, int phase, const Shape& shape);
+int CombTwoStageRows(const Pieces& f, int phase, const Shape& shape);
+int CombTwoStageColumns(const Pieces& f, int phase, const Shape& shape);
+int RadialDissolve(const Pieces& f, int phase, const Shape& shape);
+int RaggedWipeDown(const Pieces& f, int phase, const Shape& shape);
+int RaggedWipeUp(const Pieces& f, int phase, const Shape& shape);
+
+// Rows shifted by cosine waves (variant: Wave), irises (variant: Side).
+int RowShift(const Pieces& f, int phase, const Shape& shape);
+int Iris(const Pieces& f, int phase, const Shape& shape);
+
+// Grid dots (size: period), blinds (variant: Axis, size: period) and
+// slanted blinds (size: period, size2: cycle).
+int GridDots(const Pieces& f, int phase, const Shape& shape);
+int Blinds(const Pieces& f, int phase, const Shape& shape);
+int DiagonalBlinds(const Pieces& f, int phase, const Shape& shape);
+
+// Ordered reveals in cells of `size` pixels (variant: Order), the cross-fade.
+int OrderedReveal(const Pieces& f, int phase, const Shape& shape);
+int CrossFade(const Pieces& f, int phase, const Shape& shape);
+
+// Cells of size x size2 moved by a Motion; cells dropping into place.
+int Blocks(const Pieces& f, int phase, const Shape& shape);
+int DropCells(const Pieces& f, int phase, const Shape& shape);
+
+// The mosaic and the inversion (variant: Cover), staircase block wipes and
+// smeared wipes (variant: Axis).
+int CoverWhole(const Pieces& f, int phase, const Shape& shape);
+int BlockWipe(const Pieces& f, int phase, const Shape& shape);
+int StripeWipe(const Pieces& f, int phase, const Shape& shape);
+
+} // namespace transition

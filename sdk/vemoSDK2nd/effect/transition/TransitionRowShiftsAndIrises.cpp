@@ -1,49 +1,12 @@
 // Effects 24-32: rows shifted sideways by cosine waves that flatten as the
 // phase rises, and irises opening from the middle of an edge or the centre.
 #include "effect/transition/TransitionFrame.h"
-#include "effect/transition/Transitions.h"
 #include "util/CosTable.h"
 
 #include <algorithm>
 #include <cmath>
 
-using transition::Pieces;
-
 namespace {
-
-// The shift of row r: the wave's cosine times the amplitude, shifted last.
-enum class Wave { Long, LongOpposite, Short, ShortOpposite };
-
-int RowShift(Wave wave, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-             const RECT* clip)
-{
-    VMO_FRAME_ENDS;
-    InitCosTable();
-    const int h = f.H();
-    if (h <= 0) return 0;
-    const long long a = 255 - static_cast<long long>(phase);
-    for (int r = 0; r < h; ++r) {
-        long long s = 0;
-        switch (wave) {
-        case Wave::Long:
-            s = (CosTable[r & 511] * a * 2) >> 16;
-            break;
-        case Wave::LongOpposite:
-            s = (CosTable[(r - 256) & 511] * a * 2) >> 16;
-            break;
-        case Wave::Short:
-            s = (CosTable[(8 * r) & 511] * a) >> 16;
-            break;
-        case Wave::ShortOpposite:
-            s = (CosTable[(8 * r - 256) & 511] * a) >> 16;
-            break;
-        }
-        f.Piece(0, r, f.W(), r + 1, x + static_cast<int>(s), y + r);
-    }
-    return 0;
-}
-
-enum class Iris { Top, Bottom, Left, Right, Centre };
 
 // trunc(sqrt(v)) or trunc(2 * sqrt(v)) in double precision.
 int Root(long long v)
@@ -55,25 +18,61 @@ int TwiceRoot(long long v)
     return static_cast<int>(2.0 * std::sqrt(static_cast<double>(v)));
 }
 
-int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                const RECT* clip)
+} // namespace
+
+namespace transition {
+
+// The shift of row r: the wave's cosine times the amplitude, shifted last.
+int RowShift(const Pieces& f, int phase, const Shape& shape)
 {
-    VMO_FRAME_ENDS;
+    const int x = f.X();
+    const int y = f.Y();
+    InitCosTable();
+    const int h = f.H();
+    if (h <= 0) return 0;
+    const long long a = 255 - static_cast<long long>(phase);
+    for (int r = 0; r < h; ++r) {
+        long long s = 0;
+        switch (shape.variant) {
+        case kLong:
+            s = (CosTable[r & 511] * a * 2) >> 16;
+            break;
+        case kLongOpposite:
+            s = (CosTable[(r - 256) & 511] * a * 2) >> 16;
+            break;
+        case kShort:
+            s = (CosTable[(8 * r) & 511] * a) >> 16;
+            break;
+        case kShortOpposite:
+            s = (CosTable[(8 * r - 256) & 511] * a) >> 16;
+            break;
+        }
+        f.Piece(0, r, f.W(), r + 1, x + static_cast<int>(s), y + r);
+    }
+    return 0;
+}
+
+int Iris(const Pieces& f, int phase, const Shape& shape)
+
+{
+    const int x = f.X();
+    const int y = f.Y();
+    const int mode = f.Mode();
     const long long w = f.W();
     const long long h = f.H();
     // The diameter: the doubled distance from the centre to the farthest
     // corner, scaled by the phase (the centre disc grows to w + h).
     long long d = 0;
-    switch (iris) {
-    case Iris::Top:
-    case Iris::Bottom:
+    switch (shape.variant) {
+    case kTop:
+    case kBottom:
         d = (TwiceRoot(w * w / 4 + h * h) * static_cast<long long>(phase)) >> 8;
         break;
-    case Iris::Left:
-    case Iris::Right:
+    case kLeft:
+    case kRight:
         d = (TwiceRoot(w * w + h * h / 4) * static_cast<long long>(phase)) >> 8;
         break;
-    case Iris::Centre:
+    case kCentre:
         d = ((w + h) * phase) >> 8;
         break;
     }
@@ -90,10 +89,10 @@ int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     long long step = 1;
     long long count = r;
     long long centre = 0;
-    switch (iris) {
-    case Iris::Top:
+    switch (shape.variant) {
+    case kTop:
         break;
-    case Iris::Bottom:
+    case kBottom:
         row = h;
         step = -1;
         centre = h;
@@ -108,9 +107,9 @@ int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
         const long long k = row - centre;
         long long left = 0;
         long long right = 0;
-        if (iris == Iris::Left || iris == Iris::Right) {
+        if (shape.variant == kLeft || shape.variant == kRight) {
             const long long span = Root(r2 - k * k);
-            if (iris == Iris::Left) {
+            if (shape.variant == kLeft) {
                 right = std::min(span, w);
             } else {
                 left = std::max(0LL, w - span);
@@ -131,58 +130,4 @@ int IrisRoutine(Iris iris, CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     return 0;
 }
 
-} // namespace
-
-int TransitionRowShiftLong(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
-{
-    return RowShift(Wave::Long, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionRowShiftLongOpposite(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                   int ratio, const RECT* clip)
-{
-    return RowShift(Wave::LongOpposite, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionRowShiftShort(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                            const RECT* clip)
-{
-    return RowShift(Wave::Short, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionRowShiftShortOpposite(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                    int ratio, const RECT* clip)
-{
-    return RowShift(Wave::ShortOpposite, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionIrisTop(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                      const RECT* clip)
-{
-    return IrisRoutine(Iris::Top, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionIrisBottom(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return IrisRoutine(Iris::Bottom, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionIrisLeft(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                       const RECT* clip)
-{
-    return IrisRoutine(Iris::Left, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionIrisRight(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                        const RECT* clip)
-{
-    return IrisRoutine(Iris::Right, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionIrisCentre(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                         const RECT* clip)
-{
-    return IrisRoutine(Iris::Centre, dst, src, x, y, phase, mode, ratio, clip);
-}
+} // namespace transition

@@ -1,18 +1,15 @@
 // Effects 12-23: squares growing from the centre or a corner, combs of
 // alternate lines, two-stage combs, the noisy disc and the torn wipes.
 #include "effect/transition/TransitionFrame.h"
-#include "effect/transition/Transitions.h"
 #include "platform/Rand.h"
 
 #include <algorithm>
 #include <cmath>
 
-using transition::Pieces;
-
 namespace {
 
 // The side of the growing square, taken from the longer side of the source.
-int SquareSide(const Pieces& f, int phase)
+int SquareSide(const transition::Pieces& f, int phase)
 {
     return static_cast<int>((static_cast<long long>(phase) * std::max(f.W(), f.H())) >> 8);
 }
@@ -21,24 +18,6 @@ int SquareSide(const Pieces& f, int phase)
 int Scaled(int length, int phase, int shift)
 {
     return static_cast<int>((static_cast<long long>(length) * phase) >> shift);
-}
-
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
-
-int SquareCorner(Corner corner, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                 int ratio, const RECT* clip)
-{
-    VMO_FRAME_ENDS;
-    const int w = f.W();
-    const int h = f.H();
-    const int s = SquareSide(f, phase);
-    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
-    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
-    const int l = right ? std::max(0, w - s) : 0;
-    const int t = bottom ? std::max(0, h - s) : 0;
-    f.InPlace(l, t, static_cast<int>(std::min<long long>(static_cast<long long>(l) + s, w)),
-              static_cast<int>(std::min<long long>(static_cast<long long>(t) + s, h)));
-    return 0;
 }
 
 // Six torn lines next to the edge of a wipe, shifted alternately left and
@@ -58,10 +37,24 @@ void TornShifts(int w, int shifts[6])
 
 } // namespace
 
-int TransitionSquareCentre(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
+namespace transition {
+
+int SquareCorner(const Pieces& f, int phase, const Shape& shape)
 {
-    VMO_FRAME_ENDS;
+    const int w = f.W();
+    const int h = f.H();
+    const int s = SquareSide(f, phase);
+    const bool right = shape.variant == kTopRight || shape.variant == kBottomRight;
+    const bool bottom = shape.variant == kBottomLeft || shape.variant == kBottomRight;
+    const int l = right ? std::max(0, w - s) : 0;
+    const int t = bottom ? std::max(0, h - s) : 0;
+    f.InPlace(l, t, static_cast<int>(std::min<long long>(static_cast<long long>(l) + s, w)),
+              static_cast<int>(std::min<long long>(static_cast<long long>(t) + s, h)));
+    return 0;
+}
+
+int SquareCentre(const Pieces& f, int phase, const Shape&)
+{
     const int w = f.W();
     const int h = f.H();
     const int s = SquareSide(f, phase);
@@ -73,34 +66,8 @@ int TransitionSquareCentre(CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     return 0;
 }
 
-int TransitionSquareCornerTopLeft(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                  int ratio, const RECT* clip)
+int CombRows(const Pieces& f, int phase, const Shape&)
 {
-    return SquareCorner(Corner::TopLeft, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSquareCornerTopRight(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                   int ratio, const RECT* clip)
-{
-    return SquareCorner(Corner::TopRight, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSquareCornerBottomLeft(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                     int ratio, const RECT* clip)
-{
-    return SquareCorner(Corner::BottomLeft, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionSquareCornerBottomRight(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                      int ratio, const RECT* clip)
-{
-    return SquareCorner(Corner::BottomRight, dst, src, x, y, phase, mode, ratio, clip);
-}
-
-int TransitionCombRows(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                       const RECT* clip)
-{
-    VMO_FRAME_ENDS;
     const int w = f.W();
     const int h = f.H();
     const int s = Scaled(w, phase, 8);
@@ -113,10 +80,8 @@ int TransitionCombRows(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase
     return 0;
 }
 
-int TransitionCombColumns(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                          const RECT* clip)
+int CombColumns(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
     const int w = f.W();
     const int h = f.H();
     const int s = Scaled(h, phase, 8);
@@ -128,10 +93,8 @@ int TransitionCombColumns(CPlaneBase* dst, CPlaneBase* src, int x, int y, int ph
     return 0;
 }
 
-int TransitionCombTwoStageRows(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                               const RECT* clip)
+int CombTwoStageRows(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
     const int w = f.W();
     const int h = f.H();
     // Stage one at double speed: rows 0 and 2 of every four, full at phase 128.
@@ -157,10 +120,8 @@ int TransitionCombTwoStageRows(CPlaneBase* dst, CPlaneBase* src, int x, int y, i
     return 0;
 }
 
-int TransitionCombTwoStageColumns(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode,
-                                  int ratio, const RECT* clip)
+int CombTwoStageColumns(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
     const int w = f.W();
     const int h = f.H();
     const int d = Scaled(h, phase, 7);
@@ -184,10 +145,8 @@ int TransitionCombTwoStageColumns(CPlaneBase* dst, CPlaneBase* src, int x, int y
     return 0;
 }
 
-int TransitionRadialDissolve(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                             const RECT* clip)
+int RadialDissolve(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
     const int w = f.W();
     const int h = f.H();
     // The disc's doubled radius; a cell shows when R - (twice its distance
@@ -207,10 +166,10 @@ int TransitionRadialDissolve(CPlaneBase* dst, CPlaneBase* src, int x, int y, int
     return 0;
 }
 
-int TransitionRaggedWipeDown(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                             const RECT* clip)
+int RaggedWipeDown(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
+    const int x = f.X();
+    const int y = f.Y();
     const int w = f.W();
     const int h = f.H();
     const int b = Scaled(h, phase, 8);
@@ -226,10 +185,10 @@ int TransitionRaggedWipeDown(CPlaneBase* dst, CPlaneBase* src, int x, int y, int
     return 0;
 }
 
-int TransitionRaggedWipeUp(CPlaneBase* dst, CPlaneBase* src, int x, int y, int phase, int mode, int ratio,
-                           const RECT* clip)
+int RaggedWipeUp(const Pieces& f, int phase, const Shape&)
 {
-    VMO_FRAME_ENDS;
+    const int x = f.X();
+    const int y = f.Y();
     const int w = f.W();
     const int h = f.H();
     const int b = Scaled(h, phase, 8);
@@ -246,3 +205,5 @@ int TransitionRaggedWipeUp(CPlaneBase* dst, CPlaneBase* src, int x, int y, int p
     }
     return 0;
 }
+
+} // namespace transition
