@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 import trial_demo  # noqa: E402
+import adventure_demo  # noqa: E402
 
 # Text sources (UTF-8, LF) and where their Shift-JIS CR LF copies go.
 TEXT_ROOTS = {"interface": "data/interface", "scenario": "data/scenario"}
@@ -79,7 +80,7 @@ def main():
     shutil.rmtree(stage, ignore_errors=True)
     os.makedirs(stage)
 
-    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS, stage, tools)
+    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS + adventure_demo.JOBS, stage, tools)
     run_all([lambda s, t: pictures.thumbnails(s, t, THUMBNAILS)] + sounds.LATE_JOBS, stage, tools)
     texts(demo, stage)
 
