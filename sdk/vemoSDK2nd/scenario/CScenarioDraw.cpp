@@ -212,6 +212,10 @@ void CScenarioDraw::SetEffectFactory(smart_ptr<CScenarioEffectFactory> factory)
 {
     m_lpEffectFactory = factory;
 }
+void CScenarioDraw::SetTransListener(smart_ptr<CScenarioDrawTransListener> listener)
+{
+    m_lpTransListener = listener;
+}
 smart_ptr<CTextDrawBase> CScenarioDraw::GetTextDraw()
 {
     return m_lpTextDraw;
