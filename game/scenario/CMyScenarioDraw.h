@@ -104,6 +104,24 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     std::vector<int>& GetHeardTopics() { return heardTopics; }
     // Set once game over has opened its script; stays set.
     bool IsGameOverPending() const { return gameOverPending; }
+    int GetMaskNo() const { return maskNo; }
+    void SetMaskNo(int n) { maskNo = n; }
+    bool IsStandCharaHidden() const { return standCharaHidden; }
+    void SetStandCharaHidden(bool hidden) { standCharaHidden = hidden; }
+    bool IsInspectArmed() const { return inspectArmed; }
+    void SetInspectArmed(bool armed) { inspectArmed = armed; }
+    int GetSelectMode() const { return selectMode; }
+    void SetSelectMode(int mode) { selectMode = mode; }
+    // Entry i (0..9) of the items for presenting; -1 outside the list.
+    int GetShowNo(int i) const { return i >= 0 && i < showCount ? showNo[i] : -1; }
+    // Index 0..9 (other indexes: nothing); the count becomes index + 1.
+    void SetShow(int i, int no, const std::string& label)
+    {
+        if (i < 0 || i >= kShowCapacity) return;
+        showNo[i] = no;
+        showLabel[i] = label;
+        showCount = i + 1;
+    }
 
     // ---- the game's page commands and labels
     // Runs the game's commands of the current page's command lines. 0.
