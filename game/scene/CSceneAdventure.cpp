@@ -107,7 +107,6 @@ void CSceneAdventure::OnInit()
     IAdventureOwner* owner = Owner();
     if (!scenes || !owner) {
         Err.Out("CSceneAdventure::OnInit ゲームの状態がありません");
-        LeaveWithoutTransition(Leave::Jump, adventure::kSceneTitle);
         return;
     }
     SAdventureState s = owner->GetAdventureState();
@@ -318,6 +317,7 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
 
 int CSceneAdventure::OnDraw(CPlaneBase* plane)
 {
+    if (!plane || !Owner()) return 0;
     if (!m_bFillSet) {
         // The fill colour of the back plane: black.
         if (auto* fast = dynamic_cast<CFastPlane*>(plane)) fast->SetFillColor(0);
@@ -342,7 +342,7 @@ int CSceneAdventure::OnMove(CPlaneBase* plane)
 {
     ISceneOwner* scenes = GetOutClass();
     IAdventureOwner* owner = Owner();
-    if (!scenes || !owner) return 0;
+    if (!scenes || !owner || !plane) return 0;
     int x = 0, y = 0;
     CMyMouse* mouse = scenes->GetMouse();
     if (mouse) {

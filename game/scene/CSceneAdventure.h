@@ -18,7 +18,7 @@ struct SAdventureState;
 // (next part, next chapter, ending demo or title).
 //
 // Its owner must also be an IAdventureOwner (the game state); without one
-// the scene goes to the title.
+// (or without a plane to draw on) the scene logs it and does nothing.
 class CSceneAdventure : public CBaseScene
 {
   public:
