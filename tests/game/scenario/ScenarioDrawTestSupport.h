@@ -19,6 +19,7 @@
 #include "platform/font/FakeFontBackend.h"
 #include "scenario/PlayTestSupport.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,19 +272,28 @@ class ScenarioDrawTest : public trialtest::TrialTest
         trialtest::TrialTest::TearDown();
     }
 
-    // The calls recorded since the last Take, which forgets them.
-    Calls Take()
+    // The calls recorded since the last Take, which forgets them; the name
+    // plate's, which every drawn frame makes, only when asked for.
+    Calls Take(bool withPlates = false)
     {
         Calls out;
-        out.swap(calls);
+        for (const std::string& call : calls)
+            if (withPlates || call.rfind("plate.", 0) != 0) out.push_back(call);
+        calls.clear();
         return out;
     }
     // Writes a scenario (lines joined, CR LF) into the scratch folder and
     // opens it.
     int OpenScenario(const std::string& body)
     {
-        WriteFile("trial.html", body);
+        WriteScript("trial.html", body);
         return draw->Open("trial.html");
+    }
+    // Writes a file of the scratch folder, making its folders.
+    void WriteScript(const std::string& name, const std::string& body)
+    {
+        std::filesystem::create_directories((m_root / name).parent_path());
+        WriteFile(name, body);
     }
     // One frame as the adventure scene runs it on the back plane.
     int Step(int buttons = 0)
