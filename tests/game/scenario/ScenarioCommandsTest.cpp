@@ -200,7 +200,13 @@ TEST_F(Commands, ListOverflowsAreRefusedAndLogged)
         {"SetFlag 256", "SetFlag"},
         {"SetFlag -1", "SetFlag"},
         {"AddMask -2", "AddMask"},
+        {"AddMask 4", "AddMask"},
     };
+    draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(
+        new scenariotest::RecordingPlaneLoader("bg", scenariotest::Entries(4, 640, 480), &journal)));
+    draw->Run("AddMask 3");
+    EXPECT_EQ(draw->maskNo, 3);
+    draw->Run("AddMask -1");
     for (const Case& c : cases) {
         draw->Run(c.line);
         const std::vector<std::string> log = LogMessages();

@@ -369,3 +369,43 @@ TEST_F(ScenarioDraw, NamePlatesAndTextOnlyWithAWindow)
     draw->DrawNamePlate(m_lpBack.get());
     EXPECT_EQ(Take(true), (Calls{"plate.SetNameNo(-1)", "plate.SetPos(30,320)", "plate.SetVisible(1)"}));
 }
+
+// With the text windows hidden (the X button, an inspection) the engine draws
+// only the background; the game still draws the standing characters.
+TEST_F(ScenarioDraw, HiddenWindowsKeepTheStandingCharacters)
+{
+    scenariotest::RecordingPlane screen("screen", 640, 480, &journal);
+    draw->m_anStandChara[0] = 3;
+    draw->m_aStandCharaFade[0].Set(256);
+    draw->m_bShow = false;
+    journal.Clear();
+    draw->OnDraw(&screen);
+    EXPECT_EQ(journal.Only("TransparentBlt"), "TransparentBlt screen <- sc3 at 60,80");
+}
+
+// The sound numbers are recorded as the engine reports them, also those the
+// lists do not hold; voices never play while none is asked for.
+TEST_F(ScenarioDraw, SoundNumbersAreRecorded)
+{
+    platform::OutputMode saved = platform::GetOutputMode();
+    platform::SetOutputMode(platform::OutputMode::Manual);
+    {
+        draw->SetAudioManager(smart_ptr<CAudioManager>(new CAudioManager));
+        draw->PlayBGM(5, false);
+        EXPECT_EQ(draw->GetBGM(), 5);
+        EXPECT_FALSE(draw->IsBGMLoop());
+        draw->PlayBGM(7, true);
+        EXPECT_EQ(draw->GetBGM(), 7);
+        EXPECT_TRUE(draw->IsBGMLoop());
+        draw->StopBGM();
+        EXPECT_EQ(draw->GetBGM(), -1);
+        draw->PlayVoice(3);
+        EXPECT_FALSE(draw->IsVoicePlaying(-1));
+        EXPECT_FALSE(draw->IsVoicePlaying(3)) << "an entry the list does not hold";
+        draw->PlaySE(2, -3, 4);
+        draw->StopSE(-1);
+        draw->StopSE(9);
+        draw.reset();
+    }
+    platform::SetOutputMode(saved);
+}
