@@ -409,3 +409,21 @@ TEST_F(ScenarioDraw, SoundNumbersAreRecorded)
     }
     platform::SetOutputMode(saved);
 }
+
+// The page-end mark's blend ratio runs 0 to 255 in steps of 16 and back, one
+// step per frame the mark shows; a page turn starts it again at 0.
+TEST_F(ScenarioDraw, NextMarkRatioRunsBackAndForth)
+{
+    ASSERT_EQ(OpenScenario("a<HR>b<HR>c<HR>"), 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 18; ++i) {
+        draw->MoveNextMark(m_lpBack.get());
+        seen.push_back(draw->nextMarkCounter.Get());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240,
+                                      255, 239, 223}));
+    draw->NextPage();
+    EXPECT_EQ(draw->nextMarkCounter.Get(), 0);
+    draw->MoveNextMark(m_lpBack.get());
+    EXPECT_EQ(draw->nextMarkCounter.Get(), 16);
+}

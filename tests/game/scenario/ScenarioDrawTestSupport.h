@@ -192,6 +192,7 @@ class TestDraw : public CMyScenarioDraw
     using CMyScenarioDraw::m_nFG;
     using CMyScenarioDraw::m_nSelected;
     using CMyScenarioDraw::maskNo;
+    using CMyScenarioDraw::nextMarkCounter;
     using CMyScenarioDraw::pageInputOn;
     using CMyScenarioDraw::RunGameCommand;
     using CMyScenarioDraw::savedShakeShown;
