@@ -9,6 +9,12 @@ namespace platform {
 namespace {
 std::atomic<ClockSource*> g_source{nullptr};
 
+long long RealMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::string FormatNow(const char* format)
 {
     std::time_t t = std::time(nullptr);
@@ -38,6 +44,29 @@ void SleepMs(DWORD ms)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+PacedClock::PacedClock(DWORD start) : m_start(start), m_now(start), m_realStartMs(RealMs()) {}
+
+void PacedClock::SleepMs(DWORD ms)
+{
+    const DWORD now = m_now += ms;
+    const long long due = m_realStartMs + static_cast<DWORD>(now - m_start);
+    const long long ahead = due - RealMs();
+    if (ahead > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
+    else
+        std::this_thread::yield();
+}
+
+void PacedClock::Spin()
+{
+    SleepMs(1);
+}
+
+void SpinWait()
+{
+    if (ClockSource* s = g_source.load()) s->Spin();
 }
 
 void SetClockSource(ClockSource* source)

@@ -15,7 +15,30 @@ int ClampVolume(int v)
     return std::clamp(v, 0, kMaxVolume);
 }
 
+IAudioManagerListener* g_lpListener = nullptr;
+
 } // namespace
+
+void SetAudioManagerListener(IAudioManagerListener* listener)
+{
+    g_lpListener = listener;
+}
+
+class CAudioManager::CRequest
+{
+  public:
+    CRequest(CAudioManager& manager, const char* request, std::initializer_list<int> numbers)
+        : m_manager(manager)
+    {
+        if (m_manager.m_nRequestDepth++ == 0 && g_lpListener) g_lpListener->OnAudioRequest(request, numbers);
+    }
+    ~CRequest() { --m_manager.m_nRequestDepth; }
+    CRequest(const CRequest&) = delete;
+    CRequest& operator=(const CRequest&) = delete;
+
+  private:
+    CAudioManager& m_manager;
+};
 
 CAudioManager::CAudioManager()
     : m_lpBGMLoader(new CBGMLoader), m_lpVoiceLoader(new CBGMLoader), m_lpSoundLoader(new CSoundLoader),
@@ -27,6 +50,10 @@ CAudioManager::~CAudioManager() = default;
 
 void CAudioManager::SetOptions(const SAudioOptions& options)
 {
+    const CRequest request(*this, "SetOptions",
+                           {options.nCDDADrive, options.nBGMMode, options.bUseVoice ? 1 : 0,
+                            options.bUseSE ? 1 : 0, options.nBGMVolume, options.nVoiceVolume,
+                            options.nSEVolume});
     m_options = options;
     // Values from a save file may lie outside the range.
     m_options.nBGMVolume = ClampVolume(options.nBGMVolume);
@@ -60,6 +87,7 @@ std::string CAudioManager::DriveName() const
 
 int CAudioManager::BGMLoad(int n)
 {
+    const CRequest request(*this, "BGMLoad", {n});
     if (IsFileMode()) {
         CSoundBase* sound = m_lpBGMLoader->GetSound(n);
         if (!sound) {
@@ -103,22 +131,26 @@ int CAudioManager::StartBGM(int n, bool loop)
 
 int CAudioManager::PlayBGM(int n)
 {
+    const CRequest request(*this, "PlayBGM", {n});
     return StartBGM(n, true);
 }
 
 int CAudioManager::PlayBGMOnce(int n)
 {
+    const CRequest request(*this, "PlayBGMOnce", {n});
     return StartBGM(n, false);
 }
 
 int CAudioManager::ReplayBGM()
 {
+    const CRequest request(*this, "ReplayBGM", {});
     if (m_nCurrentBGM == -1) return 0;
     return PlayBGM(m_nCurrentBGM);
 }
 
 int CAudioManager::StopBGM()
 {
+    const CRequest request(*this, "StopBGM", {});
     if (m_nCurrentBGM == -1) return 0;
     if (IsFileMode())
         m_lpBGMLoader->Stop();
@@ -129,6 +161,7 @@ int CAudioManager::StopBGM()
 
 int CAudioManager::FadeOutBGM(int ms)
 {
+    const CRequest request(*this, "FadeOutBGM", {ms});
     if (!IsFileMode() && !IsCDMode()) return 0;
     smart_ptr<CVolumeFader> fader = m_lpBGMLoader->GetFader();
     if (!fader) return 0;
@@ -138,6 +171,7 @@ int CAudioManager::FadeOutBGM(int ms)
 
 int CAudioManager::ResetBGMVolume()
 {
+    const CRequest request(*this, "ResetBGMVolume", {});
     if (!IsFileMode() && !IsCDMode()) return 0;
     smart_ptr<CVolumeFader> fader = m_lpBGMLoader->GetFader();
     if (!fader) return 0;
@@ -147,6 +181,7 @@ int CAudioManager::ResetBGMVolume()
 
 int CAudioManager::SetBGMVolume(int volume)
 {
+    const CRequest request(*this, "SetBGMVolume", {volume});
     if (m_nCurrentBGM == -1) return 0;
     if (IsFileMode()) {
         CSoundBase* sound = m_lpBGMLoader->GetSound(m_nCurrentBGM);
@@ -162,6 +197,7 @@ int CAudioManager::SetBGMVolume(int volume)
 
 int CAudioManager::VoiceLoad(int n)
 {
+    const CRequest request(*this, "VoiceLoad", {n});
     if (!m_options.bUseVoice) return 0;
     CSoundBase* sound = m_lpVoiceLoader->GetSound(n);
     if (!sound) {
@@ -174,6 +210,7 @@ int CAudioManager::VoiceLoad(int n)
 
 int CAudioManager::PlayVoice(int n)
 {
+    const CRequest request(*this, "PlayVoice", {n});
     if (!m_options.bUseVoice) return 0;
     if (VoiceLoad(n) != 0) return 1;
     m_nCurrentVoice = n;
@@ -183,6 +220,7 @@ int CAudioManager::PlayVoice(int n)
 
 int CAudioManager::StopVoice()
 {
+    const CRequest request(*this, "StopVoice", {});
     if (!m_options.bUseVoice) return 0;
     if (m_nCurrentVoice != -1) m_lpVoiceLoader->Stop();
     return 0;
@@ -196,6 +234,7 @@ bool CAudioManager::IsVoicePlaying(int n)
 
 void CAudioManager::ReleaseVoices()
 {
+    const CRequest request(*this, "ReleaseVoices", {});
     m_lpVoiceLoader->ReleaseByLevel(0);
 }
 
@@ -203,6 +242,7 @@ void CAudioManager::ReleaseVoices()
 
 int CAudioManager::SoundLoad(int n)
 {
+    const CRequest request(*this, "SoundLoad", {n});
     if (!m_options.bUseSE) return 0;
     CSound* sound = m_lpSoundLoader->GetSound(n);
     if (!sound) {
@@ -215,6 +255,7 @@ int CAudioManager::SoundLoad(int n)
 
 int CAudioManager::PlaySound(int n)
 {
+    const CRequest request(*this, "PlaySound", {n});
     if (!m_options.bUseSE) return 0;
     m_nCurrentSound = n;
     if (SoundLoad(n) != 0) return 1;
@@ -224,6 +265,7 @@ int CAudioManager::PlaySound(int n)
 
 int CAudioManager::StopSound(int n)
 {
+    const CRequest request(*this, "StopSound", {n});
     if (!m_options.bUseSE) return 0;
     CSound* sound = m_lpSoundLoader->GetSound(n);
     if (!sound) return 1;
@@ -240,6 +282,7 @@ bool CAudioManager::IsSoundPlaying(int n)
 
 void CAudioManager::ReleaseSounds()
 {
+    const CRequest request(*this, "ReleaseSounds", {});
     m_lpSoundLoader->ReleaseByLevel(0);
 }
 
@@ -247,6 +290,7 @@ void CAudioManager::ReleaseSounds()
 
 int CAudioManager::SELoad(int n)
 {
+    const CRequest request(*this, "SELoad", {n});
     if (!m_options.bUseSE) return 0;
     CSound* sound = m_lpSELoader->GetSound(n);
     if (!sound) {
@@ -259,6 +303,7 @@ int CAudioManager::SELoad(int n)
 
 int CAudioManager::PlaySE(int n)
 {
+    const CRequest request(*this, "PlaySE", {n});
     if (!m_options.bUseSE) return 0;
     m_nCurrentSE = n;
     if (SELoad(n) != 0) return 1;
@@ -268,6 +313,7 @@ int CAudioManager::PlaySE(int n)
 
 int CAudioManager::PlaySEIfStopped(int n)
 {
+    const CRequest request(*this, "PlaySEIfStopped", {n});
     if (!m_options.bUseSE) return 0;
     m_nCurrentSE = n;
     if (SELoad(n) != 0) return 1;
@@ -277,6 +323,7 @@ int CAudioManager::PlaySEIfStopped(int n)
 
 int CAudioManager::PlaySELoopIfStopped(int n)
 {
+    const CRequest request(*this, "PlaySELoopIfStopped", {n});
     if (!m_options.bUseSE) return 0;
     m_nCurrentSE = n;
     if (SELoad(n) != 0) return 1;
@@ -286,6 +333,7 @@ int CAudioManager::PlaySELoopIfStopped(int n)
 
 int CAudioManager::PlaySERepeat(int n, int times, int interval)
 {
+    const CRequest request(*this, "PlaySERepeat", {n, times, interval});
     if (!m_options.bUseSE) return 0;
     m_nCurrentSE = n;
     if (SELoad(n) != 0) return 1;
@@ -295,6 +343,7 @@ int CAudioManager::PlaySERepeat(int n, int times, int interval)
 
 int CAudioManager::StopSE(int n)
 {
+    const CRequest request(*this, "StopSE", {n});
     if (!m_options.bUseSE) return 0;
     CSound* sound = m_lpSELoader->GetSound(n);
     if (!sound) return 1;
@@ -304,10 +353,12 @@ int CAudioManager::StopSE(int n)
 
 void CAudioManager::FlushSE()
 {
+    const CRequest request(*this, "FlushSE", {});
     if (m_options.bUseSE) m_lpSELoader->PlayPending();
 }
 
 void CAudioManager::ReleaseSEs()
 {
+    const CRequest request(*this, "ReleaseSEs", {});
     m_lpSELoader->ReleaseByLevel(0);
 }

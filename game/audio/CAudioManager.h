@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/audio/IAudioManagerListener.h"
 #include "game/audio/SAudioOptions.h"
 #include "sound/CAudioMixer.h"
 #include "sound/CBGMLoader.h"
@@ -26,6 +27,7 @@
 //
 // The loaders' lists are loaded by the owner (its start-up), which also sets
 // the music loader's streaming switch and the effect loader's request mark.
+// Every request is told to the installed listener (IAudioManagerListener.h).
 // Main thread only.
 class CAudioManager
 {
@@ -101,6 +103,10 @@ class CAudioManager
     static int VolumeToHundredthsDb(int v);
 
   private:
+    // Tells the listener of an outside request for its lifetime's scope; the
+    // requests made while it lives are the manager's own and are not told.
+    class CRequest;
+
     CAudioManager(const CAudioManager&) = delete;
     CAudioManager& operator=(const CAudioManager&) = delete;
 
@@ -124,5 +130,6 @@ class CAudioManager
     int m_nCurrentSound = -1;
     int m_nCurrentSE = -1;
     int m_nOpenedDrive = 0;
+    int m_nRequestDepth = 0;
     SAudioOptions m_options;
 };

@@ -5,7 +5,8 @@
 
 // Effect kind 6, mosaic: MosaicBlt of the whole plane with the layer's value
 // as the block size (below 2 nothing is drawn). The plane's pixels go
-// through a 32-bit work DIB of the plane's size and back.
+// through a 32-bit work DIB of the plane's size and back; 16-bit planes get
+// the same pixels worked out on their words in place.
 class CEffect6 : public CEffectBase
 {
   public:

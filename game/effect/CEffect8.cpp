@@ -35,17 +35,6 @@ int BytesOfType(int type)
     return type <= 4 ? 2 : type <= 6 ? 3 : 4;
 }
 
-#if defined(__SSE2__)
-// The low 32 bits of each lane's product with a (in every lane).
-inline __m128i Mul32(__m128i x, __m128i a)
-{
-    const __m128i even = _mm_mul_epu32(x, a);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), a);
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-#endif
-
 // Sixteen pixels side by side: lane i holds the seed of pixel p + i, and each
 // step moves every lane sixteen pixels on.
 constexpr int kLanes = 16;
@@ -55,22 +44,32 @@ static_assert(CEffect8::kWidth % kLanes == 0);
 void NoiseRow(DWORD (&seeds)[kLanes], const SSteps& jump, BYTE* values)
 {
 #if defined(__SSE2__)
-    __m128i v[4];
-    for (int q = 0; q < 4; ++q)
-        v[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds + 4 * q));
+    // Each seed in the low half of a 64-bit lane, where the 32 x 32-bit
+    // multiply reads it; the high halves are never read.
+    __m128i v[kLanes / 2];
+    for (int k = 0; k < kLanes / 2; ++k)
+        v[k] = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(seeds + 2 * k)),
+                                  _mm_setzero_si128());
     const __m128i a = _mm_set1_epi32(static_cast<int>(jump.a));
-    const __m128i b = _mm_set1_epi32(static_cast<int>(jump.b));
+    const __m128i b = _mm_set_epi32(0, static_cast<int>(jump.b), 0, static_cast<int>(jump.b));
     const __m128i low = _mm_set1_epi32(0xFF);
     for (int x = 0; x < CEffect8::kWidth; x += kLanes) {
-        auto value = [&](int q) { return _mm_and_si128(_mm_srli_epi32(v[q], 16), low); };
+        // Four seeds in order from two registers, then their bits 16-23.
+        auto value = [&](int q) {
+            const __m128i four = _mm_castps_si128(_mm_shuffle_ps(
+                _mm_castsi128_ps(v[2 * q]), _mm_castsi128_ps(v[2 * q + 1]), _MM_SHUFFLE(2, 0, 2, 0)));
+            return _mm_and_si128(_mm_srli_epi32(four, 16), low);
+        };
         const __m128i bytes =
             _mm_packus_epi16(_mm_packs_epi32(value(0), value(1)), _mm_packs_epi32(value(2), value(3)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(values + x), bytes);
-        for (int q = 0; q < 4; ++q)
-            v[q] = _mm_add_epi32(Mul32(v[q], a), b);
+        for (int k = 0; k < kLanes / 2; ++k)
+            v[k] = _mm_add_epi32(_mm_mul_epu32(v[k], a), b);
     }
-    for (int q = 0; q < 4; ++q)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(seeds + 4 * q), v[q]);
+    for (int k = 0; k < kLanes / 2; ++k) {
+        seeds[2 * k] = static_cast<DWORD>(_mm_cvtsi128_si32(v[k]));
+        seeds[2 * k + 1] = static_cast<DWORD>(_mm_cvtsi128_si32(_mm_srli_si128(v[k], 8)));
+    }
 #else
     for (int x = 0; x < CEffect8::kWidth; x += kLanes)
         for (int i = 0; i < kLanes; ++i) {

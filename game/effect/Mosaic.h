@@ -24,3 +24,10 @@ int MosaicFill(CDIB32* dib, int n, const RECT* rect = nullptr);
 // 0 done; -2 for n < 2; 2 when the area is narrower or lower than 4 pixels
 // or has fewer than two blocks across or down (nothing drawn).
 int MosaicBlt(CDIB32* dib, int n, const RECT* rect = nullptr);
+
+// MosaicBlt of a whole 16-bit plane (565, or 555 when is555), its words
+// locked by the caller: the pixels the plane would get if it were copied
+// into a 32-bit DIB whose colour key is key (each channel widened with zero
+// low bits), MosaicBlt there, and copied back (the low bits dropped, bit 15
+// of a 555 word 0). The same results as MosaicBlt.
+int MosaicBltWords(BYTE* bits, long long pitch, int width, int height, bool is555, int n, DWORD key);

@@ -263,8 +263,9 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
         {"AddMask", Args::N,
          [](Self& d, const Read& a) {
              // The picture is fetched only when an inspection click comes;
-             // a number no picture can have is refused now.
-             if (a.n < -1)
+             // a number the background list does not hold is refused now.
+             CPlaneLoaderBasePre* bg = d.m_lpBGLoader.get();
+             if (a.n < -1 || (bg && a.n >= bg->GetSize()))
                  Err.Out("CMyScenarioDraw::RunGameCommands AddMaskの画像番号%dは使えません", a.n);
              else
                  d.maskNo = a.n;

@@ -16,12 +16,42 @@ TEST(Clock, FakeClockReplacesTimeAndSleep)
     platform::SetClockSource(nullptr);
 }
 
+// A busy wait's turn moves the fake clock by 1 ms (counted apart from sleeps)
+// and leaves the real clock alone.
+TEST(Clock, ABusyWaitTurnMovesOnlyAFakeClock)
+{
+    platform::FakeClock fake(500);
+    platform::SetClockSource(&fake);
+    for (int i = 0; i < 3; ++i)
+        platform::SpinWait();
+    EXPECT_EQ(platform::TimeGetTime(), 503u);
+    EXPECT_EQ(fake.Spun(), 3u);
+    EXPECT_EQ(fake.Slept(), 0u);
+    platform::SetClockSource(nullptr);
+    platform::SpinWait(); // nothing to move, nothing to fail
+}
+
 TEST(Clock, RealClockMovesForwardAcrossASleep)
 {
     DWORD before = platform::TimeGetTime();
     platform::SleepMs(5);
     // (the real clock: only the difference matters)
     EXPECT_GE(static_cast<DWORD>(platform::TimeGetTime() - before), 5u);
+}
+
+TEST(Clock, PacedClockMovesOnlyBySleepsAndKeepsPaceWithTheRealClock)
+{
+    const DWORD realBefore = platform::TimeGetTime();
+    platform::PacedClock paced(0xFFFFFFF0u);
+    platform::SetClockSource(&paced);
+    EXPECT_EQ(platform::TimeGetTime(), 0xFFFFFFF0u);
+    EXPECT_EQ(platform::TimeGetTime(), 0xFFFFFFF0u) << "reading does not move it";
+    platform::SleepMs(0x10);
+    platform::SleepMs(0x10);
+    EXPECT_EQ(platform::TimeGetTime(), 0x10u); // wraps modulo 2^32
+    platform::SetClockSource(nullptr);
+    EXPECT_GE(static_cast<DWORD>(platform::TimeGetTime() - realBefore), 0x20u)
+        << "the sleeps waited for the real clock";
 }
 
 namespace {

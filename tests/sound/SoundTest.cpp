@@ -357,6 +357,30 @@ TEST_F(SoundTest, StopFadesOverTwentyFiveMs)
     }
 }
 
+// Under a clock that moves only when told (the run harness's), the fade's
+// busy wait moves it: Stop ends after the fade's 25 ms, with no sleep, and
+// the sound ends as on a real clock.
+TEST_F(SoundTest, StopEndsUnderAClockThatMovesOnlyWhenTold)
+{
+    const std::string tone = ToneFile("fake-clock.wav");
+    CSound sound;
+    ASSERT_EQ(sound.Load(tone), 0);
+    sound.SetLoopPlay(true);
+    ASSERT_EQ(sound.SetVolume(-600), 0);
+    ASSERT_EQ(sound.Play(), 0);
+    platform::FakeClock clock(7000);
+    platform::SetClockSource(&clock);
+    const int result = sound.Stop();
+    platform::SetClockSource(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(clock.NowMs(), 7025u);
+    EXPECT_EQ(clock.Spun(), 25u);
+    EXPECT_EQ(clock.Slept(), 0u);
+    EXPECT_FALSE(sound.IsPlay());
+    EXPECT_EQ(sound.GetVolume(), -600);
+    EXPECT_EQ(PlayCursor(sound), 0u);
+}
+
 // Stop of a sound that is not playing returns at once and leaves its position.
 TEST_F(SoundTest, StopWhenStoppedDoesNothing)
 {

@@ -329,3 +329,22 @@ TEST_F(StreamTest, FrequencyAndVolumeOfAPlayingStream)
     EXPECT_EQ(sound.Stop(), 1);
     EXPECT_EQ(sound.GetVolume(), -600);
 }
+
+// Under a clock that moves only when told (the run harness's), the fade's busy
+// wait moves it: Stop ends after the fade's 25 ms without sleeping.
+TEST_F(StreamTest, StopEndsUnderAClockThatMovesOnlyWhenTold)
+{
+    const std::string file = NumberedWave("fake-clock.wav", kRate);
+    CStreamSound sound;
+    sound.SetLoopPlay(true);
+    ASSERT_EQ(sound.Open(file.c_str()), 0);
+    ASSERT_EQ(sound.Play(), 0);
+    platform::FakeClock clock(3000);
+    platform::SetClockSource(&clock);
+    const int result = sound.Stop();
+    platform::SetClockSource(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(clock.Spun(), 25u);
+    EXPECT_EQ(clock.NowMs() - clock.Slept(), 3025u);
+    EXPECT_FALSE(sound.IsPlay());
+}

@@ -356,6 +356,7 @@ int CScenarioDraw::Open(std::string name)
         if (m_lpTextDraw) {
             m_lpTextDraw->SetPageContext(*m_lpTextContext);
             m_lpTextDraw->GetContext() = *m_lpTextContext;
+            m_lpTextDraw->ClearCommands();
         }
         return 1;
     }

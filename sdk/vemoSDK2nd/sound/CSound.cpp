@@ -2,6 +2,7 @@
 
 #include "log/CErrorLog.h"
 #include "app/CTimer.h"
+#include "platform/Clock.h"
 #include "sound/CDirectSound.h"
 
 #include <climits>
@@ -188,6 +189,8 @@ int CSound::Stop()
         SetVolume(volume - step * static_cast<int>(elapsed));
         elapsed = timer.Get();
         if (elapsed >= static_cast<DWORD>(kFadeMs)) break;
+        // The fade polls without sleeping; a test clock moves here.
+        platform::SpinWait();
     }
     SetVolume(platform::kVolumeSilent);
     m_lpBuffer->Stop();

@@ -1,6 +1,7 @@
 #include "sound/CStreamSound.h"
 
 #include "app/CTimer.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -77,6 +78,8 @@ int CStreamSound::Stop()
         m_player->SetVolume(volume - step * static_cast<int>(elapsed));
         elapsed = timer.Get();
         if (elapsed >= static_cast<DWORD>(kFadeMs)) break;
+        // The fade polls without sleeping; a test clock moves here.
+        platform::SpinWait();
     }
     m_player->SetVolume(-10000);
     const bool stopped = m_player->Stop();

@@ -19,8 +19,9 @@
 //
 // Observed per frame: the current scene number, a hash of the back plane
 // after the present, what the audio manager was last asked to play and a hash
-// of the frame's mixed sound; per run: the error log's lines, the debug
-// window's lines, the save file's bytes and the time the clock absorbed.
+// of the frame's mixed sound; per run: every request made of the audio
+// manager, the error log's lines, the debug window's lines, the save file's
+// bytes and the time the clock absorbed (sleeps and busy waits).
 //
 // Script: one line per frame in which something changes, "FRAME WHAT ARGS"
 // (frames count from 0; lines of one frame apply in order before it runs;
@@ -40,6 +41,7 @@
 #include "effect/transition/ShuffledByteTable.h"
 #include "file/FilePath.h"
 #include "game/app/CAppMain.h"
+#include "game/audio/IAudioManagerListener.h"
 #include "game/object/GameObjects.h"
 #include "game/scene/CSceneControl.h"
 #include "platform/Clock.h"
@@ -89,10 +91,35 @@ struct SRun
     int framesRun = 0;          // frames started
     bool ended = false;         // the game ended in the last frame started
     std::vector<SFrame> frames; // one per frame started
+    // Every request made of the audio manager, "WHEN REQUEST NUMBERS..." with
+    // WHEN "setup", the frame's number or "teardown" ("12 PlayBGM 3").
+    std::vector<std::string> audio;
     std::vector<std::string> log;
     std::vector<std::string> debugLines; // the debug window's lines
     std::vector<unsigned char> saveFile; // empty when there is none
-    DWORD slept = 0;                     // ms the fake clock absorbed
+    DWORD slept = 0;                     // ms the fake clock absorbed in sleeps
+    DWORD spun = 0;                      // and in busy waits
+};
+
+// Writes down the audio manager's requests, each with the part of the run it
+// came in.
+class AudioRequestLog : public IAudioManagerListener
+{
+  public:
+    AudioRequestLog() { SetAudioManagerListener(this); }
+    ~AudioRequestLog() override { SetAudioManagerListener(nullptr); }
+    AudioRequestLog(const AudioRequestLog&) = delete;
+    AudioRequestLog& operator=(const AudioRequestLog&) = delete;
+
+    void OnAudioRequest(const char* request, std::initializer_list<int> numbers) override
+    {
+        std::string line = when + " " + request;
+        for (int n : numbers)
+            line += " " + std::to_string(n);
+        lines.push_back(line);
+    }
+    std::string when = "setup";
+    std::vector<std::string> lines;
 };
 
 // FNV-1a over bytes.
@@ -166,6 +193,17 @@ class AppHarness
         std::filesystem::copy_file(FixturePath("images/bgr24.bmp"), m_dir / "data" / "images" / "pointer.bmp",
                                    std::filesystem::copy_options::overwrite_existing);
     }
+    // Runs on a data folder made elsewhere (the demo data): its top-level
+    // entries are linked into the run folder, which keeps the save file.
+    void UseDataOf(const std::filesystem::path& folder)
+    {
+        std::filesystem::remove_all(m_dir / "data");
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename() == "savedata.dat") continue;
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            m_dir / entry.path().filename());
+        }
+    }
     void WriteFile(const std::string& relative, const std::string& bytes)
     {
         const auto path = m_dir / relative;
@@ -193,6 +231,7 @@ class AppHarness
         Reset();
         const auto events = Parse(script);
         LogCapture log;
+        AudioRequestLog audio;
         SRun run;
         RunInApp([&] {
             std::unique_ptr<CAppMain> app = makeApp();
@@ -200,6 +239,7 @@ class AppHarness
             run.setUp = app->RunSetUp();
             if (afterSetUp) afterSetUp(*app);
             for (int frame = 0; run.setUp && frame < maxFrames; ++frame) {
+                audio.when = std::to_string(frame);
                 for (const auto& e : events)
                     if (e.frame == frame) Apply(e);
                 ++run.framesRun;
@@ -211,14 +251,17 @@ class AppHarness
                     break;
                 }
             }
+            audio.when = "teardown";
             app->RunTearDown();
             app.reset();
             if (CDebugWindow* window = CDebugWindow::GetInstance())
                 run.debugLines = platform::GetListBoxLines(window->GetHWnd());
         });
+        run.audio = audio.lines;
         run.log = log.Lines();
         run.saveFile = SaveFileBytes();
         run.slept = m_lpClock->Slept();
+        run.spun = m_lpClock->Spun();
         return run;
     }
 

@@ -474,11 +474,73 @@ TEST_F(AppMainTest, TwoRunsOfOneScriptShowTheSameFramesSoundAndLog)
     ASSERT_TRUE(first.setUp);
     EXPECT_EQ(first.framesRun, 60);
     EXPECT_EQ(first.frames, second.frames);
+    EXPECT_EQ(first.audio, second.audio);
     EXPECT_EQ(first.log, second.log);
     EXPECT_EQ(first.saveFile, second.saveFile);
     // The picture changed from frame to frame.
     EXPECT_NE(first.frames.front().picture, first.frames.back().picture);
     EXPECT_NE(first.frames[7].picture, first.frames[8].picture);
+}
+
+// A scene that asks the audio manager for something in some frames.
+class AudioAskingApp : public CAppMain
+{
+  protected:
+    CSceneFactory* CreateSceneFactory() override
+    {
+        struct Scene : CBaseScene
+        {
+            int frame = 0;
+            int OnDraw(CPlaneBase*) override
+            {
+                auto* app = dynamic_cast<CAppMain*>(GetOutClass());
+                CAudioManager* audio = app ? app->GetAudioManager() : nullptr;
+                if (!audio) return 0;
+                if (frame == 2) audio->PlaySE(1);
+                if (frame == 3) audio->PlaySERepeat(0, 2, 15);
+                if (frame == 5) {
+                    audio->StopBGM();
+                    audio->FadeOutBGM(500);
+                }
+                ++frame;
+                return 0;
+            }
+        };
+        struct Factory : CSceneFactory
+        {
+            ISceneOwner* owner = nullptr;
+            CScene* CreateScene(int) override
+            {
+                auto* scene = new Scene;
+                scene->SetOutClass(owner);
+                return scene;
+            }
+        };
+        auto* factory = new Factory;
+        factory->owner = this;
+        return factory;
+    }
+};
+
+// The harness writes down every request made of the audio manager with the
+// frame it came in, the requests the manager makes of itself while carrying
+// one out (PlaySE loads the effect first) left out.
+TEST_F(AppMainTest, TheHarnessLogsEveryAudioRequestWithItsFrame)
+{
+    AppHarness h("audio-log");
+    h.PutPointer();
+    h.makeApp = [] { return std::make_unique<AudioAskingApp>(); };
+    const SRun run = h.Run("", 8);
+    ASSERT_TRUE(run.setUp);
+    std::vector<std::string> frames;
+    for (const std::string& line : run.audio)
+        if (line.rfind("setup ", 0) != 0 && line.rfind("teardown ", 0) != 0) frames.push_back(line);
+    const std::vector<std::string> expected = {"2 PlaySE 1", "3 PlaySERepeat 0 2 15", "5 StopBGM",
+                                               "5 FadeOutBGM 500"};
+    EXPECT_EQ(frames, expected);
+    // The save file's options reach the manager during set-up.
+    ASSERT_FALSE(run.audio.empty());
+    EXPECT_EQ(run.audio.front().rfind("setup SetOptions ", 0), 0u) << run.audio.front();
 }
 
 TEST_F(AppMainTest, AThousandFramesTakeNoRealTime)
