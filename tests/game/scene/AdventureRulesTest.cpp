@@ -74,7 +74,7 @@ TEST(AdventureRulesTest, WhereTheGameGoesWhenAPartEnds)
          1,
          1,
          1},
-        // Part 6 is the row's last: the next entry belongs to the next chapter.
+        // The seventh part is the row's last: the next entry belongs to the next chapter.
         {"part 6 goes on with the next chapter", {{0, 6}, {1, 0}}, 0, 6, false, 14, true, false, 1, 0, 2},
         {"part 6 with no next chapter", {{0, 6}}, 0, 6, false, 3, false, false, 0, 6, 1},
         {"the last chapter has no next chapter", {{5, 6}}, 5, 6, false, 3, false, false, 5, 6, 1},
