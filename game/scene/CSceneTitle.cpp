@@ -164,7 +164,7 @@ bool CSceneTitle::ClickDebugGrid(CPlaneBase* plane, int x, int y)
         target = kEndingDemo;
         app->GetAudioManager()->StopBGM();
     }
-    if (!ScenarioFileOf(chapter, part) && target != kEndingDemo) return false;
+    if (!ScenarioFileTable::Game().Find(chapter, part) && target != kEndingDemo) return false;
     PlaySE(kDecideSE);
     LeaveWithTransition(plane, kLeaveTransition, Leave::Jump, target);
     return true;

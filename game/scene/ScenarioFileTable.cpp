@@ -1,11 +1,17 @@
 #include "game/scene/ScenarioFileTable.h"
 
-const char* const ScenarioFileTable[kScenarioChapters * kScenarioParts] = {
-    "data/scenario/dorvenka_trial.html",
-};
-
-const char* ScenarioFileOf(int chapter, int part)
+const ScenarioFileTable& ScenarioFileTable::Game()
 {
-    if (chapter < 0 || chapter >= kScenarioChapters || part < 0 || part >= kScenarioParts) return nullptr;
-    return ScenarioFileTable[chapter * kScenarioParts + part];
+    static const ScenarioFileTable table([] {
+        Entries e{};
+        e[0] = "data/scenario/dorvenka_trial.html";
+        return e;
+    }());
+    return table;
+}
+
+const char* ScenarioFileTable::Find(int chapter, int part) const
+{
+    if (chapter < 0 || chapter >= kChapterCount || part < 0 || part >= kPartCount) return nullptr;
+    return m_entries[static_cast<std::size_t>(chapter * kPartCount + part)];
 }
