@@ -19,7 +19,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gallery_demo  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
+import title_demo  # noqa: E402
 import trial_demo  # noqa: E402
+import adventure_demo  # noqa: E402
 
 # Text sources (UTF-8, LF) and where their Shift-JIS CR LF copies go.
 TEXT_ROOTS = {"interface": "data/interface", "scenario": "data/scenario"}
@@ -76,7 +78,8 @@ def main():
     shutil.rmtree(stage, ignore_errors=True)
     os.makedirs(stage)
 
-    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS + gallery_demo.JOBS, stage, tools)
+    run_all(pictures.JOBS + sounds.JOBS + trial_demo.JOBS + gallery_demo.JOBS + title_demo.JOBS
+            + adventure_demo.JOBS, stage, tools)
     run_all(gallery_demo.LATE_JOBS + sounds.LATE_JOBS, stage, tools)
     texts(demo, stage)
 

@@ -609,13 +609,6 @@ def fixtext(stage, tools):
     run([tools["kzbwrite"], png, out(stage, "data/images/sprite/fixtext.kzb")])
 
 
-def title_menu(stage, tools):
-    """A stand-in for the title menu's sprite set: one band of 200 x 32."""
-    convert("-size", "200x32", "xc:" + KEY, "+antialias",
-            "-draw", "fill #1c2a48 stroke #d8b860 stroke-width 2 roundrectangle 1,1 198,30 8,8",
-            *bmp(out(stage, "data/images/sprite/title_menu.bmp")))
-
-
 def title_card(stage, tools):
     """The still of the opening movie, 320 x 240 (PNG, for ffmpeg)."""
     font = font_file("IPAMincho")
@@ -656,4 +649,4 @@ def ending(stage, tools):
 JOBS = [bg_court, bg_corridor, bg_office, bg_plain, fg_bench, layer_clouds, layer_clock_photo, fx_lines,
         fx_particles, fx_light,
         charas, charas_alpha, faces, name_plates, window_parts, buttons, pointer, sprites, court_record,
-        fixwindow, fixtext, title_menu, title_card, ending]
+        fixwindow, fixtext, title_card, ending]

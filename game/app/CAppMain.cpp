@@ -111,6 +111,16 @@ void CAppMain::RestoreGameState()
     m_heardTopics = m_SaveData.heardTopics;
 }
 
+static_assert(SAdventureState::kContextCount == CAppMain::kContextCount);
+static_assert(SAdventureState::kCGCount == CAppMain::kCGCount);
+
+SAdventureState CAppMain::GetAdventureState()
+{
+    return SAdventureState{m_nChapter,      m_nPart,         m_nLine,      m_nStoryNo,    m_anContext,
+                           m_FLAG,          m_DATA,          m_abyCG,      m_heardTopics, m_byTitleRequest,
+                           m_bySaveRequest, m_byLoadRequest, m_byDebugFlag};
+}
+
 CGameObject* CAppMain::CreateObject(int type)
 {
     return m_lpObjectFactory ? m_lpObjectFactory->CreateObject(type) : nullptr;

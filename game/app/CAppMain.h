@@ -14,6 +14,7 @@
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"
 #include "game/scene/CSceneTransiter.h"
+#include "game/scene/IAdventureOwner.h"
 #include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/scene/SSceneMemory.h"
@@ -44,7 +45,7 @@ class CTextFastPlane;
 //   app.RunTearDown();
 // The ten steps of a frame are protected virtual operations called in their
 // fixed order by RunFrame.
-class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
+class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner, public IAdventureOwner
 {
   public:
     static constexpr int kCGCount = CSaveData::kCGCount;
@@ -76,7 +77,7 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
 
     // Copies the picture marks and the display mode into the save data and
     // writes the save file: 0 written, else the write failed (logged).
-    int WriteSaveFile();
+    int WriteSaveFile() override;
     // The object factory's new object of the type, or null.
     CGameObject* CreateObject(int type) override;
     // Target object i; nothing fills them, so always null.
@@ -93,7 +94,9 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner
     // FLAG 32 zero bytes, DATA 256 zero bytes, the heard topics empty.
     void ClearGameState();
     // The snapshot of the save data back into the game state.
-    void RestoreGameState();
+    void RestoreGameState() override;
+    // The game state as the adventure scene sees it.
+    SAdventureState GetAdventureState() override;
 
     // ---- ISceneOwner
     CSceneTransiter* GetTransiter() override { return &m_Transiter; }

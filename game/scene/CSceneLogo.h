@@ -1,28 +1,32 @@
 #pragma once
 
 #include "game/scene/CBaseScene.h"
+#include "util/smart_ptr.h"
 
-#include <memory>
+class CFastPlane;
 
-class CDemoPlayer;
-
-// Scene 0, where the game starts. Until the logo is built it plays the kit's
-// demo scenario of the data folder (game/CDemoPlayer) with the game's mouse
-// and keys (decide: Enter, keypad Enter, Z; cancel: X) and ends the game at
-// the scenario's end. Without demo data, or without an owner that has a mouse
-// and keys, it draws nothing and never leaves.
+// Scene 0, where the game starts: the logo on white fades in over frames 0
+// to 31 (transition 58), stands, fades out over frames 64 to 95 (transition
+// 56), and the opening demo follows at frame 112 or on a click, a right click,
+// key 5 or key 6 outside the mouse's guard time.
 class CSceneLogo : public CBaseScene
 {
   public:
+    static constexpr const char* kLogoFile = "data/images/logo/logo.kzb";
+
     CSceneLogo();
     ~CSceneLogo() override;
 
-    // Opens the demo scenario.
-    void OnInit() override;
-    // One frame of the demo onto the plane; at its end the game is asked to exit.
+    int OnDraw(CPlaneBase* plane) override;
     int OnMove(CPlaneBase* plane) override;
+    void OnInit() override;
 
   private:
-    std::unique_ptr<CDemoPlayer> m_lpPlayer;
-    bool m_bPlaying = false;
+    void GoToOpeningDemo(CPlaneBase* plane);
+
+    smart_ptr<CFastPlane> logoPlane;
+    int frame = 0;
+    int phase = 0;
+    int phaseStep = 8;
+    int transitionNo = 58;
 };

@@ -1,6 +1,7 @@
 #include "game/script/CScriptSceneHost.h"
 
 #include "draw/CFastDraw.h"
+#include "game/app/CAppMain.h"
 #include "game/audio/CAudioManager.h"
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"
@@ -113,7 +114,12 @@ void CScriptSceneHost::SetBrightness(int brightness)
     if (CFastDraw* screen = CFastDraw::GetCurrent()) screen->SetBrightness(brightness);
 }
 
+// The menu's back-to-title request of the application object, cleared as it
+// is taken.
 bool CScriptSceneHost::TakeTitleRequest()
 {
-    return false;
+    auto* app = dynamic_cast<CAppMain*>(m_lpOwner);
+    if (!app || !app->m_byTitleRequest) return false;
+    app->m_byTitleRequest = 0;
+    return true;
 }

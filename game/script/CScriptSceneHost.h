@@ -5,8 +5,9 @@
 class ISceneOwner;
 
 // The script scenes' host over the game: the owner's audio manager, keys and
-// mouse, and the current screen's brightness. Services the owner does not
-// have are silent (no sound, no input).
+// mouse, the current screen's brightness and, when the owner is the game's
+// application object, its menu's back-to-title request. Services the owner
+// does not have are silent (no sound, no input, no request).
 class CScriptSceneHost : public IScriptSceneHost
 {
   public:

@@ -1,7 +1,7 @@
-// The program plays the demo scenario on a real X server (xvfb-run): the
-// checks are made by tests/app/demo-on-screen with the X tools (xdotool,
-// ImageMagick, sox) against the demo's own pictures, in the demo data folder
-// the build makes (build/<preset>/demo-out).
+// The program shows its logo, opening demo and title on a real X server
+// (xvfb-run): the checks are made by tests/app/demo-on-screen with the X tools
+// (xdotool, ImageMagick, sox) against the demo's own pictures, in the demo
+// data folder the build makes (build/<preset>/demo-out).
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-TEST(DemoOnScreen, PlaysTheScenarioWithMouseAndKeysAndEndsWithZero)
+TEST(DemoOnScreen, ShowsTheLogoTheOpeningDemoAndTheTitleAndEndsWithZero)
 {
     const std::string log = ScratchPath("demo-on-screen.log");
     const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/tests/app/demo-on-screen' '" +

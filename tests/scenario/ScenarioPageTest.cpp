@@ -66,7 +66,10 @@ TEST_F(Pages, OpenResults)
 
     // A failed open leaves nothing to read from the previous text (its
     // memory is gone): the text simply ends.
+    ASSERT_FALSE(text->GetCommandList().empty());
     EXPECT_EQ(engine->Open(Scenario("missing/none.txt", "") + "x"), 1);
+    EXPECT_TRUE(text->GetCommandList().empty()) << "no command points into the freed text";
+    EXPECT_EQ(text->GetCommand(0), "");
     EXPECT_EQ(engine->NextPage(), 2);
     EXPECT_EQ(engine->JumpToLabel("x"), 1);
     EXPECT_EQ(engine->SeekReadPosition(0), 2);

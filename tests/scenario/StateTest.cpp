@@ -4,6 +4,7 @@
 
 #include "scenario/SScenarioDrawState.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -345,4 +346,51 @@ TEST_F(State, ListenerChangesTheMembers)
     EXPECT_EQ(engine->GetBG(), 8);
     EXPECT_EQ(engine->m_BGFade.Get(), 256);
     EXPECT_EQ(engine->GetStandChara(2), 12);
+}
+
+// A game keeps the state in a context of 256 ints: the 162 saved words in
+// entries 0 to 161 and 0 after them; reading a context back ignores entries
+// 162 to 255.
+TEST_F(State, ContextOf256IntsHoldsThe162Words)
+{
+    BuildScene(*engine);
+    SScenarioDrawState state;
+    engine->GetState(&state);
+    BYTE bytes[648];
+    state.ToBytes(bytes);
+    const std::vector<std::int32_t> words = Words(bytes);
+
+    int context[256];
+    std::fill(std::begin(context), std::end(context), 77);
+    engine->GetState(context);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(context[i], i < 162 ? words[static_cast<std::size_t>(i)] : 0) << "entry " << i;
+
+    for (int i = 162; i < 256; ++i)
+        context[i] = -5;
+    TestEngine other;
+    other.SetBGLoader(engine->GetBGLoader());
+    other.SetSCLoader(engine->GetStandCharaLoader());
+    other.SetEffectFactory(smart_ptr<CScenarioEffectFactory>(new RecordingEffectFactory(&journal)));
+    other.SetState(context);
+    SScenarioDrawState again;
+    other.GetState(&again);
+    BYTE bytesAgain[648];
+    again.ToBytes(bytesAgain);
+    EXPECT_EQ(Words(bytesAgain), words);
+    EXPECT_EQ(other.GetGameOption(0), 11);
+    EXPECT_EQ(other.GetGameOption(15), -3);
+    EXPECT_EQ(other.GetGameOption(16), 0);
+    EXPECT_EQ(other.GetGameOption(-1), 0);
+}
+
+// The trans listener a caller sets is the one the engine tells of picture
+// changes.
+TEST_F(State, SetTransListenerReplacesTheListener)
+{
+    Journal mine;
+    engine->SetTransListener(smart_ptr<CScenarioDrawTransListener>(new RecordingTransListener(&mine)));
+    engine->Run("StandCharaIn 3 2");
+    EXPECT_EQ(mine.All().rfind("OnStandCharaIn [2] image 3 ", 0), 0u) << mine.All();
+    EXPECT_EQ(journal.Only("OnStandChara"), "");
 }

@@ -212,6 +212,10 @@ void CScenarioDraw::SetEffectFactory(smart_ptr<CScenarioEffectFactory> factory)
 {
     m_lpEffectFactory = factory;
 }
+void CScenarioDraw::SetTransListener(smart_ptr<CScenarioDrawTransListener> listener)
+{
+    m_lpTransListener = listener;
+}
 smart_ptr<CTextDrawBase> CScenarioDraw::GetTextDraw()
 {
     return m_lpTextDraw;
@@ -352,6 +356,7 @@ int CScenarioDraw::Open(std::string name)
         if (m_lpTextDraw) {
             m_lpTextDraw->SetPageContext(*m_lpTextContext);
             m_lpTextDraw->GetContext() = *m_lpTextContext;
+            m_lpTextDraw->ClearCommands();
         }
         return 1;
     }

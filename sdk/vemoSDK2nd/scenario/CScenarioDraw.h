@@ -12,6 +12,7 @@
 #include "scenario/CScenarioEffect.h"
 #include "scenario/CScenarioEffectFactory.h"
 #include "text/CScenarioIfListener.h"
+#include "scenario/SScenarioDrawState.h"
 #include "scenario/SScenarioEffectLayer.h"
 #include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"
@@ -26,7 +27,6 @@
 
 class CGUINormalButtonListener;
 class CPlaneBase;
-struct SScenarioDrawState;
 
 // The kit's scenario engine. It reads a scenario text written in the tag
 // markup, shows it page by page in a message window with a type-writer
@@ -193,6 +193,8 @@ class CScenarioDraw
     void SetNameLoader(smart_ptr<CPlaneLoaderBasePre> loader);
     void SetButtonLoader(smart_ptr<CPlaneLoaderBasePre> loader);
     void SetEffectFactory(smart_ptr<CScenarioEffectFactory> factory);
+    // Told of every picture change; the engine owns it.
+    void SetTransListener(smart_ptr<CScenarioDrawTransListener> listener);
     smart_ptr<CTextDrawBase> GetTextDraw();
     smart_ptr<CTextDrawContext> GetTextContext();
     smart_ptr<CBGMLoader> GetBGMLoader();
@@ -226,6 +228,11 @@ class CScenarioDraw
     // ---- display state and resources
     void GetState(SScenarioDrawState* out);
     void SetState(const SScenarioDrawState* in);
+    // The same state as a game's context of 256 ints (see SScenarioDrawState).
+    void GetState(int (&context)[SScenarioDrawState::kContextWords]);
+    void SetState(const int (&context)[SScenarioDrawState::kContextWords]);
+    // Value k (0-15) of the game options set by "GAMEOPTION"; 0 for another k.
+    int GetGameOption(int k) const;
     // Once per OnInput: every eighth call ages one of the eight caches.
     void AgeResources();
     // Releases the loaded resources before a new scenario.

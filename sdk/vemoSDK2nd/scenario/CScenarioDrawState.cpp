@@ -74,6 +74,25 @@ void CScenarioDraw::GetState(SScenarioDrawState* out)
     }
 }
 
+void CScenarioDraw::GetState(int (&context)[SScenarioDrawState::kContextWords])
+{
+    SScenarioDrawState state{};
+    GetState(&state);
+    state.ToContext(context);
+}
+
+void CScenarioDraw::SetState(const int (&context)[SScenarioDrawState::kContextWords])
+{
+    SScenarioDrawState state{};
+    state.FromContext(context);
+    SetState(&state);
+}
+
+int CScenarioDraw::GetGameOption(int k) const
+{
+    return k >= 0 && k < kGameOptionCount ? m_anGameOption[k] : 0;
+}
+
 void CScenarioDraw::SetState(const SScenarioDrawState* in)
 {
     if (!in) return;

@@ -30,3 +30,19 @@ void SScenarioDrawState::FromBytes(const BYTE* in)
                    static_cast<std::uint32_t>(in[i * 4 + 3]) << 24;
     std::memcpy(this, words, sizeof(words));
 }
+
+void SScenarioDrawState::ToContext(int* out) const
+{
+    std::uint32_t words[kWords];
+    std::memcpy(words, this, sizeof(words));
+    for (int i = 0; i < kContextWords; ++i)
+        out[i] = i < kWords ? static_cast<int>(words[i]) : 0;
+}
+
+void SScenarioDrawState::FromContext(const int* in)
+{
+    std::uint32_t words[kWords];
+    for (int i = 0; i < kWords; ++i)
+        words[i] = static_cast<std::uint32_t>(in[i]);
+    std::memcpy(this, words, sizeof(words));
+}

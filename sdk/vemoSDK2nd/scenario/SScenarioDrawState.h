@@ -54,4 +54,10 @@ struct SScenarioDrawState
     // The 648 bytes of the saved form.
     void ToBytes(BYTE* out) const;
     void FromBytes(const BYTE* in);
+
+    // A game's context of kContextWords ints: the 162 words in entries 0 to
+    // 161, the rest 0 (ToContext writes them as 0, FromContext ignores them).
+    static constexpr int kContextWords = 256;
+    void ToContext(int* out) const;
+    void FromContext(const int* in);
 };

@@ -113,6 +113,8 @@ class CTextDrawBase
     // The command at position i of the list as a string (up to, not
     // including, its ">"); empty outside the list.
     std::string GetCommand(int i) const;
+    // Forgets the collected command positions (their text is going away).
+    void ClearCommands() { m_aCommand.clear(); }
     // Collection of command positions; on after construction.
     void SetCommandCollection(bool on) { m_bCollectCommands = on; }
     // Entry 2n: the glyph index where selection region n begins; 2n + 1: where

@@ -442,6 +442,8 @@ TEST_F(AppMainTest, TheDebugFlagDrawsTheDebugTextAndTheFrameRate)
         SCOPED_TRACE(debug ? "set" : "cleared");
         AppHarness h(debug ? "debug-set" : "debug-cleared");
         h.PutPointer();
+        // Scenes that leave the frame black.
+        UseRecordingScenes(h);
         int debugText = -1, fps = -1;
         h.afterSetUp = [&](CAppMain& app) { app.m_byDebugFlag = debug ? 1 : 0; };
         h.afterFrame = [&](CAppMain& app, int) {
@@ -547,6 +549,8 @@ TEST_F(AppMainTest, AThousandFramesTakeNoRealTime)
 {
     AppHarness h("thousand");
     h.PutPointer();
+    // Scenes that change no timing of their own.
+    UseRecordingScenes(h);
     const SRun run = h.Run("", 1000);
     ASSERT_TRUE(run.setUp);
     EXPECT_EQ(run.framesRun, 1000);

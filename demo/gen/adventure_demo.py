@@ -1,0 +1,51 @@
+"""The adventure's investigation pictures: the court lobby (background 9)
+and its mask (background 10). The lobby is a 4 x 3 grid of 160 x 160 cells,
+one thing to look at in each; the mask paints every cell in one of the twelve
+inspection colours, in the order the game tests them, so a click in a cell
+names its thing."""
+
+from pictures import bmp, convert, font_file, out, write_bmp24
+
+# The inspection colours as (r, g, b), cell by cell (row by row), with what
+# the lobby shows in that cell.
+CELLS = [
+    ((0xFF, 0x00, 0x00), "長椅子", "#b04030"),
+    ((0x00, 0xFF, 0x00), "窓", "#80b0e0"),
+    ((0x00, 0x00, 0xFF), "法廷の扉", "#806040"),
+    ((0xFF, 0xFF, 0x00), "観葉植物", "#408040"),
+    ((0x00, 0xFF, 0xFF), "掲示板", "#c0a070"),
+    ((0xFF, 0x00, 0xFF), "床", "#a0a0a8"),
+    ((0xFF, 0x88, 0x00), "自動販売機", "#d05050"),
+    ((0xFF, 0x00, 0x88), "時計", "#e0e0d0"),
+    ((0x00, 0x88, 0xFF), "海の絵", "#4070c0"),
+    ((0xFF, 0x80, 0x00), "ごみ箱", "#707070"),
+    ((0x00, 0x80, 0xFF), "公衆電話", "#40a060"),
+    ((0xFF, 0x00, 0x80), "消火器", "#e03030"),
+]
+CELL = 160
+
+
+def bg_lobby(stage, tools):
+    """The lobby: a warm wall and floor with one rounded panel per cell,
+    its thing's name written on it."""
+    font = font_file("IPAGothic")
+    args = ["-size", "640x480", "gradient:#e8dcc0-#8c7a60", "-font", font, "-pointsize", "20"]
+    for i, (_, name, colour) in enumerate(CELLS):
+        x, y = CELL * (i % 4), CELL * (i // 4)
+        args += ["-fill", colour, "-stroke", "#302010", "-strokewidth", "2",
+                 "-draw", f"roundrectangle {x + 20},{y + 20} {x + 140},{y + 120} 12,12",
+                 "-stroke", "none", "-fill", "#201810",
+                 "-annotate", f"+{x + 80 - 10 * len(name)}+{y + 148}", name]
+    convert(*args, *bmp(out(stage, "data/images/bg/bg_lobby.bmp")))
+
+
+def mask_lobby(stage, tools):
+    """The mask: every cell filled with its inspection colour, exact to the
+    byte."""
+    def colour(x, y):
+        return CELLS[(y // CELL) * 4 + x // CELL][0]
+
+    write_bmp24(out(stage, "data/images/bg/mask_lobby.bmp"), 640, 480, colour)
+
+
+JOBS = [bg_lobby, mask_lobby]

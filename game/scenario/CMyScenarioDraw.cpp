@@ -1,0 +1,527 @@
+#include "game/scenario/CMyScenarioDraw.h"
+
+#include "app/AppWindow.h"
+#include "draw/CFastPlane.h"
+#include "game/audio/CAudioManager.h"
+#include "game/object/CGameObject.h"
+#include "game/object/GameObjects.h"
+#include "game/scenario/CMyScenarioDrawTransListener.h"
+#include "game/scenario/CMyScenarioIfListener.h"
+#include "game/trial/ICourtRecord.h"
+#include "game/trial/IMesWindow.h"
+#include "game/trial/INamePlate.h"
+#include "game/trial/IQuest.h"
+#include "game/trial/ISelect.h"
+#include "game/trial/ISentiment.h"
+#include "game/trial/IShake.h"
+#include "game/trial/IThrust.h"
+#include "sprite/CSprite.h"
+#include "sprite/SpriteDraw.h"
+#include "text/CTextDrawFastPlaneA.h"
+
+#include <cstdio>
+
+namespace {
+
+// The centres of the three standing-character slots.
+constexpr int kStandCharaCentre[3] = {160, 320, 480};
+
+template <class I> I* FindAs(int id)
+{
+    return dynamic_cast<I*>(GameObjectFindLive(id));
+}
+
+} // namespace
+
+CMyScenarioDraw::CMyScenarioDraw()
+{
+    Init();
+}
+
+CMyScenarioDraw::CMyScenarioDraw(const std::string& defineFile, const std::string& detailFile)
+    : courtRecordTable(defineFile, detailFile)
+{
+    Init();
+}
+
+void CMyScenarioDraw::Init()
+{
+    AddWndProcHook(this);
+    auto* listener = new CMyScenarioDrawTransListener;
+    listener->SetOwner(smart_ptr<CMyScenarioDraw>(this, false));
+    SetTransListener(smart_ptr<CScenarioDrawTransListener>(listener));
+    nextMarkCounter.Set(0, 255, 16);
+    nextMarkCounter.SetReverse(true);
+    nextMarkCounter.Reset();
+}
+
+CMyScenarioDraw::~CMyScenarioDraw()
+{
+    RemoveWndProcHook(this);
+}
+
+// ---- wiring
+
+void CMyScenarioDraw::SetMesWindowId(int index, int id)
+{
+    if (index < 0 || index >= kWindowCount) return;
+    if (static_cast<int>(mesWindowIds.size()) < index + 1) mesWindowIds.resize(index + 1, 0);
+    mesWindowIds[index] = id;
+    if (IMesWindow* window = FindAs<IMesWindow>(id)) window->SetTextDraw(GetTextDraw());
+}
+
+void CMyScenarioDraw::AddNamePlateId(int id)
+{
+    namePlateIds.push_back(id);
+    if (INamePlate* plate = FindAs<INamePlate>(id)) {
+        plate->SetTextDrawContext(smart_ptr<CTextDrawContext>(new CTextDrawContext));
+        plate->SetTextDraw(smart_ptr<CTextDrawBase>(new CTextDrawFastPlaneA));
+    }
+}
+
+void CMyScenarioDraw::SetDestination(int i, const std::string& text)
+{
+    if (i < 0 || i >= kListCapacity) return;
+    destination[i] = text;
+    destinationCount = i + 1;
+}
+
+void CMyScenarioDraw::SetSpeaking(int i, const std::string& text)
+{
+    if (i < 0 || i >= kListCapacity) return;
+    speaking[i] = text;
+    speakingCount = i + 1;
+}
+
+void CMyScenarioDraw::SetShowLabel(int i, const std::string& text)
+{
+    if (i >= 0 && i < kShowCapacity) showLabel[i] = text;
+}
+
+std::string CMyScenarioDraw::GetDestination(int i) const
+{
+    return i >= 0 && i < kListCapacity ? destination[i] : std::string();
+}
+
+std::string CMyScenarioDraw::GetSpeaking(int i) const
+{
+    return i >= 0 && i < kListCapacity ? speaking[i] : std::string();
+}
+
+std::string CMyScenarioDraw::GetShowLabel(int i) const
+{
+    return i >= 0 && i < kShowCapacity ? showLabel[i] : std::string();
+}
+
+// ---- the objects
+
+IMesWindow* CMyScenarioDraw::MesWindow(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mesWindowIds.size())) return nullptr;
+    return FindAs<IMesWindow>(mesWindowIds[index]);
+}
+
+INamePlate* CMyScenarioDraw::NamePlate(int index)
+{
+    if (index < 0 || index >= static_cast<int>(namePlateIds.size())) return nullptr;
+    return FindAs<INamePlate>(namePlateIds[index]);
+}
+
+ICourtRecord* CMyScenarioDraw::CourtRecord()
+{
+    return FindAs<ICourtRecord>(courtRecordId);
+}
+IShake* CMyScenarioDraw::Shake()
+{
+    return FindAs<IShake>(shakeId);
+}
+IThrust* CMyScenarioDraw::Thrust()
+{
+    return FindAs<IThrust>(thrustId);
+}
+ISentiment* CMyScenarioDraw::Sentiment()
+{
+    return FindAs<ISentiment>(sentimentId);
+}
+ISelect* CMyScenarioDraw::Select()
+{
+    return FindAs<ISelect>(selectId);
+}
+IQuest* CMyScenarioDraw::Quest()
+{
+    return FindAs<IQuest>(questId);
+}
+
+CMyScenarioIfListener* CMyScenarioDraw::Conditions()
+{
+    return dynamic_cast<CMyScenarioIfListener*>(GetIfListener().get());
+}
+
+bool CMyScenarioDraw::AnyWindowVisible()
+{
+    for (int i = 0; i < static_cast<int>(mesWindowIds.size()); ++i)
+        if (IMesWindow* window = MesWindow(i); window && window->IsVisible()) return true;
+    return false;
+}
+
+void CMyScenarioDraw::HidePanels()
+{
+    if (IShake* shake = Shake()) shake->Hide();
+    if (IThrust* thrust = Thrust()) thrust->Hide();
+    if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
+}
+
+void CMyScenarioDraw::StartEventLock()
+{
+    lockFrames = kLockFrames;
+    m_bShowWindow = false;
+}
+
+// ---- pages
+
+int CMyScenarioDraw::Open(std::string name)
+{
+    if (gameOverPending) return 1;
+    ++m_nPageGeneration;
+    const int result = CScenarioDraw::Open(name);
+    RunGameCommands();
+    if (m_lpTextDraw) m_lpTextDraw->SetBackLogColor(0xC0C0C0);
+    return result;
+}
+
+int CMyScenarioDraw::NextPage()
+{
+    if (lockFrames > 0) return 0;
+    if (audio) audio->StopVoice();
+    nextMarkCounter.Reset();
+    for (int t = 0; t < kCondTimerCount; ++t) {
+        if (condTimer[t] <= 0 || --condTimer[t] != 0) continue;
+        CMyScenarioIfListener* conditions = Conditions();
+        if (!conditions) continue;
+        switch (t) {
+        case 0:
+            conditions->ClearPress();
+            break;
+        case 1:
+            conditions->ClearThrust();
+            break;
+        case 2:
+            conditions->ClearKurae();
+            break;
+        default:
+            conditions->ClearFourth();
+            break;
+        }
+    }
+    ++m_nPageGeneration;
+    const int result = CScenarioDraw::NextPage();
+    RunGameCommands();
+    return result;
+}
+
+void CMyScenarioDraw::JumpLabel(const std::string& label)
+{
+    m_bPictureGate = false;
+    m_bStandCharaGate = false;
+    m_bBGMGate = false;
+    ++m_nPageGeneration;
+    SeekReadPosition(0);
+    m_bPictureGate = true;
+    m_bStandCharaGate = true;
+    m_bBGMGate = true;
+    JumpToLabel(label);
+    SetAutoPlay(0);
+    NextPage();
+    if (smart_ptr<CScenarioDrawBackLogManager> log = GetBackLog()) log->Clear();
+}
+
+int CMyScenarioDraw::OnInput()
+{
+    if (!pageInputOn) return 0;
+    return CScenarioDraw::OnInput();
+}
+
+void CMyScenarioDraw::Reset()
+{
+    CScenarioDraw::Reset();
+}
+
+void CMyScenarioDraw::OnSelect(CPlaneBase*)
+{
+    // The game's choices go through the select panel.
+}
+
+// ---- the frame
+
+int CMyScenarioDraw::OnMove(CPlaneBase* plane)
+{
+    int x = 0, y = 0;
+    bool left = false, right = false;
+    if (m_lpMouse) {
+        m_lpMouse->GetXY(x, y);
+        m_lpMouse->GetPushedButtons(left, right);
+    }
+    const int result = CScenarioDraw::OnMove(plane);
+
+    if (inspectArmed && (left || (m_lpKey && m_lpKey->IsVKeyPushed(5)))) Inspect(plane, x, y);
+
+    if (lockFrames > 0 && --lockFrames == 0) {
+        m_bShowWindow = true;
+        NextPage();
+    }
+    if (inputResumeFrames > 0 && --inputResumeFrames == 0) pageInputOn = true;
+
+    ISentiment* gauge = Sentiment();
+    if (gauge && gauge->Get() == 0 && !gameOverPending) GameOver();
+    return result;
+}
+
+COLORREF CMyScenarioDraw::ToPlaneColor(int surfaceType, COLORREF colour)
+{
+    const COLORREF r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    switch (surfaceType) {
+    case 3:
+    case 10:
+        return (r & 0xF8) | (g & 0xFC) << 8 | (b & 0xF8) << 16;
+    case 4:
+    case 11:
+        return (r & 0xF8) | (g & 0xF8) << 8 | (b & 0xF8) << 16;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 12:
+    case 13:
+        return colour & 0xFFFFFF;
+    default:
+        return static_cast<COLORREF>(-1);
+    }
+}
+
+std::string CMyScenarioDraw::InspectLabel(const std::string& scene, int surfaceType, COLORREF maskPixel)
+{
+    static constexpr COLORREF kColours[12] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF,
+                                              0x0088FF, 0x8800FF, 0xFF8800, 0x0080FF, 0xFF8000, 0x8000FF};
+    COLORREF found = kNoInspectColour;
+    for (COLORREF c : kColours)
+        if (ToPlaneColor(surfaceType, c) == maskPixel) found = c;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02X%02X%02X", static_cast<unsigned>(found & 0xFF),
+                  static_cast<unsigned>((found >> 8) & 0xFF), static_cast<unsigned>((found >> 16) & 0xFF));
+    return "INSPECT_" + scene + "_" + digits;
+}
+
+void CMyScenarioDraw::Inspect(CPlaneBase* plane, int x, int y)
+{
+    inspectArmed = false;
+    if (maskNo == -1) return;
+    auto* mask = dynamic_cast<CFastPlane*>(GetLoaderPlane(m_lpBGLoader.get(), maskNo));
+    if (!mask) return;
+    const COLORREF pixel = mask->GetPixelColor(x, y);
+    auto* screen = dynamic_cast<CFastPlane*>(plane);
+    const std::string label = InspectLabel(sceneName, screen ? screen->GetSurfaceType() : 0, pixel);
+    inputResumeFrames = kInputResumeFrames;
+    m_bShow = true;
+    m_bShowWindow = true;
+    JumpLabel(label);
+}
+
+std::string CMyScenarioDraw::GameOverScript(int chapter, int part)
+{
+    switch (chapter) {
+    case 0:
+        return "data/scenario/gameover1.html";
+    case 1:
+        return part < 3 ? "data/scenario/gameover2_3.html" : "data/scenario/gameover2_6.html";
+    case 2:
+        return "data/scenario/gameover3.html";
+    case 3:
+        return "data/scenario/gameover4.html";
+    default:
+        return std::string();
+    }
+}
+
+void CMyScenarioDraw::GameOver()
+{
+    lockFrames = 0;
+    inputResumeFrames = 0;
+    pageInputOn = true;
+    m_bShowWindow = false;
+    if (IShake* shake = Shake()) shake->Hide();
+    if (IThrust* thrust = Thrust()) thrust->Hide();
+    if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
+    // A chapter without a game-over script ends the part as a finished text
+    // does: nothing is opened.
+    const std::string script = GameOverScript(chapter, part);
+    if (!script.empty()) Open(script);
+    gameOverPending = true;
+}
+
+int CMyScenarioDraw::OnDraw(CPlaneBase* plane)
+{
+    const int result = CScenarioDraw::OnDraw(plane);
+    if (!m_bShow) {
+        DrawStandChara(plane);
+        DrawFG(plane);
+    }
+    return result;
+}
+
+int CMyScenarioDraw::DrawMessage(CPlaneBase* plane)
+{
+    if (!AnyWindowVisible()) return 0;
+    return CScenarioDraw::DrawMessage(plane);
+}
+
+void CMyScenarioDraw::DrawStandChara(CPlaneBase* plane)
+{
+    if (standCharaHidden) return;
+    for (int s = 0; s < kStandCharaCount; ++s) {
+        CPlaneBase* chara = GetPresentPlane(m_lpSCLoader.get(), m_anStandChara[s]);
+        if (!chara) continue;
+        int w = 0, h = 0;
+        chara->GetSize(&w, &h);
+        const int y = h < 150 ? (480 - h) / 2 : h < 480 ? 480 - h : 0;
+        int x = kStandCharaCentre[s] - w / 2;
+        if (GetFG() != -1) {
+            if (x > 640 - w) x = 640 - w;
+            if (x < 0) x = 0;
+        }
+        DrawTransition(plane, chara, m_anStandCharaTrans[s], x, y, m_aStandCharaFade[s], 3);
+    }
+}
+
+void CMyScenarioDraw::DrawNamePlate(CPlaneBase*)
+{
+    const bool visible = AnyWindowVisible();
+    int x = 0, y = 0;
+    GetNamePlatePos(&x, &y);
+    for (int i = 0; i < static_cast<int>(namePlateIds.size()); ++i) {
+        INamePlate* plate = NamePlate(i);
+        if (!plate) continue;
+        if (visible) {
+            plate->SetNameNo(GetNamePlate());
+            plate->SetPos(x, y);
+        }
+        plate->SetVisible(visible);
+    }
+}
+
+void CMyScenarioDraw::MoveNextMark(CPlaneBase*)
+{
+    nextMarkCounter.Inc();
+}
+
+void CMyScenarioDraw::DrawNextMark(CPlaneBase*)
+{
+    if (!AnyWindowVisible() || !nextMarkSprite) return;
+    DrawSpriteKeyBlend(nextMarkSprite, m_nNextMarkX, m_nNextMarkY, nextMarkCounter.Get());
+    nextMarkSprite->StepFrame();
+}
+
+int CMyScenarioDraw::DrawMessageParts(CPlaneBase* plane)
+{
+    const int result = CScenarioDraw::DrawMessageParts(plane);
+    GameObjectsRunAll();
+    for (int key = 0; key <= 2; ++key)
+        GameObjectDrawLayer(key);
+    return result;
+}
+
+// ---- standing characters
+
+void CMyScenarioDraw::OnStandCharaIn(int, int slot)
+{
+    if (slot < 0 || slot >= kStandCharaCount) return;
+    if (interfaceNo == 2) currentWindow = slot;
+}
+
+void CMyScenarioDraw::OnStandCharaOut(int, int slot)
+{
+    if (slot < 0 || slot >= kStandCharaCount) return;
+    if (interfaceNo != 2) return;
+    if (IMesWindow* window = MesWindow(slot)) window->SetVisible(false);
+    currentWindow = -1;
+}
+
+// ---- sound
+
+void CMyScenarioDraw::PlayBGM(int n, bool loop)
+{
+    if (audio) {
+        if (n == -1)
+            audio->StopBGM();
+        else if (n >= 0 && audio->GetBGMLoader() && n < audio->GetBGMLoader()->GetSize())
+            loop ? audio->PlayBGM(n) : audio->PlayBGMOnce(n);
+    }
+    m_nBGM = n;
+    m_bBGMLoop = loop;
+}
+
+void CMyScenarioDraw::StopBGM()
+{
+    if (audio) audio->StopBGM();
+    m_nBGM = -1;
+}
+
+void CMyScenarioDraw::PlayVoice(int n)
+{
+    if (audio) {
+        if (n == -1)
+            audio->StopVoice();
+        else if (n >= 0 && audio->GetVoiceLoader() && n < audio->GetVoiceLoader()->GetSize())
+            audio->PlayVoice(n);
+    }
+    m_nVoice = n;
+}
+
+void CMyScenarioDraw::StopVoice()
+{
+    if (audio) audio->StopVoice();
+    m_nVoice = -1;
+}
+
+bool CMyScenarioDraw::IsVoicePlaying(int n)
+{
+    if (n == -1 || !audio || !audio->GetOptions().bUseVoice) return false;
+    return audio->IsVoicePlaying(n);
+}
+
+void CMyScenarioDraw::PlaySE(int n, int mode, int interval)
+{
+    if (!audio || n < 0 || !audio->GetSELoader() || n >= audio->GetSELoader()->GetSize()) return;
+    if (mode < 0)
+        audio->PlaySERepeat(n, -mode, interval);
+    else if (mode > 0)
+        audio->PlaySELoopIfStopped(n);
+    else
+        audio->PlaySEIfStopped(n);
+}
+
+void CMyScenarioDraw::StopSE(int n)
+{
+    if (!audio || !audio->GetSELoader()) return;
+    if (n == -1)
+        audio->GetSELoader()->ReleaseByLevel(0x7FFFFFFF);
+    else if (n >= 0 && n < audio->GetSELoader()->GetSize())
+        audio->StopSE(n);
+}
+
+// ---- the mouse wheel
+
+LRESULT CMyScenarioDraw::WndProc(HWND, UINT uMsg, WPARAM wParam, LPARAM)
+{
+    if (uMsg != WM_MOUSEWHEEL) return 0;
+    const int delta = static_cast<short>((static_cast<DWORD>(wParam) >> 16) & 0xFFFF);
+    if (!pageInputOn || m_bSelect) return 1;
+    smart_ptr<CScenarioDrawBackLogManager> log = GetBackLog();
+    if (delta < 0) {
+        const bool viewing = log && log->IsViewMode();
+        if (viewing || (GetAutoPlay() == 0 && GetDemoPlay() == 0)) NextPage();
+    } else if (log && log->ScrollBack() == 0) {
+        if (smart_ptr<CScenarioDrawBackLogManager::CLog> page = log->GetCurrentLog())
+            DrawFromContext(page->GetContext().get());
+    }
+    return 1;
+}

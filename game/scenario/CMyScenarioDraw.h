@@ -1,0 +1,264 @@
+#pragma once
+
+#include "app/CWinHook.h"
+#include "game/audio/CAudioManager.h"
+#include "game/trial/CCourtRecordTable.h"
+#include "game/trial/ITrialHost.h"
+#include "scenario/CScenarioDraw.h"
+#include "util/CRootCounter.h"
+#include "util/smart_ptr.h"
+
+#include <string>
+#include <vector>
+
+class CMyScenarioIfListener;
+class CSprite;
+class ICourtRecord;
+class IMesWindow;
+class INamePlate;
+class IQuest;
+class ISelect;
+class ISentiment;
+class IShake;
+class IThrust;
+
+// The game's scenario player: the kit's engine plus what a court trial needs.
+//
+// - After the engine has opened a file or turned a page, the game's own page
+//   commands run over the page's command lines (RunGameCommands).
+// - The trial objects on the screen (message windows, name plates, court
+//   record, shake and thrust panels, sentiment gauge, select panel, quest
+//   menu) are held as object ids and looked up in the game-object registry
+//   each time they are used; an id without a live object of the wanted
+//   interface makes that call do nothing.
+// - A 60-frame lock holds the page while an animation plays (NextPage does
+//   nothing meanwhile; the page turns by itself when it runs out), and the
+//   trial-input flag stops the engine's input step; it comes back by itself
+//   a number of frames after an inspection or after the court record closes.
+// - Inspection of the picture by the colour of a mask picture under the
+//   click, the game-over rule, and the jump to a named label.
+// - The objects report back through the trial host interface.
+// - Sound goes through the game's audio manager; the mouse wheel turns pages
+//   and scrolls the back log.
+//
+// Main thread only. The adventure scene builds it, registers the objects'
+// ids, gives it the condition listener (SetIfListener, after SetTextDraw),
+// the audio manager and the page-end mark, and runs it once per frame.
+class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
+{
+  public:
+    static constexpr int kWindowCount = 3;
+    static constexpr int kListCapacity = 5; // destinations and talk topics
+    static constexpr int kShowCapacity = 10;
+    static constexpr int kLockFrames = 60;
+    static constexpr int kInputResumeFrames = 10;
+    static constexpr int kCondTimerCount = 4;
+    // The colour that stands for "no inspection colour matched".
+    static constexpr COLORREF kNoInspectColour = 0xFF00FF;
+
+    // The court-record table from the game's two files of the current
+    // directory.
+    CMyScenarioDraw();
+    // The court-record table from these files.
+    CMyScenarioDraw(const std::string& defineFile, const std::string& detailFile);
+    ~CMyScenarioDraw() override;
+
+    // ---- wiring by the adventure scene
+    // Window index 0..2 (other indexes: nothing); gives the window the
+    // engine's text object.
+    void SetMesWindowId(int index, int id);
+    // Gives the name plate a text context and a text renderer of its own.
+    void AddNamePlateId(int id);
+    void SetCourtRecordId(int id) { courtRecordId = id; }
+    void SetShakeId(int id) { shakeId = id; }
+    void SetThrustId(int id) { thrustId = id; }
+    void SetSentimentId(int id) { sentimentId = id; }
+    void SetSelectId(int id) { selectId = id; }
+    void SetQuestId(int id) { questId = id; }
+    void SetAudioManager(smart_ptr<CAudioManager> manager) { audio = manager; }
+    // The page-end mark, owned by the caller; null draws none.
+    void SetNextMarkSprite(CSprite* sprite) { nextMarkSprite = sprite; }
+    // The scenario being played: picks the game-over script and is part of
+    // the talk-topic checksums.
+    void SetChapter(int n) { chapter = n; }
+    void SetPart(int n) { part = n; }
+    int GetChapter() const { return chapter; }
+    int GetPart() const { return part; }
+
+    // ---- what the adventure scene saves and restores
+    void SetSceneName(const std::string& name) { sceneName = name; }
+    const std::string& GetSceneName() const { return sceneName; }
+    // Index 0..4 (other indexes: nothing); the count becomes index + 1.
+    void SetDestination(int i, const std::string& text);
+    void SetSpeaking(int i, const std::string& text);
+    // Index 0..9 (other indexes: nothing).
+    void SetShowLabel(int i, const std::string& text);
+    // Empty outside the list.
+    std::string GetDestination(int i) const;
+    std::string GetSpeaking(int i) const;
+    std::string GetShowLabel(int i) const;
+    int GetDestinationCount() const { return destinationCount; }
+    int GetSpeakingCount() const { return speakingCount; }
+    int GetShowCount() const { return showCount; }
+    // The checksums of the talk topics already chosen.
+    std::vector<int>& GetHeardTopics() { return heardTopics; }
+    // Set once game over has opened its script; stays set.
+    bool IsGameOverPending() const { return gameOverPending; }
+    int GetMaskNo() const { return maskNo; }
+    void SetMaskNo(int n) { maskNo = n; }
+    bool IsStandCharaHidden() const { return standCharaHidden; }
+    void SetStandCharaHidden(bool hidden) { standCharaHidden = hidden; }
+    bool IsInspectArmed() const { return inspectArmed; }
+    void SetInspectArmed(bool armed) { inspectArmed = armed; }
+    int GetSelectMode() const { return selectMode; }
+    void SetSelectMode(int mode) { selectMode = mode; }
+    // Entry i (0..9) of the items for presenting; -1 outside the list.
+    int GetShowNo(int i) const { return i >= 0 && i < showCount ? showNo[i] : -1; }
+    // Index 0..9 (other indexes: nothing); the count becomes index + 1.
+    void SetShow(int i, int no, const std::string& label)
+    {
+        if (i < 0 || i >= kShowCapacity) return;
+        showNo[i] = no;
+        showLabel[i] = label;
+        showCount = i + 1;
+    }
+
+    // ---- the game's page commands and labels
+    // Runs the game's commands of the current page's command lines. 0.
+    int RunGameCommands();
+    // Rewinds without replaying pictures or music, skips to the page holding
+    // "JUMPLABEL" with this label and shows the page after it; a label the
+    // text does not hold runs to the end of the text.
+    void JumpLabel(const std::string& label) override;
+    // The checksum of a talk topic: the sum of the bytes (each signed) of
+    // "SPEAKING_<chapter 2 digits>_<part 2 digits>_<scene>_<topic>".
+    static int TopicChecksum(int chapter, int part, const std::string& scene, const std::string& topic);
+    // A colour reduced to what a plane of that surface type holds, as a
+    // COLORREF; -1 for a type without a known layout.
+    static COLORREF ToPlaneColor(int surfaceType, COLORREF colour);
+    // The inspection label of the mask colour read under the click on a
+    // screen of that surface type: "INSPECT_<scene>_<six hex digits>".
+    static std::string InspectLabel(const std::string& scene, int surfaceType, COLORREF maskPixel);
+    // The game-over script of a chapter and part; empty for a chapter
+    // without one.
+    static std::string GameOverScript(int chapter, int part);
+
+    // ---- overrides of the engine
+    int Open(std::string name) override;
+    int OnMove(CPlaneBase* plane) override;
+    int OnDraw(CPlaneBase* plane) override;
+    int DrawMessage(CPlaneBase* plane) override;
+    int NextPage() override;
+    int OnInput() override;
+    void DrawStandChara(CPlaneBase* plane) override;
+    void DrawNamePlate(CPlaneBase* plane) override;
+    void MoveNextMark(CPlaneBase* plane) override;
+    void DrawNextMark(CPlaneBase* plane) override;
+    int DrawMessageParts(CPlaneBase* plane) override;
+    void Reset() override;
+    void PlayBGM(int n, bool loop) override;
+    void StopBGM() override;
+    void PlayVoice(int n) override;
+    void StopVoice() override;
+    bool IsVoicePlaying(int n) override;
+    void PlaySE(int n, int mode, int interval) override;
+    void StopSE(int n) override;
+    void OnSelect(CPlaneBase* plane) override;
+
+    // ---- the standing characters entering and leaving (from the listener)
+    void OnStandCharaIn(int no, int slot);
+    void OnStandCharaOut(int no, int slot);
+
+    // ---- the mouse wheel
+    LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- the trial host
+    int GetCurrentWindow() override { return currentWindow; }
+    bool IsShowFlag() override { return m_bShow; }
+    int GetMessageCount() override { return CScenarioDraw::GetMessageCount(); }
+    int GetAutoPlay() override { return CScenarioDraw::GetAutoPlay(); }
+    bool IsSkipMode() override { return CScenarioDraw::IsSkipMode(); }
+    bool IsPageInputOn() override { return pageInputOn; }
+    void SetPageInputOn(bool on) override { pageInputOn = on; }
+    void SetInputResumeFrames(int frames) override { inputResumeFrames = frames; }
+    void OnTrialEvent(int code, int value) override;
+    void OnPress(int a, int b) override;
+    void CourtRecordCommand(int op, int arg) override;
+    void JumpSpeaking(int n, int ignored) override;
+    void JumpSpeakingOther(int command, int choice) override;
+    CCourtRecordTable& GetCourtRecordTable() override { return courtRecordTable; }
+
+  protected:
+    // The registered objects by their interfaces; null when absent.
+    IMesWindow* MesWindow(int index);
+    INamePlate* NamePlate(int index);
+    ICourtRecord* CourtRecord();
+    IShake* Shake();
+    IThrust* Thrust();
+    ISentiment* Sentiment();
+    ISelect* Select();
+    IQuest* Quest();
+    // The condition listener the engine's text object holds; null when it is
+    // not the game's.
+    CMyScenarioIfListener* Conditions();
+    // Whether some message window is visible.
+    bool AnyWindowVisible();
+    // Shake and thrust panels hidden, the gauge's sub part shown.
+    void HidePanels();
+    // The lock of an event: 60 frames, the message parts hidden.
+    void StartEventLock();
+    // The interface switch of "ChangeInterface" (n 0..2).
+    void SwitchInterface(int n);
+    // Runs one command line; false when the walk must end there.
+    bool RunGameCommand(const std::string& line);
+    // The court record's Command, Wait or Objection (after the 60-frame
+    // lock) and SetCursorMode; true (the walk goes on).
+    bool RecordCommand(int op, int arg);
+    bool RecordBubble(bool objection, int who);
+    bool RecordCursor(int mode);
+    void Inspect(CPlaneBase* plane, int x, int y);
+    void GameOver();
+
+    std::vector<int> heardTopics;
+    int currentWindow = -1;
+    int interfaceNo = 0;
+    int lockFrames = 0;
+    int condTimer[kCondTimerCount] = {};
+    bool pageInputOn = true;
+    int inputResumeFrames = 0;
+    bool savedShakeShown = false;
+    bool savedThrustShown = false;
+    std::vector<int> mesWindowIds;
+    std::vector<int> namePlateIds;
+    int courtRecordId = 0;
+    int shakeId = 0;
+    int thrustId = 0;
+    int sentimentId = 0;
+    int selectId = 0;
+    int questId = 0;
+    smart_ptr<CAudioManager> audio;
+    CSprite* nextMarkSprite = nullptr;
+    CRootCounter nextMarkCounter;
+    bool gameOverPending = false;
+    bool inspectArmed = false;
+    bool standCharaHidden = false;
+    int maskNo = -1;
+    std::string sceneName;
+    int selectMode = 0;
+    std::string destination[kListCapacity];
+    int destinationCount = 0;
+    std::string speaking[kListCapacity];
+    int speakingCount = 0;
+    int showNo[kShowCapacity] = {};
+    std::string showLabel[kShowCapacity];
+    int showCount = 0;
+    int chapter = 0;
+    int part = 0;
+    CCourtRecordTable courtRecordTable;
+
+  private:
+    void Init();
+    // Counts the pages this object has had the engine process: a command
+    // walk ends when a command made the engine refill the command list.
+    int m_nPageGeneration = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+// Runs of the real game on the demo data the build makes: the run folder
+// reads the demo's folders, the game may start at any scene, and what a run
+// showed is read by scene and by log line.
+#include "AppHarness.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// The run folder reads the demo data's folders (the movie only when asked).
+inline void UseDemoData(AppHarness& h, bool movie = true)
+{
+    const std::filesystem::path demo = BuildPath("demo-out");
+    for (const char* top : {"data", "sound", "movie"}) {
+        std::filesystem::remove_all(h.Dir() / top);
+        if (movie || std::string(top) != "movie")
+            std::filesystem::create_directory_symlink(demo / top, h.Dir() / top);
+    }
+}
+
+// The game starts at `scene` instead of the logo.
+inline void StartAt(AppHarness& h, int scene, std::function<void(CAppMain&)> setUp = {})
+{
+    h.afterSetUp = [scene, setUp](CAppMain& app) {
+        if (setUp) setUp(app);
+        if (app.GetSceneControl()) app.GetSceneControl()->JumpScene(scene);
+    };
+}
+
+// The first frame that shows `scene`, or -1.
+inline int FirstFrameOf(const SRun& run, int scene)
+{
+    for (std::size_t i = 0; i < run.frames.size(); ++i)
+        if (run.frames[i].scene == scene) return static_cast<int>(i);
+    return -1;
+}
+
+// The error log without the line of the sound plug-in, which the demo data
+// does not have.
+inline std::vector<std::string> GameLog(const SRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& l : run.log)
+        if (l.find("CAudioPlugin::InitPlugin") == std::string::npos) lines.push_back(l);
+    return lines;
+}
+
+} // namespace apptest

@@ -1,0 +1,429 @@
+// The game's scenario draw frame by frame: inspection by mask colour, the
+// page and input locks, game over, the standing characters, the mouse wheel
+// and the trial events sent from inside the object walk.
+#include "ScenarioDrawTestSupport.h"
+
+#include "platform/window/Messages.h"
+
+#include <functional>
+
+using namespace scenariodrawtest;
+
+namespace {
+
+using ScenarioDraw = ScenarioDrawTest;
+
+// The 12 inspection colours (red in the low byte) and the digits of their
+// labels.
+struct InspectColour
+{
+    COLORREF value;
+    const char* digits;
+};
+constexpr InspectColour kInspectColours[] = {
+    {0x0000FF, "FF0000"}, {0x00FF00, "00FF00"}, {0xFF0000, "0000FF"}, {0x00FFFF, "FFFF00"},
+    {0xFFFF00, "00FFFF"}, {0xFF00FF, "FF00FF"}, {0x0088FF, "FF8800"}, {0x8800FF, "FF0088"},
+    {0xFF8800, "0088FF"}, {0x0080FF, "FF8000"}, {0xFF8000, "0080FF"}, {0x8000FF, "FF0080"},
+};
+
+// A game object that runs a function each frame step.
+class CallbackObject : public CGameObject
+{
+  public:
+    explicit CallbackObject(std::function<void()> f) : m_f(std::move(f)) {}
+    void OnFrame() override
+    {
+        if (m_f) m_f();
+    }
+
+  private:
+    std::function<void()> m_f;
+};
+
+// Builds the WM_MOUSEWHEEL wParam of a wheel delta.
+WPARAM Wheel(int delta)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(static_cast<WORD>(static_cast<short>(delta))) << 16);
+}
+
+} // namespace
+
+// Each inspection colour read from the mask under the click gives its label,
+// on a 16-bit (565) and on a 32-bit screen; a colour of none gives FF00FF.
+TEST_F(ScenarioDraw, InspectionLabelsByMaskColour)
+{
+    draw->jump = false;
+    draw->SetSceneName("hall");
+    for (int type : {3, 7}) {
+        std::unique_ptr<CFastPlane> screen = MakePlane(type, 640, 480);
+        std::vector<std::pair<COLORREF, std::string>> colours;
+        for (const InspectColour& c : kInspectColours)
+            colours.emplace_back(c.value, std::string("INSPECT_hall_") + c.digits);
+        colours.emplace_back(RGB(0x12, 0x34, 0x56), "INSPECT_hall_FF00FF");
+        colours.emplace_back(RGB(0, 0, 0), "INSPECT_hall_FF00FF");
+        for (const auto& [colour, label] : colours) {
+            draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new fakes::PlaneLoader(4, [&](int) {
+                std::unique_ptr<CFastPlane> mask = MakePlane(type, 32, 32);
+                mask->SetFillColor(colour);
+                mask->Clear();
+                return std::unique_ptr<CPlaneBase>(std::move(mask));
+            })));
+            draw->Run("AddMask 2");
+            draw->Run("ClickImage");
+            mouse->Set(5, 7, 2);
+            mouse->Update();
+            draw->OnMove(screen.get());
+            mouse->Set(5, 7, 0);
+            mouse->Update();
+            ASSERT_FALSE(draw->labels.empty()) << type << " " << label;
+            EXPECT_EQ(draw->labels.back(), label) << "surface type " << type;
+            EXPECT_FALSE(draw->inspectArmed);
+            EXPECT_TRUE(draw->m_bShow);
+            EXPECT_TRUE(draw->m_bShowWindow);
+            EXPECT_EQ(draw->inputResumeFrames, 9) << "10 frames, counting the frame of the click";
+            draw->labels.clear();
+        }
+    }
+}
+
+// The scene part of the label is empty while no scene is set; the decide key
+// inspects like a click; a right click does not.
+TEST_F(ScenarioDraw, InspectionByKeyAndWithoutScene)
+{
+    draw->jump = false;
+    draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new fakes::PlaneLoader(1, [this](int) {
+        std::unique_ptr<CFastPlane> mask = MakePlane(7, 8, 8);
+        mask->SetFillColor(0x00FF00);
+        mask->Clear();
+        return std::unique_ptr<CPlaneBase>(std::move(mask));
+    })));
+    draw->Run("AddMask 0");
+    draw->Run("ClickImage");
+    mouse->Set(1, 1, 1);
+    mouse->Update();
+    draw->OnMove(m_lpBack.get());
+    EXPECT_TRUE(draw->inspectArmed) << "a right click does not inspect";
+    mouse->Set(1, 1, 0);
+    mouse->Update();
+    keyboard.Press(scenariotest::kEnterKey);
+    keys->Input();
+    draw->OnMove(m_lpBack.get());
+    EXPECT_EQ(draw->labels, (std::vector<std::string>{"INSPECT__00FF00"}));
+}
+
+// With no mask the click only disarms: no jump, the window stays hidden and
+// input stays off.
+TEST_F(ScenarioDraw, InspectionWithoutMaskOnlyDisarms)
+{
+    draw->jump = false;
+    draw->Run("AddMask -1");
+    draw->Run("ClickImage");
+    for (int i = 0; i < 20; ++i)
+        Step(i == 0 ? scenariotest::kLeftButton : 0);
+    EXPECT_FALSE(draw->inspectArmed);
+    EXPECT_TRUE(draw->labels.empty());
+    EXPECT_FALSE(draw->m_bShow);
+    EXPECT_FALSE(draw->pageInputOn);
+}
+
+// NextPage does nothing during the 60-frame lock; the page turns by itself
+// at its end, with the message parts back. Page input returns 10 frames
+// after the court record closes.
+TEST_F(ScenarioDraw, PageLockAndInputResume)
+{
+    ASSERT_EQ(OpenScenario("<TestimonyStart>a<HR><SetItem 1>b<HR><SetItem 2>c<HR>"), 0);
+    EXPECT_EQ(Take(), (Calls{"CS.Command(100,0)"}));
+    draw->m_bShowWindow = false;
+    EXPECT_EQ(draw->NextPage(), 0);
+    EXPECT_TRUE(Take().empty());
+    for (int frame = 1; frame < 60; ++frame) {
+        Step();
+        ASSERT_TRUE(Take().empty()) << "frame " << frame;
+    }
+    Step();
+    EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"}));
+    EXPECT_TRUE(draw->m_bShowWindow);
+
+    draw->OnTrialEvent(1, 0);
+    EXPECT_FALSE(draw->IsPageInputOn());
+    draw->OnTrialEvent(0, 0);
+    for (int frame = 1; frame < 10; ++frame) {
+        Step();
+        ASSERT_FALSE(draw->IsPageInputOn()) << "frame " << frame;
+    }
+    Step();
+    EXPECT_TRUE(draw->IsPageInputOn());
+}
+
+// While page input is off the engine's input step does not run: a click
+// turns no page.
+TEST_F(ScenarioDraw, NoPageInputNoClicks)
+{
+    ASSERT_EQ(OpenScenario("a<HR><SetItem 1>b<HR><SetItem 2>c<HR>"), 0);
+    draw->SetPageInputOn(false);
+    for (int i = 0; i < 6; ++i)
+        Step(i % 2 ? 0 : scenariotest::kLeftButton);
+    EXPECT_EQ(Take(), Calls{});
+}
+
+// Game over fires once when the gauge is at 0: panels away, the chapter's
+// script opened; later files are refused.
+TEST_F(ScenarioDraw, GameOverOpensTheChapterScriptOnce)
+{
+    ASSERT_EQ(OpenScenario("<TestimonyStart>a<HR>b<HR>"), 0);
+    WriteScript("data/scenario/gameover2_6.html", "<ShowCourtRecord>over<HR>");
+    draw->SetChapter(1);
+    draw->SetPart(4);
+    gauge->value = 0;
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SE.ShowSub", "CS.Show"}));
+    EXPECT_TRUE(draw->IsGameOverPending());
+    EXPECT_EQ(draw->lockFrames, 0);
+    EXPECT_TRUE(draw->IsPageInputOn());
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(draw->Open("trial.html"), 1);
+    EXPECT_TRUE(Take().empty());
+}
+
+// Which script game over opens, by chapter and part; a chapter without one
+// opens nothing.
+TEST_F(ScenarioDraw, GameOverScripts)
+{
+    struct Case
+    {
+        int chapter;
+        int part;
+        const char* script;
+    };
+    const Case cases[] = {
+        {0, 5, "data/scenario/gameover1.html"},
+        {1, 2, "data/scenario/gameover2_3.html"},
+        {1, 3, "data/scenario/gameover2_6.html"},
+        {2, 0, "data/scenario/gameover3.html"},
+        {3, 1, "data/scenario/gameover4.html"},
+        {4, 0, ""},
+        {-1, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMyScenarioDraw::GameOverScript(c.chapter, c.part), c.script) << c.chapter << " " << c.part;
+
+    // Chapter 4: the text being played goes on; nothing is opened.
+    ASSERT_EQ(OpenScenario("a<HR><SetItem 1>b<HR>"), 0);
+    draw->SetChapter(4);
+    gauge->value = 0;
+    Step();
+    EXPECT_TRUE(draw->IsGameOverPending());
+    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SE.ShowSub"}));
+    EXPECT_TRUE(LogMessages().empty());
+}
+
+// Standing characters: centred on their slot, short pictures in the middle,
+// tall ones on the bottom edge, clamped to the screen while a foreground
+// shows; nothing while hidden.
+TEST_F(ScenarioDraw, StandCharaPlacement)
+{
+    struct Case
+    {
+        int w, h, slot;
+        bool fg;
+        int x, y;
+    };
+    const Case cases[] = {
+        {200, 400, 0, false, 60, 80}, {400, 300, 2, true, 240, 180},  {400, 300, 2, false, 280, 180},
+        {400, 300, 0, true, 0, 180},  {100, 149, 1, false, 270, 165}, {100, 150, 1, false, 270, 330},
+        {100, 479, 1, false, 270, 1}, {100, 480, 1, false, 270, 0},   {100, 600, 1, false, 270, 0},
+    };
+    for (const Case& c : cases) {
+        scenariotest::Journal mine;
+        draw->SetSCLoader(smart_ptr<CPlaneLoaderBasePre>(
+            new scenariotest::RecordingPlaneLoader("sc", {{c.w, c.h, true}}, &mine)));
+        for (int s = 0; s < 3; ++s)
+            draw->m_anStandChara[s] = s == c.slot ? 0 : -1;
+        draw->m_aStandCharaFade[c.slot].Set(256);
+        draw->m_nFG = c.fg ? 0 : -1;
+        scenariotest::RecordingPlane screen("screen", 640, 480, &mine);
+        mine.Clear();
+        draw->DrawStandChara(&screen);
+        EXPECT_EQ(mine.Only("TransparentBlt"),
+                  "TransparentBlt screen <- sc0 at " + std::to_string(c.x) + "," + std::to_string(c.y))
+            << c.w << "x" << c.h << " slot " << c.slot;
+        draw->Run("StandCharaHide");
+        mine.Clear();
+        draw->DrawStandChara(&screen);
+        EXPECT_EQ(mine.All(), "");
+        draw->Run("StandCharaShow");
+    }
+}
+
+// The wheel towards the user turns the page, away from the user scrolls the
+// back log; neither while page input is off or the page has selections.
+TEST_F(ScenarioDraw, MouseWheel)
+{
+    ASSERT_EQ(OpenScenario("a<HR><SetItem 1>b<HR><SetItem 2>c<HR><SetItem 3>d<HR>"), 0);
+    Take();
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(-120), 0), 1);
+    EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"}));
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEMOVE, Wheel(-120), 0), 0);
+    EXPECT_TRUE(Take().empty());
+
+    draw->SetPageInputOn(false);
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(-120), 0), 1);
+    draw->SetPageInputOn(true);
+    draw->m_bSelect = true;
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(-120), 0), 1);
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(120), 0), 1);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(draw->GetBackLog()->IsViewMode());
+    draw->m_bSelect = false;
+
+    // Auto-play turns the pages itself: the wheel leaves them.
+    draw->SetAutoPlay(100);
+    draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(-120), 0);
+    EXPECT_TRUE(Take().empty());
+    draw->SetAutoPlay(0);
+
+    ASSERT_GT(draw->GetBackLog()->GetPageCount(), 0);
+    EXPECT_EQ(draw->WndProc(nullptr, WM_MOUSEWHEEL, Wheel(120), 0), 1);
+    EXPECT_TRUE(draw->GetBackLog()->IsViewMode());
+    EXPECT_TRUE(Take().empty()) << "a logged page runs no commands";
+}
+
+// A label jump shows the page after the label page, rewinding without
+// replaying the music.
+TEST_F(ScenarioDraw, JumpLabelShowsThePageAfterTheLabel)
+{
+    ASSERT_EQ(OpenScenario("<SetItem 0>a<HR><SetItem 1>b<HR><JUMPLABEL \"X\"><SetItem 2>c<HR>"
+                           "<SetItem 3>d<HR><SetItem 4>e<HR>"),
+              0);
+    draw->NextPage();
+    draw->NextPage();
+    draw->NextPage();
+    Take();
+    draw->JumpLabel("X");
+    EXPECT_EQ(Take(), (Calls{"CS.Command(4,3)"})) << "the rewound pages run no game commands";
+    EXPECT_EQ(draw->GetBackLog()->GetPageCount(), 0);
+}
+
+// Trial events sent from inside the object walk of the engine's drawing
+// turn pages and jump while the walk runs.
+TEST_F(ScenarioDraw, EventsFromInsideTheObjectWalk)
+{
+    ASSERT_EQ(OpenScenario("<SetScene \"hall\">a<HR><JUMPLABEL \"SHOW_hall_K\"><SetItem 1>b<HR>"
+                           "<SetItem 2><ShowShake>c<HR><SetItem 3>d<HR>"),
+              0);
+    draw->Run("AddShowItem 9 K");
+    int fired = 0;
+    new CallbackObject([&] {
+        if (fired++ == 0)
+            draw->OnTrialEvent(6, 9);
+        else if (fired == 2)
+            draw->OnTrialEvent(2, 1);
+    });
+    new CallbackObject([&] {
+        if (fired == 1) draw->NextPage();
+    });
+    windows[0]->visible = true;
+    Take();
+    draw->OnDraw(m_lpBack.get());
+    draw->OnDraw(m_lpBack.get());
+    EXPECT_EQ(draw->labels, (std::vector<std::string>{"SHOW_hall_K"}));
+    EXPECT_EQ(Take(), (Calls{"CS.Command(4,2)", "SH.Show", "CS.Hide", "CS.Command(4,3)", "SH.Hide", "TH.Hide",
+                             "SE.ShowSub"}));
+}
+
+// The standing characters' changes reach the draw through its listener: in
+// speech bubbles the speaker's window follows the slot, and leaves with it.
+TEST_F(ScenarioDraw, SpeechBubblesFollowTheSpeaker)
+{
+    // The engine runs its own page commands before the game's: the
+    // interface changes on one page, the characters move on the next.
+    ASSERT_EQ(OpenScenario("<ChangeInterface 2>a<HR><StandCharaIn 1 1>b<HR><StandCharaOut 1>c<HR>"
+                           "<ChangeInterface 0>d<HR><StandCharaIn 2 0>e<HR>"),
+              0);
+    EXPECT_EQ(draw->GetCurrentWindow(), -1);
+    draw->NextPage();
+    EXPECT_EQ(draw->GetCurrentWindow(), 1);
+    Take();
+    draw->NextPage();
+    EXPECT_EQ(draw->GetCurrentWindow(), -1);
+    EXPECT_EQ(Take(), (Calls{"mes1.SetVisible(0)"}));
+    draw->NextPage();
+    draw->NextPage();
+    EXPECT_EQ(draw->GetCurrentWindow(), -1) << "full-screen windows do not follow";
+}
+
+// The name plates follow the engine's name plate while a window shows; the
+// page text is drawn only then.
+TEST_F(ScenarioDraw, NamePlatesAndTextOnlyWithAWindow)
+{
+    EXPECT_TRUE(plate->context.get() != nullptr);
+    EXPECT_TRUE(plate->text.get() != nullptr);
+    EXPECT_TRUE(windows[0]->hasText);
+    draw->SetNamePlatePos(30, 320);
+    draw->DrawNamePlate(m_lpBack.get());
+    EXPECT_EQ(Take(true), (Calls{"plate.SetVisible(0)"}));
+    windows[1]->visible = true;
+    draw->DrawNamePlate(m_lpBack.get());
+    EXPECT_EQ(Take(true), (Calls{"plate.SetNameNo(-1)", "plate.SetPos(30,320)", "plate.SetVisible(1)"}));
+}
+
+// With the text windows hidden (the X button, an inspection) the engine draws
+// only the background; the game still draws the standing characters.
+TEST_F(ScenarioDraw, HiddenWindowsKeepTheStandingCharacters)
+{
+    scenariotest::RecordingPlane screen("screen", 640, 480, &journal);
+    draw->m_anStandChara[0] = 3;
+    draw->m_aStandCharaFade[0].Set(256);
+    draw->m_bShow = false;
+    journal.Clear();
+    draw->OnDraw(&screen);
+    EXPECT_EQ(journal.Only("TransparentBlt"), "TransparentBlt screen <- sc3 at 60,80");
+}
+
+// The sound numbers are recorded as the engine reports them, also those the
+// lists do not hold; voices never play while none is asked for.
+TEST_F(ScenarioDraw, SoundNumbersAreRecorded)
+{
+    platform::OutputMode saved = platform::GetOutputMode();
+    platform::SetOutputMode(platform::OutputMode::Manual);
+    {
+        draw->SetAudioManager(smart_ptr<CAudioManager>(new CAudioManager));
+        draw->PlayBGM(5, false);
+        EXPECT_EQ(draw->GetBGM(), 5);
+        EXPECT_FALSE(draw->IsBGMLoop());
+        draw->PlayBGM(7, true);
+        EXPECT_EQ(draw->GetBGM(), 7);
+        EXPECT_TRUE(draw->IsBGMLoop());
+        draw->StopBGM();
+        EXPECT_EQ(draw->GetBGM(), -1);
+        draw->PlayVoice(3);
+        EXPECT_FALSE(draw->IsVoicePlaying(-1));
+        EXPECT_FALSE(draw->IsVoicePlaying(3)) << "an entry the list does not hold";
+        draw->PlaySE(2, -3, 4);
+        draw->StopSE(-1);
+        draw->StopSE(9);
+        draw.reset();
+    }
+    platform::SetOutputMode(saved);
+}
+
+// The page-end mark's blend ratio runs 0 to 255 in steps of 16 and back, one
+// step per frame the mark shows; a page turn starts it again at 0.
+TEST_F(ScenarioDraw, NextMarkRatioRunsBackAndForth)
+{
+    ASSERT_EQ(OpenScenario("a<HR>b<HR>c<HR>"), 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 18; ++i) {
+        draw->MoveNextMark(m_lpBack.get());
+        seen.push_back(draw->nextMarkCounter.Get());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240,
+                                      255, 239, 223}));
+    draw->NextPage();
+    EXPECT_EQ(draw->nextMarkCounter.Get(), 0);
+    draw->MoveNextMark(m_lpBack.get());
+    EXPECT_EQ(draw->nextMarkCounter.Get(), 16);
+}

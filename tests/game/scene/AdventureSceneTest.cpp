@@ -1,0 +1,479 @@
+// The adventure scene on the demo data with the real trial objects and a fake
+// owner: the objects as created, the state a new game, a later part and a
+// loaded game start from, the save, the requests and where a part's end
+// leads (over tables of the test's own).
+#include "SceneTestSupport.h"
+#include "fakes/LogCapture.h"
+#include "game/input/CMyMouse.h"
+#include "game/object/CGameObject.h"
+#include "game/object/GameObjects.h"
+#include "game/save/CSaveData.h"
+#include "game/scenario/CMyScenarioIfListener.h"
+#include "game/scene/CSceneAdventure.h"
+#include "game/scene/CSceneTransiter.h"
+#include "game/scene/IAdventureOwner.h"
+#include "game/scene/ScenarioFileTable.h"
+#include "game/trial/ICourtRecord.h"
+#include "game/trial/IMesWindow.h"
+#include "game/trial/INamePlate.h"
+#include "game/trial/ISentiment.h"
+#include "game/trial/TrialDemoSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTrial = "data/scenario/dorvenka_trial.html";
+
+// The game state, the save data and the services the scene takes from the
+// application object; objects come from the game's factory over the demo's
+// sprite sets.
+class AdventureOwner : public scenetest::FakeOwner, public IAdventureOwner
+{
+  public:
+    explicit AdventureOwner(trialtest::DemoOwner& objects) : m_objects(objects)
+    {
+        flag.assign(32, 0);
+        data.assign(256, 0);
+    }
+    CSpriteLoader* GetSpriteLoader() override { return &m_objects.sprites; }
+    CPlaneLoaderBase<CFastPlane>* GetBGLoader() override { return &bg; }
+    CPlaneLoaderBase<CFastPlane>* GetSCLoader() override { return &sc; }
+    CPlaneLoaderBase<CFastPlane>* GetFaceLoader() override { return &face; }
+    CSaveData* GetSaveData() override { return &save; }
+    CGameObject* CreateObject(int type) override { return m_objects.CreateObject(type); }
+
+    SAdventureState GetAdventureState() override
+    {
+        return SAdventureState{chapter, part,        line,         storyNo,     context,     flag, data,
+                               cg,      heardTopics, titleRequest, saveRequest, loadRequest, 0};
+    }
+    int WriteSaveFile() override
+    {
+        written.push_back(save);
+        return writeResult;
+    }
+    void RestoreGameState() override
+    {
+        ++restores;
+        chapter = save.Story;
+        part = save.Scenario;
+        line = save.Line;
+    }
+
+    CPlaneLoaderBase<CFastPlane> bg, sc, face;
+    CSaveData save;
+    int chapter = 0, part = 0, line = 0, storyNo = 1;
+    int context[256] = {};
+    std::vector<unsigned char> flag, data;
+    unsigned char cg[200] = {};
+    std::vector<int> heardTopics;
+    unsigned char titleRequest = 0, saveRequest = 0, loadRequest = 0;
+    std::vector<CSaveData> written;
+    int writeResult = 0;
+    int restores = 0;
+
+  private:
+    trialtest::DemoOwner& m_objects;
+};
+
+// Recording scenes for every number but 5, which is the adventure scene over
+// the test's table.
+class AdventureFactory : public scenetest::RecordingFactory
+{
+  public:
+    AdventureFactory(scenetest::SceneLog& log, const ScenarioFileTable& table)
+        : RecordingFactory(log), m_table(table)
+    {
+    }
+    CScene* CreateScene(int number) override
+    {
+        if (number != 5) return RecordingFactory::CreateScene(number);
+        auto* scene = new CSceneAdventure(m_table);
+        scene->SetOutClass(owner);
+        ++adventures;
+        return scene;
+    }
+    int adventures = 0;
+
+  private:
+    const ScenarioFileTable& m_table;
+};
+
+// A table naming the demo trial at each (chapter, part) given.
+ScenarioFileTable TrialAt(std::initializer_list<std::pair<int, int>> parts)
+{
+    ScenarioFileTable::Entries e{};
+    for (auto [c, p] : parts)
+        e[static_cast<std::size_t>(c * 7 + p)] = kTrial;
+    return ScenarioFileTable(e);
+}
+
+class AdventureSceneTest : public trialtest::TrialDemo
+{
+  protected:
+    void SetUp() override
+    {
+        trialtest::TrialDemo::SetUp();
+        ASSERT_EQ(m_app.bg.LoadListFile("data/interface/bg_define.txt"), 0);
+        ASSERT_EQ(m_app.sc.LoadListFile("data/interface/sc_define.txt"), 0);
+        ASSERT_EQ(m_app.face.LoadListFile("data/interface/face_define.txt"), 0);
+        m_app.mouse = &m_guardMouse;
+        m_app.transiter = &m_transiter;
+        m_guardMouse.SetGuardTime(0);
+    }
+    void TearDown() override
+    {
+        Restart();
+        trialtest::TrialDemo::TearDown();
+    }
+
+    // The scene control over `table`, the adventure made current and run once.
+    CSceneAdventure* Start(const ScenarioFileTable& table)
+    {
+        m_factory = new AdventureFactory(m_log, table);
+        m_factory->owner = &m_app;
+        m_control.Add(new CSceneControl(smart_ptr<CSceneFactory>(m_factory)));
+        m_transiter.SetSceneControl(m_control);
+        m_control->JumpScene(5);
+        m_transiter.OnDraw(m_lpBack.get());
+        return Current();
+    }
+    // No scene control and no objects: ready for the next Start.
+    void Restart()
+    {
+        m_transiter.SetSceneControl(smart_ptr<CSceneControl>());
+        m_control.Add(nullptr);
+        GameObjectsReset();
+    }
+    CSceneAdventure* Current() { return dynamic_cast<CSceneAdventure*>(m_control->GetScene()); }
+    // The number of the recording scene now current, 5 for the adventure, -1 for none.
+    int SceneNow()
+    {
+        if (Current()) return 5;
+        auto* s = dynamic_cast<scenetest::RecordingScene*>(m_control->GetScene());
+        return s ? s->number : -1;
+    }
+    void Frame() { m_transiter.OnDraw(m_lpBack.get()); }
+
+    template <class T> T* Object(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
+
+    class GuardMouse : public CMyMouse
+    {
+      public:
+        int Guard() const { return m_nGuard; }
+    };
+
+    scenetest::SceneLog m_log;
+    AdventureOwner m_app{m_demo};
+    GuardMouse m_guardMouse;
+    CSceneTransiter m_transiter;
+    AdventureFactory* m_factory = nullptr;
+    smart_ptr<CSceneControl> m_control;
+};
+
+TEST_F(AdventureSceneTest, TheObjectsAsCreated)
+{
+    LogCapture log("created");
+    // Initialised only: no frame has run yet.
+    auto scene = std::make_unique<CSceneAdventure>();
+    scene->SetOutClass(&m_app);
+    scene->OnInit();
+
+    struct Expected
+    {
+        int type, x, y;
+        bool visible;
+        int count;
+    };
+    // Types, positions and visibility of what the scene creates.
+    const Expected expected[] = {{4, 0, 0, false, 3},      {5, 0, 0, true, 1},      {14, 655, 316, false, 1},
+                                 {15, 4, -76, true, 1},    {16, 466, -76, true, 1}, {17, 396, -76, true, 1},
+                                 {19, 120, 100, false, 1}, {20, 4, -76, true, 1}};
+    int total = 0;
+    for (const Expected& e : expected) {
+        int found = 0;
+        for (int id = 1; id < 40; ++id) {
+            CGameObject* o = GameObjectFindLive(id);
+            if (!o || o->GetType() != e.type) continue;
+            ++found;
+            int x = 0, y = 0;
+            o->GetPos(x, y);
+            EXPECT_EQ(x, e.x) << "type " << e.type;
+            EXPECT_EQ(y, e.y) << "type " << e.type;
+            EXPECT_EQ(o->IsVisible(), e.visible) << "type " << e.type;
+        }
+        EXPECT_EQ(found, e.count) << "type " << e.type;
+        total += found;
+    }
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(GameObjectFindLive(scene->GetCourtRecordObj())->GetType(), 14);
+    EXPECT_EQ(GameObjectFindLive(scene->GetSentimentObj())->GetType(), 17);
+    EXPECT_EQ(GameObjectFindLive(scene->GetQuestObj())->GetType(), 20);
+
+    // "result" first, then the 32 flag variables.
+    smart_ptr<CTextDrawBase> text = scene->GetDraw().GetTextDraw();
+    ASSERT_TRUE(text);
+    const std::vector<std::string>& names = text->GetNamedIntNames();
+    ASSERT_EQ(names.size(), 33u);
+    EXPECT_EQ(names[0], "result");
+    EXPECT_EQ(names[1], "flag_00");
+    EXPECT_EQ(names[32], "flag_31");
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(AdventureSceneTest, TheNamePlatesComeWithTheGreenKey)
+{
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    // The window layout gives the scene's own name-plate loader its list.
+    ASSERT_EQ(scene->GetDraw().SetConfigFile("data/interface/layout/layout_define_window.txt"), 0);
+    smart_ptr<CPlaneLoaderBasePre> names = scene->GetDraw().GetNamePlateLoader();
+    ASSERT_TRUE(names);
+    ASSERT_GT(names->GetSize(), 0);
+    CPlaneBase* plate = names->GetPlane(0);
+    ASSERT_NE(plate, nullptr);
+    auto* fast = dynamic_cast<CFastPlane*>(plate);
+    ASSERT_NE(fast, nullptr);
+    // The key a plane of the same layout gets from (0, 255, 0).
+    auto green = MakePlane(7, 4, 4);
+    green->SetColorKeyRGB(0, 255, 0);
+    EXPECT_EQ(fast->GetColorKey(), green->GetColorKey());
+}
+
+TEST_F(AdventureSceneTest, ANewGameStartsClearedALaterPartCarriesTheRecordOver)
+{
+    struct Case
+    {
+        const char* what;
+        int part;
+        bool carried;
+    };
+    const ScenarioFileTable table = TrialAt({{0, 0}, {0, 1}});
+    for (const Case c : {Case{"new game", 0, false}, Case{"later part", 1, true}}) {
+        Restart();
+        m_app.part = c.part;
+        m_app.line = 0;
+        m_app.data.assign(256, 0);
+        m_app.data[1] = m_app.data[3] = 1;
+        m_app.heardTopics = {77, -5};
+        CSceneAdventure* scene = Start(table);
+        ASSERT_NE(scene, nullptr) << c.what;
+        CCourtRecordTable& records = scene->GetDraw().GetCourtRecordTable();
+        ASSERT_GE(records.GetCount(), 4);
+        EXPECT_EQ(records.Get(1)->held, c.carried ? 1 : 0) << c.what;
+        EXPECT_EQ(records.Get(3)->held, c.carried ? 1 : 0) << c.what;
+        EXPECT_EQ(records.Get(0)->held, 0) << c.what;
+        EXPECT_EQ(scene->GetDraw().GetHeardTopics(),
+                  c.carried ? std::vector<int>({77, -5}) : std::vector<int>())
+            << c.what;
+        EXPECT_EQ(scene->GetDraw().GetChapter(), 0);
+        EXPECT_EQ(scene->GetDraw().GetPart(), c.part);
+    }
+}
+
+TEST_F(AdventureSceneTest, APartWithoutAFileOrOutsideTheTableGoesToTheTitle)
+{
+    const std::pair<int, int> positions[] = {{0, 1}, {6, 0}, {0, 7}, {-1, 0}};
+    for (auto [chapter, part] : positions) {
+        Restart();
+        LogCapture log("position");
+        m_app.chapter = chapter;
+        m_app.part = part;
+        Start(ScenarioFileTable::Game());
+        EXPECT_EQ(SceneNow(), 3) << chapter << " " << part;
+        const bool outside = chapter < 0 || chapter > 5 || part > 6;
+        EXPECT_EQ(log.Lines().empty(), !outside) << chapter << " " << part;
+    }
+}
+
+TEST_F(AdventureSceneTest, SaveWritesTheSnapshotAndTheGameGoesOnOnItsPage)
+{
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    CMyScenarioDraw& draw = scene->GetDraw();
+    // Some state of the kinds the snapshot holds.
+    draw.GetCourtRecordTable().Get(2)->held = 1;
+    draw.GetHeardTopics() = {123};
+    draw.SetSceneName("ロビー");
+    draw.SetMaskNo(10);
+    draw.SetDestination(0, "法廷へ");
+    draw.SetSpeaking(1, "森さん");
+    draw.SetShow(0, 1, "メモ");
+    draw.SetInspectArmed(true);
+    draw.SetSelectMode(2);
+    Object<ISentiment>(scene->GetSentimentObj())->Set(3);
+    Object<ICourtRecord>(scene->GetCourtRecordObj())->Show();
+    m_app.flag[4] = 1;
+    m_app.storyNo = 2;
+    m_app.save.highestStory = 1;
+    m_app.saveRequest = 1;
+
+    scene->SaveState();
+    EXPECT_EQ(m_app.saveRequest, 0);
+    ASSERT_EQ(m_app.written.size(), 1u);
+    const CSaveData& s = m_app.written[0];
+    EXPECT_EQ(s.highestStory, 2);
+    EXPECT_EQ(s.Story, 0);
+    EXPECT_EQ(s.Scenario, 0);
+    EXPECT_EQ(s.Line, draw.GetTextDraw()->GetPageContext().GetReadOffset());
+    EXPECT_EQ(m_app.line, s.Line);
+    EXPECT_EQ(s.CONTEXT.size(), 256u);
+    EXPECT_EQ(s.FLAG[4], 1);
+    EXPECT_EQ(s.DATA[2], 1);
+    EXPECT_EQ(s.heardTopics, std::vector<int>({123}));
+    EXPECT_EQ(m_app.heardTopics, std::vector<int>({123}));
+    EXPECT_EQ(s.courtRecordShown, 1);
+    EXPECT_EQ(s.sceneName, "ロビー");
+    EXPECT_EQ(s.maskNo, 10);
+    EXPECT_EQ(s.sentimentGauge, 3);
+    EXPECT_EQ(s.destination, std::vector<std::string>({"法廷へ"}));
+    EXPECT_EQ(s.speaking, std::vector<std::string>({"", "森さん"}));
+    EXPECT_EQ(s.showNo, std::vector<int>({1}));
+    EXPECT_EQ(s.showLabel, std::vector<std::string>({"メモ"}));
+    EXPECT_EQ(s.inspectArmed, 1);
+    EXPECT_EQ(s.selectMode, 2);
+    Frame();
+    EXPECT_EQ(Current(), scene) << "the scene stays";
+}
+
+TEST_F(AdventureSceneTest, AFailedSaveIsLoggedAndTheGameGoesOn)
+{
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    m_app.writeResult = 1;
+    LogCapture log("save");
+    m_app.saveRequest = 1;
+    Frame();
+    EXPECT_EQ(m_app.saveRequest, 0);
+    EXPECT_EQ(m_app.written.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    Frame();
+    EXPECT_EQ(Current(), scene);
+    EXPECT_EQ(m_app.written.size(), 1u) << "the request was taken once";
+}
+
+TEST_F(AdventureSceneTest, ALoadedGameRestoresThePositionAndTheSnapshot)
+{
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    // Save on a later page, with state of each kind.
+    for (int i = 0; i < 3; ++i)
+        scene->GetDraw().NextPage();
+    scene->GetDraw().SetSceneName("ロビー");
+    scene->GetDraw().SetDestination(0, "法廷へ");
+    Object<ISentiment>(scene->GetSentimentObj())->Set(2);
+    scene->GetDraw().GetCourtRecordTable().Get(1)->held = 1;
+    m_app.flag[7] = 1;
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    m_app.save = m_app.written[0];
+    const int line = m_app.save.Line;
+    ASSERT_GT(line, 0);
+    // Lists longer than the player holds are cut, each cut logged.
+    m_app.save.kuraeItems = {1, 2, 0, 4};
+    m_app.save.destination = {"法廷へ", "a", "b", "c", "d", "e"};
+
+    LogCapture log("load");
+    m_app.loadRequest = 1;
+    Frame();
+    EXPECT_EQ(m_app.loadRequest, 0);
+    EXPECT_EQ(m_app.restores, 1);
+    EXPECT_EQ(m_factory->adventures, 2) << "a new adventure scene";
+    EXPECT_TRUE(m_transiter.IsTransiting());
+    CSceneAdventure* loaded = Current();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    CMyScenarioDraw& draw = loaded->GetDraw();
+    EXPECT_EQ(draw.GetSceneName(), "ロビー");
+    EXPECT_EQ(draw.GetDestinationCount(), 5);
+    EXPECT_EQ(Object<ISentiment>(loaded->GetSentimentObj())->Get(), 2);
+    EXPECT_EQ(draw.GetCourtRecordTable().Get(1)->held, 1);
+    auto* listener = dynamic_cast<CMyScenarioIfListener*>(draw.GetIfListener().get());
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->kuraeCount, 3);
+    int flag = -1;
+    ASSERT_TRUE(draw.GetTextDraw()->GetNamedInt("flag_07", &flag));
+    EXPECT_EQ(flag, 1);
+    // The text stands at the saved page: the next page turn shows it.
+    EXPECT_EQ(draw.GetTextDraw()->GetContext().GetReadOffset(), line);
+}
+
+TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)
+{
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    m_app.titleRequest = 1;
+    m_app.saveRequest = 1; // the first request only
+    Frame();
+    EXPECT_EQ(SceneNow(), 3);
+    EXPECT_EQ(m_app.titleRequest, 0);
+    EXPECT_EQ(m_app.saveRequest, 1);
+    EXPECT_TRUE(m_transiter.IsTransiting());
+    EXPECT_EQ(m_guardMouse.Guard(), 15);
+    EXPECT_EQ(GameObjectFindLive(1), nullptr) << "every object is gone";
+}
+
+struct EndCase
+{
+    const char* what;
+    std::vector<std::pair<int, int>> files;
+    int chapter, part;
+    int gauge;
+    int scene;
+    bool transition;
+    int newChapter, newPart;
+};
+
+TEST_F(AdventureSceneTest, WhereTheEndOfAPartLeads)
+{
+    const EndCase cases[] = {
+        {"the demo's only part", {{0, 0}}, 0, 0, 5, 3, false, 0, 0},
+        {"game over", {{0, 0}, {0, 1}}, 0, 0, 0, 3, true, 0, 0},
+        {"next part", {{0, 0}, {0, 1}}, 0, 0, 5, 5, false, 0, 1},
+        {"next chapter", {{0, 0}, {1, 0}}, 0, 0, 5, 14, true, 1, 0},
+        {"next part of chapter 4", {{4, 0}, {4, 1}}, 4, 0, 5, 2, false, 4, 1},
+        // No game-over script in chapter 4: the empty gauge ends the part as usual.
+        {"empty gauge without a script", {{4, 0}, {4, 1}}, 4, 0, 0, 2, false, 4, 1},
+        {"part 6", {{0, 6}, {1, 0}}, 0, 6, 5, 14, true, 1, 0},
+    };
+    for (const EndCase& c : cases) {
+        Restart();
+        m_app.chapter = c.chapter;
+        m_app.part = c.part;
+        m_app.line = 0;
+        m_app.storyNo = 1;
+        m_app.flag.assign(32, 1);
+        ScenarioFileTable::Entries e{};
+        for (auto [ch, p] : c.files)
+            e[static_cast<std::size_t>(ch * 7 + p)] = kTrial;
+        const ScenarioFileTable table(e);
+        CSceneAdventure* scene = Start(table);
+        ASSERT_NE(scene, nullptr) << c.what;
+        const int made = m_factory->adventures;
+        Object<ISentiment>(scene->GetSentimentObj())->Set(c.gauge);
+        scene->GetDraw().GetCourtRecordTable().Get(2)->held = 1;
+        m_app.titleRequest = 1;
+        scene->EndPart(m_lpBack.get());
+        Frame();
+        EXPECT_EQ(SceneNow(), c.scene) << c.what;
+        EXPECT_EQ(m_factory->adventures, made + (c.scene == 5 ? 1 : 0)) << c.what;
+        EXPECT_EQ(m_transiter.IsTransiting(), c.transition) << c.what;
+        EXPECT_EQ(m_app.chapter, c.newChapter) << c.what;
+        EXPECT_EQ(m_app.part, c.newPart) << c.what;
+        EXPECT_EQ(m_app.line, 0) << c.what;
+        EXPECT_EQ(m_app.data[2], 1) << c.what;
+        EXPECT_EQ(std::count(m_app.flag.begin(), m_app.flag.end(), 0), 32) << c.what;
+        EXPECT_EQ(m_guardMouse.Guard(), 15) << c.what;
+        EXPECT_EQ(m_app.titleRequest, 0) << c.what;
+        while (m_transiter.IsTransiting())
+            Frame();
+    }
+}
+
+} // namespace
