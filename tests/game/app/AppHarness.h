@@ -43,6 +43,8 @@
 #include "game/app/CAppMain.h"
 #include "game/audio/IAudioManagerListener.h"
 #include "game/object/GameObjects.h"
+#include "game/scene/CBaseScene.h"
+#include "game/scene/CMySceneFactory.h"
 #include "game/scene/CSceneControl.h"
 #include "platform/Clock.h"
 #include "platform/files/FileSystem.h"
@@ -54,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +153,44 @@ inline std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The game with some scenes replaced by empty ones that draw nothing and
+// stay (by default the adventure scene, 5): for the tests of the scenes that
+// lead to them, which look at the game state those scenes are started with
+// (the real adventure scene goes back to the title at once for a part that has
+// no scenario file; the real title clears the game state).
+class CAppWithStayingScenes : public CAppMain
+{
+  public:
+    explicit CAppWithStayingScenes(std::vector<int> staying = {5}) : m_staying(std::move(staying)) {}
+
+  protected:
+    CSceneFactory* CreateSceneFactory() override
+    {
+        auto* factory = new Factory(m_staying);
+        factory->SetOutClass(this);
+        return factory;
+    }
+
+  private:
+    class Factory : public CMySceneFactory
+    {
+      public:
+        explicit Factory(const std::vector<int>& staying) : m_staying(staying) {}
+        CScene* CreateScene(int number) override
+        {
+            if (std::find(m_staying.begin(), m_staying.end(), number) == m_staying.end())
+                return CMySceneFactory::CreateScene(number);
+            auto* scene = new CBaseScene;
+            scene->SetOutClass(GetOutClass());
+            return scene;
+        }
+
+      private:
+        std::vector<int> m_staying;
+    };
+    std::vector<int> m_staying;
+};
 
 class AppHarness
 {

@@ -535,6 +535,7 @@ TEST(TitleScenes, TheMenusLoadRequestRestoresTheSavedGameAndStartsTheAdventure)
 {
     AppHarness h("title-load");
     UseDemoData(h);
+    h.makeApp = [] { return std::make_unique<apptest::CAppWithStayingScenes>(); };
     StartAt(h, 3, [](CAppMain& app) {
         app.GetSaveData()->Story = 2;
         app.GetSaveData()->Scenario = 3;

@@ -81,6 +81,8 @@ class DemoSceneRun
         EXPECT_TRUE(std::filesystem::is_directory(BuildPath("demo-out") + "/data"))
             << "the demo data was not made";
         harness.UseDataOf(BuildPath("demo-out"));
+        // The adventure scene these scenes lead to stays empty.
+        harness.makeApp = [] { return std::make_unique<apptest::CAppWithStayingScenes>(); };
         harness.afterSetUp = [this, scene, called](CAppMain& app) {
             if (prepare) prepare(app);
             CSceneControl* control = app.GetSceneControl();

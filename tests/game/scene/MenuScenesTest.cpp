@@ -216,6 +216,10 @@ TEST(Story, TheJumpTableAndThePartCounter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chapter);
         DemoSceneRun run("story", kStory, false);
+        // The title and the adventure stay empty: the state the story left is kept.
+        run.harness.makeApp = [] {
+            return std::make_unique<apptest::CAppWithStayingScenes>(std::vector<int>{kTitle, kAdventure});
+        };
         run.prepare = [&](CAppMain& app) {
             app.m_nChapter = c.chapter;
             app.m_nStoryCounter[0] = 2;
