@@ -278,7 +278,12 @@ HWND SetFocus(HWND hwnd)
     auto rec = FindWindow(hwnd);
     std::lock_guard<std::mutex> guard(Windows().lock);
     HWND previous = Windows().focus;
-    if (rec) Windows().focus = hwnd;
+    // Keyboard focus belongs to each thread's own windows: a window of another
+    // thread that has no system window (the debug window's list) does not take
+    // it from a system window, whose keys would then read as up.
+    const auto current = previous ? FindLocked(previous) : nullptr;
+    const bool keep = rec && !rec->sdl && current && current->sdl && current->owner != rec->owner;
+    if (rec && !keep) Windows().focus = hwnd;
     return previous;
 }
 

@@ -90,3 +90,29 @@ TEST(WindowQueue, ListBoxKeepsLinesAndRefusesASelectionOutsideThem)
     EXPECT_TRUE(platform::DestroyWindow(hwnd));
     EXPECT_FALSE(platform::DestroyWindow(hwnd));
 }
+
+TEST(WindowQueue, AWindowOfAnotherThreadWithoutASystemWindowDoesNotTakeTheKeyboardFocus)
+{
+    HWND game = platform::CreateWindow("LISTBOX", "game", 0, 0, 0, 10, 10, nullptr);
+    HWND other = platform::CreateWindow("LISTBOX", "other", 0, 0, 0, 10, 10, nullptr);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(other, nullptr);
+    platform::SetFocus(game);
+    ASSERT_EQ(platform::GetFocus(), game);
+
+    // The debug window's case: made and focused by a thread of its own.
+    HWND list = nullptr;
+    std::thread([&] {
+        list = platform::CreateWindow("LISTBOX", "debug", 0, 0, 0, 10, 10, nullptr);
+        platform::SetFocus(list);
+    }).join();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(platform::GetFocus(), game);
+
+    // Within the thread the focus moves as asked.
+    platform::SetFocus(other);
+    EXPECT_EQ(platform::GetFocus(), other);
+    EXPECT_TRUE(platform::DestroyWindow(list));
+    EXPECT_TRUE(platform::DestroyWindow(other));
+    EXPECT_TRUE(platform::DestroyWindow(game));
+}
