@@ -166,6 +166,7 @@ SPlay Play(bool toGameOver)
     int present = -1; // the entry to present when the record opens
     int pressFrame = 0;
     int kuraeFrame = 0;
+    bool wasOnSecond = false;
     const CMyScenarioDraw* observedDraw = nullptr;
     bool wasOnLobby = false;
     int lobbyVisit = 0;
@@ -225,8 +226,11 @@ SPlay Play(bool toGameOver)
         };
 
         if (toGameOver) {
-            if (page.count("OrderCursorShow"))
+            // A wrong item on every visit of the second statement.
+            const bool onSecond = page.count("OrderCursorShow") > 0;
+            if (onSecond && !wasOnSecond)
                 once("wrong" + std::to_string(frame), [&] { presentItem(1, true); });
+            wasOnSecond = onSecond;
             return;
         }
         // Cross-examination: press on the first visit of the second
@@ -308,6 +312,18 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
     const SPlay again = Play(false);
     EXPECT_EQ(again.at, play.at);
     EXPECT_EQ(again.endFrame, play.endFrame);
+}
+
+// Wrong presentations drain the gauge until the game is over; the game-over
+// script runs and the adventure ends.
+TEST(AdventurePlay, WrongPresentationsEndInGameOver)
+{
+    const SPlay play = Play(true);
+    ASSERT_TRUE(play.run.setUp);
+    ExpectNoSceneLog(play.run);
+    EXPECT_TRUE(play.gameOver);
+    EXPECT_GE(play.done.size(), 2u);
+    EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
 }
 
 } // namespace
