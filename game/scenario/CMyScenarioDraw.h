@@ -131,6 +131,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // Told of every command line the walk reaches and of the keyword of each
     // game command it runs (nullptr for a line that is none); lets a test see
     // which commands a play ran. The game installs none.
+    // The effect factory the engine makes its scenario effects with.
+    CScenarioEffectFactory* GetEffectFactory() const { return m_lpEffectFactory.get(); }
     using CommandObserver = std::function<void(const std::string& line, const char* gameCommand)>;
     void SetCommandObserver(CommandObserver observer) { m_commandObserver = std::move(observer); }
     // Rewinds without replaying pictures or music, skips to the page holding

@@ -3,6 +3,7 @@
 // as the trial objects offer them, save and load in the middle of a part, and
 // game over by the gauge on a second run.
 #include "DemoSceneRun.h"
+#include "game/effect/CMyScenarioEffectFactory.h"
 #include "game/object/GameObjects.h"
 #include "game/scene/CSceneAdventure.h"
 #include "game/trial/CObjectCourtRecord.h"
@@ -151,6 +152,7 @@ struct SPlay
     std::set<std::string> labels;            // every label shown
     std::set<std::string> lines;             // every command line walked
     int endFrame = -1;                       // the first frame out of the adventure
+    bool gameEffects = false;                // the scenario draw makes the game's effects
     bool gameOver = false;                   // a game over was under way
 };
 
@@ -183,6 +185,8 @@ SPlay Play(bool toGameOver)
         if (observedDraw != &draw) {
             observed = true;
             observedDraw = &draw;
+            play.gameEffects =
+                play.gameEffects || dynamic_cast<CMyScenarioEffectFactory*>(draw.GetEffectFactory());
             draw.SetCommandObserver([&play](const std::string& line, const char* keyword) {
                 play.lines.insert(line);
                 if (keyword) {
@@ -305,6 +309,7 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
         EXPECT_TRUE(play.game.count(keyword)) << keyword;
     for (const char* keyword : kPageCommands)
         EXPECT_TRUE(play.page.count(keyword)) << keyword;
+    EXPECT_TRUE(play.gameEffects) << "the scenario draw has not the game's effect factory";
     // The lobby clock's page (the only one with sound effect 5) was shown.
     EXPECT_TRUE(play.lines.count("SEPLAY 5"));
 
