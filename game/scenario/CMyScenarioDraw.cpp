@@ -9,6 +9,7 @@
 #include "game/scenario/CMyScenarioIfListener.h"
 #include "game/trial/ICourtRecord.h"
 #include "game/trial/IMesWindow.h"
+#include "log/CErrorLog.h"
 #include "game/trial/INamePlate.h"
 #include "game/trial/IQuest.h"
 #include "game/trial/ISelect.h"
@@ -221,6 +222,14 @@ int CMyScenarioDraw::NextPage()
 
 void CMyScenarioDraw::JumpLabel(const std::string& label)
 {
+    // A page shown by a jump may jump again ("Goto" on the page it lands on);
+    // a script whose jumps come round to themselves would do so without end.
+    if (m_nJumpDepth >= kMaxJumpDepth) {
+        Err.Out("CMyScenarioDraw::JumpLabel ラベル\"%s\"へのジャンプが%d回続いたので止めます", label.c_str(),
+                kMaxJumpDepth);
+        return;
+    }
+    ++m_nJumpDepth;
     m_bPictureGate = false;
     m_bStandCharaGate = false;
     m_bBGMGate = false;
@@ -233,6 +242,7 @@ void CMyScenarioDraw::JumpLabel(const std::string& label)
     SetAutoPlay(0);
     NextPage();
     if (smart_ptr<CScenarioDrawBackLogManager> log = GetBackLog()) log->Clear();
+    --m_nJumpDepth;
 }
 
 int CMyScenarioDraw::OnInput()

@@ -8,7 +8,9 @@
 #include "util/CRootCounter.h"
 #include "util/smart_ptr.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMyScenarioIfListener;
@@ -126,6 +128,13 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // ---- the game's page commands and labels
     // Runs the game's commands of the current page's command lines. 0.
     int RunGameCommands();
+    // Told of every command line the walk reaches and of the keyword of each
+    // game command it runs (nullptr for a line that is none); lets a test see
+    // which commands a play ran. The game installs none.
+    // The effect factory the engine makes its scenario effects with.
+    CScenarioEffectFactory* GetEffectFactory() const { return m_lpEffectFactory.get(); }
+    using CommandObserver = std::function<void(const std::string& line, const char* gameCommand)>;
+    void SetCommandObserver(CommandObserver observer) { m_commandObserver = std::move(observer); }
     // Rewinds without replaying pictures or music, skips to the page holding
     // "JUMPLABEL" with this label and shows the page after it; a label the
     // text does not hold runs to the end of the text.
@@ -261,4 +270,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // Counts the pages this object has had the engine process: a command
     // walk ends when a command made the engine refill the command list.
     int m_nPageGeneration = 0;
+    // Jumps under way, one inside the other (a jump's page jumping again).
+    static constexpr int kMaxJumpDepth = 16;
+    int m_nJumpDepth = 0;
+    CommandObserver m_commandObserver;
 };

@@ -360,8 +360,10 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
             ReadString(&cursor, read);
             break;
         }
+        if (m_commandObserver) m_commandObserver(text, command.keyword);
         return command.run(*this, read);
     }
+    if (m_commandObserver) m_commandObserver(text, nullptr);
     return true;
 }
 

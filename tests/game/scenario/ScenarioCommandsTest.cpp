@@ -263,6 +263,27 @@ TEST_F(Commands, GotoJumpsAndTheOldPageStops)
     EXPECT_EQ(Take(), (Calls{"SH.Show", "CS.Show", "CS.Hide"}));
 }
 
+// A label page followed by a "Goto" back to that label: every jump shows the
+// "Goto" page again. The chain of jumps is cut with a logged line instead of
+// running until the stack is exhausted.
+TEST_F(Commands, AJumpThatComesRoundToItselfIsCutAndLogged)
+{
+    ASSERT_EQ(OpenScenario("<Goto \"L1\">a<HR>"
+                           "<JUMPLABEL \"L1\">b<HR>"
+                           "<ShowShake><Goto \"L1\"><HR>"
+                           "<JUMPLABEL \"L2\">c<HR>"
+                           "d<HR>"),
+              0);
+    ASSERT_GE(draw->labels.size(), 2u);
+    EXPECT_LE(draw->labels.size(), 64u) << "the jumps were not cut";
+    const std::vector<std::string> log = LogMessages();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("CMyScenarioDraw::JumpLabel"), std::string::npos) << log[0];
+    // The game goes on: a later jump to a label works as before.
+    draw->JumpLabel("L2");
+    EXPECT_EQ(LogMessages().size(), 1u) << "the cut chain left its depth behind";
+}
+
 // The interface switch: the layout file, the windows, the window-parts flag
 // and the colour and size of both text contexts.
 TEST_F(Commands, ChangeInterfaceSwitchesWindowsAndTextColour)

@@ -1,0 +1,334 @@
+// The demo trial played headless by the real game from the adventure scene's
+// start to its end: page turns by scripted clicks, the trial's choices made
+// as the trial objects offer them, save and load in the middle of a part, and
+// game over by the gauge on a second run.
+#include "DemoSceneRun.h"
+#include "game/effect/CMyScenarioEffectFactory.h"
+#include "game/object/GameObjects.h"
+#include "game/scene/CSceneAdventure.h"
+#include "game/trial/CObjectCourtRecord.h"
+#include "game/trial/CObjectCourtRecordWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scenerun::DemoSceneRun;
+using scenerun::ExpectNoSceneLog;
+
+constexpr int kAdventure = 5;
+constexpr int kTitle = 3;
+
+// The labels of the page the player shows now (quoted JUMPLABEL arguments).
+std::set<std::string> PageLabels(CSceneAdventure& scene)
+{
+    std::set<std::string> labels;
+    smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
+    if (!text) return labels;
+    for (int i = 0; i < static_cast<int>(text->GetCommandList().size()); ++i) {
+        const std::string line = text->GetCommand(i);
+        if (line.rfind("JUMPLABEL \"", 0) != 0) continue;
+        const std::size_t end = line.find('"', 11);
+        labels.insert(line.substr(11, end - 11));
+    }
+    return labels;
+}
+
+// The first words of the command lines of the page the player shows now.
+std::set<std::string> PageCommandWords(CSceneAdventure& scene)
+{
+    std::set<std::string> words;
+    smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
+    if (!text) return words;
+    for (int i = 0; i < static_cast<int>(text->GetCommandList().size()); ++i) {
+        const std::string line = text->GetCommand(i);
+        words.insert(line.substr(0, line.find(' ')));
+    }
+    return words;
+}
+
+CObjectCourtRecordWindow* RecordWindow(CSceneAdventure& scene)
+{
+    auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene.GetCourtRecordObj()));
+    return record ? record->GetWindow() : nullptr;
+}
+
+// The kit's page commands (the engine runs them on every page it shows).
+const char* const kPageCommands[] = {"BGCG",          "FGCG",      "LayerCG",    "StandCharaIn",
+                                     "StandCharaOut", "NamePlate", "FaceMark",   "SEPLAY",
+                                     "SESTOP",        "BGMPLAY",   "BGMSTOP",    "VOICEPLAY",
+                                     "AUTOPLAY",      "DEMOPLAY",  "EFFECTON",   "EFFECTCHANGE",
+                                     "EFFECTOFF",     "EFFECTBG",  "GAMEOPTION", "SetReadPosition",
+                                     "TypeWriter"};
+
+// The game's own commands, by keyword.
+const char* const kGameCommands[] = {"MesWindowLockOn",
+                                     "MesWindowLockOff",
+                                     "MesWindowType",
+                                     "ChangeInterface",
+                                     "Goto",
+                                     "MesWindowClose",
+                                     "MesWindowOpen",
+                                     "MesWindowAutoClose",
+                                     "ShowCourtRecord",
+                                     "HideCourtRecord",
+                                     "ShowSentiment",
+                                     "HideSentiment",
+                                     "ShowShake",
+                                     "HideShake",
+                                     "ShowThrust",
+                                     "HideThrus",
+                                     "ThrustItem",
+                                     "KuraeItemStart",
+                                     "KuraeItemEnd",
+                                     "KuraeItemSelect",
+                                     "AddKuraeItem",
+                                     "KuraeItem",
+                                     "SetItem",
+                                     "AddItem",
+                                     "RemoveItem",
+                                     "LawyerItemShow",
+                                     "LawyerItemHide",
+                                     "ProsecutorItemShow",
+                                     "ProsecutorItemHide",
+                                     "TestimonyStart",
+                                     "UunderTestimonyShow",
+                                     "UunderTestimonyHide",
+                                     "InterrogationStart",
+                                     "DecSentiment",
+                                     "LawyerWait",
+                                     "LawyerObjection",
+                                     "ProsecutorWait",
+                                     "ProsecutorObjection",
+                                     "ProsecutorTernaviWait",
+                                     "ProsecutorTernaviObjection",
+                                     "OrderCursorStart",
+                                     "OrderCursorEnd",
+                                     "OrderCursorShow",
+                                     "OrderCursorHide",
+                                     "OrderCursorBackLabel",
+                                     "AddSelectItem",
+                                     "StartQuest",
+                                     "AddMask",
+                                     "SetScene",
+                                     "AddDestination",
+                                     "AddSpeaking",
+                                     "AddShowItem",
+                                     "SetFlag",
+                                     "ClickImage",
+                                     "StandCharaShow",
+                                     "StandCharaHide"};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// Where the player clicks when nothing else is asked for: the page.
+constexpr POINT kPage{300, 200};
+// Inside the court-record window's picture once it has slid in to (0, 86):
+// the demo's window frame is 32 x 32, and a click inside it closes the window.
+constexpr POINT kWindowPicture{16, 100};
+// The lobby clock's cell of the inspection mask (colour FF0088).
+constexpr POINT kLobbyClock{560, 240};
+
+// What one play showed.
+struct SPlay
+{
+    apptest::SRun run;
+    std::set<std::string> done;              // the steps taken
+    std::map<std::string, int> game;         // game commands run, by keyword
+    std::set<std::string> page;              // page commands walked
+    std::map<std::string, std::uint64_t> at; // back-plane hash at each step
+    std::set<std::string> labels;            // every label shown
+    std::set<std::string> lines;             // every command line walked
+    int endFrame = -1;                       // the first frame out of the adventure
+    bool gameEffects = false;                // the scenario draw makes the game's effects
+    bool gameOver = false;                   // a game over was under way
+};
+
+// Plays the demo trial. The player turns pages by clicking, closes the court
+// record by clicking its picture, and makes the trial's choices as the trial
+// objects pass them on. `toGameOver`: every presentation is wrong, until the
+// gauge runs out.
+SPlay Play(bool toGameOver)
+{
+    SPlay play;
+    DemoSceneRun demo(toGameOver ? "adventure-gameover" : "adventure-play", kAdventure, false);
+    bool observed = false;
+    int present = -1; // the entry to present when the record opens
+    int pressFrame = 0;
+    int kuraeFrame = 0;
+    bool wasOnSecond = false;
+    const CMyScenarioDraw* observedDraw = nullptr;
+    bool wasOnLobby = false;
+    int lobbyVisit = 0;
+    int lobbyFrame = 0;
+    demo.harness.afterFrame = [&](CAppMain& app, int frame) {
+        auto* scene = DemoSceneRun::SceneOf<CSceneAdventure>(app);
+        if (!scene) {
+            if (play.endFrame < 0 && observed) play.endFrame = frame;
+            return;
+        }
+        CMyScenarioDraw& draw = scene->GetDraw();
+        // The observer goes on every scenario draw the run makes (a load
+        // builds the scene again).
+        if (observedDraw != &draw) {
+            observed = true;
+            observedDraw = &draw;
+            play.gameEffects =
+                play.gameEffects || dynamic_cast<CMyScenarioEffectFactory*>(draw.GetEffectFactory());
+            draw.SetCommandObserver([&play](const std::string& line, const char* keyword) {
+                play.lines.insert(line);
+                if (keyword) {
+                    ++play.game[keyword];
+                    return;
+                }
+                for (const char* word : kPageCommands)
+                    if (Upper(line).rfind(Upper(word), 0) == 0) play.page.insert(word);
+            });
+        }
+        play.gameOver = play.gameOver || draw.IsGameOverPending();
+        const std::set<std::string> labels = PageLabels(*scene);
+        // The page shown, known by its commands.
+        const std::set<std::string> page = PageCommandWords(*scene);
+        play.labels.insert(labels.begin(), labels.end());
+        const auto once = [&](const std::string& key, const std::function<void()>& act) {
+            if (!play.done.insert(key).second) return;
+            // The picture the step was taken on.
+            play.at[key] = apptest::PlaneHash(*app.GetScreen()->GetSecondary());
+            act();
+        };
+        // Where the next scripted click lands: on the court-record picture to
+        // close it, on the lobby's clock while inspection waits for a click,
+        // else on the page.
+        CObjectCourtRecordWindow* window = RecordWindow(*scene);
+        const bool windowOpen = window && window->IsVisible();
+        POINT click = kPage;
+        if (windowOpen) click = kWindowPicture;
+        if (draw.IsInspectArmed()) click = kLobbyClock;
+        demo.harness.cursor.position = click;
+        // A presentation: the record opened in a present mode, the entry
+        // chosen and presented once the window has slid in.
+        if (present >= 0 && windowOpen && !window->IsSliding() && window->GetCursorMode() != 0) {
+            window->SetIndex(present);
+            window->Present();
+            present = -1;
+        }
+        const auto presentItem = [&](int item, bool openRecord) {
+            present = item;
+            if (openRecord) draw.CourtRecordCommand(0, 0); // the thrust panel's button
+        };
+
+        if (toGameOver) {
+            // A wrong item on every visit of the second statement.
+            const bool onSecond = page.count("OrderCursorShow") > 0;
+            if (onSecond && !wasOnSecond)
+                once("wrong" + std::to_string(frame), [&] { presentItem(1, true); });
+            wasOnSecond = onSecond;
+            return;
+        }
+        // Cross-examination: press on the first visit of the second
+        // statement, a wrong presentation on a later one.
+        if (page.count("OrderCursorShow") && !play.done.count("press")) {
+            once("press", [&] { draw.OnPress(0, 0); }); // the shake panel's button
+            pressFrame = frame;
+        } else if (page.count("OrderCursorShow") && frame > pressFrame + 60) {
+            once("wrong", [&] { presentItem(1, true); });
+        }
+        if (page.count("OrderCursorEnd") && play.done.count("wrong"))
+            once("right", [&] { presentItem(0, true); });
+        // The counter-attack: a wrong item first, the right one on the next try.
+        if (page.count("KuraeItemSelect") && !play.done.count("kurae-wrong")) {
+            once("kurae-wrong", [&] { presentItem(0, false); }); // not offered
+            kuraeFrame = frame;
+        } else if (page.count("KuraeItemSelect") && frame > kuraeFrame + 60) {
+            once("kurae", [&] { presentItem(1, false); });
+        }
+        // The lobby: one step on each visit, a few frames after it shows.
+        const bool onLobby = page.count("StartQuest") > 0;
+        if (onLobby && !wasOnLobby) {
+            ++lobbyVisit;
+            lobbyFrame = frame;
+        }
+        wasOnLobby = onLobby;
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 1) once("save", [&] { app.RequestSave(); });
+        if (onLobby && frame == lobbyFrame + 30 && lobbyVisit == 1)
+            once("talk", [&] {
+                draw.JumpSpeakingOther(2, 2);
+                draw.JumpSpeaking(2, 0); // the second topic
+            });
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 2) once("load", [&] { app.RequestLoad(); });
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 3)
+            once("present", [&] {
+                draw.JumpSpeakingOther(2, 3);
+                presentItem(1, false);
+            });
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 4)
+            once("inspect", [&] { draw.JumpSpeakingOther(2, 0); });
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 5)
+            once("office", [&] {
+                draw.JumpSpeakingOther(2, 1);
+                draw.JumpSpeaking(2, 0); // the second destination, the office
+            });
+        if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 6)
+            once("move", [&] {
+                draw.JumpSpeakingOther(2, 1);
+                draw.JumpSpeaking(1, 0); // the first destination, the court
+            });
+        if (page.count("AddSelectItem")) once("select", [&] { draw.JumpSpeaking(1, 0); });
+    };
+    std::string script;
+    for (int f = 20; f < 3000; f += 4)
+        script += std::to_string(f) + " left down\n" + std::to_string(f + 1) + " left up\n";
+    play.run = demo.Run(script, 3000);
+    return play;
+}
+
+TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
+{
+    const SPlay play = Play(false);
+    ASSERT_TRUE(play.run.setUp);
+    ExpectNoSceneLog(play.run);
+    for (const char* step : {"press", "wrong", "right", "kurae-wrong", "kurae", "save", "office", "talk",
+                             "load", "present", "inspect", "move", "select"})
+        EXPECT_TRUE(play.done.count(step)) << step;
+    ASSERT_GT(play.endFrame, 0) << "the trial did not end";
+    EXPECT_EQ(play.run.frames[play.endFrame].scene, kTitle) << "the end of the only part goes to the title";
+    EXPECT_FALSE(play.run.saveFile.empty());
+    for (const char* keyword : kGameCommands)
+        EXPECT_TRUE(play.game.count(keyword)) << keyword;
+    for (const char* keyword : kPageCommands)
+        EXPECT_TRUE(play.page.count(keyword)) << keyword;
+    EXPECT_TRUE(play.gameEffects) << "the scenario draw has not the game's effect factory";
+    // The lobby clock's page (the only one with sound effect 5) was shown.
+    EXPECT_TRUE(play.lines.count("SEPLAY 5"));
+
+    // A second play shows the same pictures at every step.
+    const SPlay again = Play(false);
+    EXPECT_EQ(again.at, play.at);
+    EXPECT_EQ(again.endFrame, play.endFrame);
+}
+
+// Wrong presentations drain the gauge until the game is over; the game-over
+// script runs and the adventure ends.
+TEST(AdventurePlay, WrongPresentationsEndInGameOver)
+{
+    const SPlay play = Play(true);
+    ASSERT_TRUE(play.run.setUp);
+    ExpectNoSceneLog(play.run);
+    EXPECT_TRUE(play.gameOver);
+    EXPECT_GE(play.done.size(), 2u);
+    EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
+}
+
+} // namespace
