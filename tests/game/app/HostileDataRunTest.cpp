@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -59,7 +60,7 @@ void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes)
 }
 
 // A copy of the data folder made of links to its files, but for one file
-// written out with the given bytes.
+// written out with the given bytes (left out when there are none).
 void MirrorWith(const fs::path& from, const fs::path& to, const std::string& replaced,
                 const std::vector<unsigned char>& bytes)
 {
@@ -70,7 +71,7 @@ void MirrorWith(const fs::path& from, const fs::path& to, const std::string& rep
         if (it->is_directory()) {
             fs::create_directories(to / relative);
         } else if (relative.generic_string() == replaced) {
-            WriteBytes(to / relative, bytes);
+            if (!bytes.empty()) WriteBytes(to / relative, bytes);
         } else {
             fs::create_symlink(fs::absolute(it->path()), to / relative);
         }
@@ -84,6 +85,10 @@ enum class Logged {
     Silent   // the fault is not logged yet: the row checks only that the run goes on and the save is kept
 };
 
+// Whether the game stops at the fault: the demo player ends the demo, and
+// with it the program, when a sprite file it needs cannot be used.
+enum class Ends { No, Yes };
+
 // One kind of file: which file stands for it, how it is spoiled, how many
 // frames of the click script reach the point where it is opened, how the log
 // names the fault and by which name (the file's own unless given).
@@ -94,6 +99,7 @@ struct SRow
     Mutation how;
     int frames;
     Logged logged;
+    Ends ends = Ends::No;
     const char* named = nullptr;
 };
 
@@ -108,25 +114,25 @@ constexpr Mutation kRandom = Mutation::Random;
 const SRow kRows[] = {
     {"definition list", "data/interface/bg_define.txt", kCut, 40, Logged::Silent},
     {"definition list", "data/interface/bg_define.txt", kRandom, 40, Logged::Silent},
-    {"sprite file", "data/interface/sprite/pagemark.txt", kCut, 40, Logged::Silent},
-    {"sprite file", "data/interface/sprite/pagemark.txt", kRandom, 40, Logged::Silent},
+    {"sprite file", "data/interface/sprite/gaiji.txt", kCut, 400, Logged::Once, Ends::Yes},
+    {"sprite file", "data/interface/sprite/gaiji.txt", kRandom, 400, Logged::Silent, Ends::Yes},
     {"layout", "data/interface/layout/layout_define_window.txt", kCut, 40, Logged::Once},
     {"layout", "data/interface/layout/layout_define_window.txt", kRandom, 40, Logged::Once},
     {"scenario", "data/scenario/demo.html", kCut, 40, Logged::Silent},
     {"scenario", "data/scenario/demo.html", kRandom, 40, Logged::Once},
     {"bmp picture", "data/images/bg/bg_corridor.bmp", kCut, 40, Logged::Once},
     {"bmp picture", "data/images/bg/bg_corridor.bmp", kRandom, 40, Logged::Silent},
-    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kCut, 250, Logged::Silent},
-    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kRandom, 250, Logged::Silent},
-    {"wav sound", "sound/bgm/bgm_court.wav", kCut, 220, Logged::Silent},
-    {"wav sound", "sound/bgm/bgm_court.wav", kRandom, 220, Logged::Silent},
-    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kCut, 480, Logged::Silent},
-    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kRandom, 480, Logged::Silent},
+    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kCut, 320, Logged::Once},
+    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kRandom, 320, Logged::Once},
+    {"wav sound", "sound/bgm/bgm_court.wav", kCut, 270, Logged::Silent},
+    {"wav sound", "sound/bgm/bgm_court.wav", kRandom, 270, Logged::Several},
+    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kCut, 500, Logged::Silent},
+    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kRandom, 500, Logged::Several},
     {"midi sound", "sound/bgm/bgm_theme.mid", kCut, 40, Logged::Silent},
     {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, 40, Logged::Silent},
     // The archive's reader logs the entry the game asked for, not the archive.
-    {"archive", "sound/se.dat", kCut, 40, Logged::Several, "se/se_steps.wav"},
-    {"archive", "sound/se.dat", kRandom, 40, Logged::Several, "se/se_steps.wav"},
+    {"archive", "sound/se.dat", kCut, 40, Logged::Several, Ends::No, "se/se_steps.wav"},
+    {"archive", "sound/se.dat", kRandom, 40, Logged::Several, Ends::No, "se/se_steps.wav"},
     {"archive", "data/images/face.dat", kCut, 120, Logged::Silent},
     {"archive", "data/images/face.dat", kRandom, 120, Logged::Silent},
 };
@@ -181,8 +187,12 @@ TEST_P(HostileData, RunGoesOnLogsTheFileOnceAndKeepsTheSaveFile)
 
     const SRun run = h.Run(Script("demo-clicks.txt"), row.frames);
     EXPECT_TRUE(run.setUp);
-    EXPECT_EQ(run.framesRun, row.frames);
-    EXPECT_FALSE(run.ended);
+    if (row.ends == Ends::No) {
+        EXPECT_EQ(run.framesRun, row.frames);
+        EXPECT_FALSE(run.ended);
+    } else {
+        EXPECT_TRUE(run.ended);
+    }
 
     const std::string name = row.named ? row.named : fs::path(row.file).filename().string();
     const int mentions = Mentions(run.log, name);
@@ -194,6 +204,33 @@ TEST_P(HostileData, RunGoesOnLogsTheFileOnceAndKeepsTheSaveFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfFile, HostileData, ::testing::ValuesIn(kRows));
+
+// Each row's file is used within the row's frames: with the file gone, the
+// frames' pictures or sounds differ from those of a run on the whole data.
+// (This holds for the rows whose fault is not logged yet, too.) Run once for
+// each file.
+TEST(HostileDataRows, EachFileIsUsedWithinItsFrames)
+{
+    const fs::path demo = BuildPath("demo-out");
+    std::vector<std::string> done;
+    for (const SRow& row : kRows) {
+        if (std::find(done.begin(), done.end(), row.file) != done.end()) continue;
+        done.push_back(row.file);
+        SCOPED_TRACE(row.file);
+        AppHarness whole("hostile-whole");
+        whole.UseDataOf(demo);
+        const SRun good = whole.Run(Script("demo-clicks.txt"), row.frames);
+
+        const fs::path mirror = ScratchPath("hostile-data");
+        MirrorWith(demo, mirror, row.file, {});
+        AppHarness h("hostile-missing");
+        h.UseDataOf(mirror);
+        const SRun run = h.Run(Script("demo-clicks.txt"), row.frames);
+        EXPECT_TRUE(run.setUp);
+        EXPECT_EQ(good.framesRun, row.frames);
+        EXPECT_NE(run.frames, good.frames);
+    }
+}
 
 // A spoiled save file is kept aside as it was, the fault is logged once, and
 // the run goes on with the defaults, which it writes as a readable file.
