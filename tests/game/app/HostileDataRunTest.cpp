@@ -4,10 +4,12 @@
 // fault naming the file, and keep the save file of an earlier good run whole.
 //
 // One row per kind of file the game opens. Each row's file is one the run
-// actually opens within its frames (the row fails when the log never names
-// it). The program's first scene still plays the demo scenario; when the
-// game's own scenes (logo, title, adventure, scene scripts, the movie) take
-// over the flow, add their files here as rows with the frames that reach them.
+// actually uses within its frames (a run without the file must differ from a
+// good run in those frames, or the rows' check fails). Rows marked Silent
+// are faults the loaders do not log yet. The program's first scene still
+// plays the demo scenario; when the game's own scenes (logo, title,
+// adventure, scene scripts, the movie) take over the flow, add their files
+// here as rows with the frames that reach them.
 #include "AppHarness.h"
 
 #include "game/save/CSaveData.h"
