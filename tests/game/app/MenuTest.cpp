@@ -144,16 +144,16 @@ class DisplayModeTest : public MenuTest
 struct SFallBack
 {
     int bpp;
-    std::vector<int> refused; // besides 8, which the display never offers
+    std::vector<int> refused; // the depths the display refuses
     int mode;                 // the display mode recorded
 };
 
 TEST_F(DisplayModeTest, FullScreenStartsAtTheDepthAskedForAndFallsBackUpwardsThenToTheWindow)
 {
     const SFallBack cases[] = {
-        {0, {}, 0},   {16, {}, 16},   {16, {16}, 24},    {16, {16, 24}, 32}, {16, {16, 24, 32}, 0},
-        {8, {}, 16},  {24, {}, 24},   {24, {24}, 32},    {32, {}, 32},       {32, {32}, 0},
-        {12, {}, 16}, {12, {16}, 24}, {24, {24, 32}, 0},
+        {0, {}, 0},    {16, {}, 16}, {16, {16}, 24},    {16, {16, 24}, 32}, {16, {16, 24, 32}, 0},
+        {8, {}, 8},    {8, {8}, 16}, {24, {}, 24},      {24, {24}, 32},     {32, {}, 32},
+        {32, {32}, 0}, {12, {}, 8},  {12, {8, 16}, 24}, {24, {24, 32}, 0},
     };
     for (const SFallBack& c : cases) {
         SCOPED_TRACE(testing::Message() << "bpp " << c.bpp << ", refused " << c.refused.size());
@@ -195,8 +195,10 @@ TEST_F(DisplayModeTest, TheModeObtainedIsCheckedAndGreyedAndTheOthersAreFree)
         EXPECT_TRUE(platform::IsMenuCommandEnabled(item)) << item;
     }
 
-    // 8 bits is refused by the display and logged; 16 follows.
+    // 8 bits refused by the display is logged; 16 follows.
+    Refuse({8}, true);
     EXPECT_EQ(Command(40003), 0);
+    Refuse({8}, false);
     EXPECT_EQ(m_owner.displayMode, 16);
     EXPECT_TRUE(platform::IsMenuCommandChecked(40004));
     EXPECT_EQ(log.With("SetDisplayMode"), "CFastDraw::TestDisplayModeのSetDisplayModeに失敗");
