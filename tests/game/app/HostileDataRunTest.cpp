@@ -3,14 +3,19 @@
 // to its last frame without a crash, a hang or a sanitizer report, log the
 // fault naming the file, and keep the save file of an earlier good run whole.
 //
-// One row per kind of file the game opens. Each row's file is one the run
-// actually uses within its frames (a run without the file must differ from a
-// good run in those frames, or the rows' check fails). Rows marked Silent
-// are faults the loaders do not log yet. The program's first scene still
-// plays the demo scenario; when the game's own scenes (logo, title,
-// adventure, scene scripts, the movie) take over the flow, add their files
-// here as rows with the frames that reach them.
-#include "AppHarness.h"
+// Most rows replay the game's own flow (own-flow.txt: logo, opening demo,
+// title, new game, scenario select, the demo trial); a few start where the
+// flow does not lead within its frames (the ending demo's scene script, the
+// opening movie) or empty the trial's gauge to reach the game-over script.
+// Each row's file is one the run really uses within its frames (a run
+// without the file differs from a good run in those frames, or the rows'
+// check fails). Rows marked Silent are faults the loaders do not log yet.
+#include "DemoRunSupport.h"
+
+#include "game/object/CGameObject.h"
+#include "game/object/GameObjects.h"
+#include "game/scene/CSceneAdventure.h"
+#include "game/trial/ISentiment.h"
 
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"
@@ -87,21 +92,29 @@ enum class Logged {
     Silent   // the fault is not logged yet: the row checks only that the run goes on and the save is kept
 };
 
-// Whether the game stops at the fault: the demo player ends the demo, and
-// with it the program, when a sprite file it needs cannot be used.
-enum class Ends { No, Yes };
+// Where a row's run starts and what it does.
+enum class Start {
+    Flow,     // the game's own flow from the logo (own-flow.txt)
+    GameOver, // the own flow with the trial's gauge emptied once the trial runs
+    Ending,   // the ending demo (scene 2), which plays its scene script
+    Movie     // the opening movie (scene 17)
+};
 
-// One kind of file: which file stands for it, how it is spoiled, how many
-// frames of the click script reach the point where it is opened, how the log
-// names the fault and by which name (the file's own unless given).
+// The frame of the own flow in which the trial's gauge is emptied (the
+// adventure scene starts in frame 130).
+constexpr int kEmptyGaugeFrame = 150;
+
+// One kind of file: which file stands for it, how it is spoiled, where the
+// run starts, how many frames reach the point where the file is opened, how
+// the log names the fault and by which name (the file's own unless given).
 struct SRow
 {
     const char* kind;
     const char* file; // relative to the data folder (the run folder)
     Mutation how;
+    Start start;
     int frames;
     Logged logged;
-    Ends ends = Ends::No;
     const char* named = nullptr;
 };
 
@@ -112,36 +125,68 @@ std::ostream& operator<<(std::ostream& os, const SRow& row)
 
 constexpr Mutation kCut = Mutation::Truncated;
 constexpr Mutation kRandom = Mutation::Random;
+constexpr Start kFlow = Start::Flow;
 
 const SRow kRows[] = {
-    {"definition list", "data/interface/bg_define.txt", kCut, 40, Logged::Silent},
-    {"definition list", "data/interface/bg_define.txt", kRandom, 40, Logged::Silent},
-    {"sprite file", "data/interface/sprite/gaiji.txt", kCut, 400, Logged::Once, Ends::Yes},
-    {"sprite file", "data/interface/sprite/gaiji.txt", kRandom, 400, Logged::Silent, Ends::Yes},
-    {"layout", "data/interface/layout/layout_define_window.txt", kCut, 40, Logged::Once},
-    {"layout", "data/interface/layout/layout_define_window.txt", kRandom, 40, Logged::Once},
-    {"scenario", "data/scenario/demo.html", kCut, 40, Logged::Silent},
-    {"scenario", "data/scenario/demo.html", kRandom, 40, Logged::Once},
-    {"bmp picture", "data/images/bg/bg_corridor.bmp", kCut, 40, Logged::Once},
-    {"bmp picture", "data/images/bg/bg_corridor.bmp", kRandom, 40, Logged::Silent},
-    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kCut, 320, Logged::Once},
-    {"kzb picture", "data/images/chara/sc_prosecutor.kzb", kRandom, 320, Logged::Once},
-    {"wav sound", "sound/bgm/bgm_court.wav", kCut, 270, Logged::Silent},
-    {"wav sound", "sound/bgm/bgm_court.wav", kRandom, 270, Logged::Several},
-    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kCut, 500, Logged::Silent},
-    {"mp3 sound", "sound/bgm/bgm_tension.mp3", kRandom, 500, Logged::Several},
-    {"midi sound", "sound/bgm/bgm_theme.mid", kCut, 40, Logged::Silent},
-    {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, 40, Logged::Silent},
-    // The archive's reader logs the entry the game asked for, not the archive.
-    {"archive", "sound/se.dat", kCut, 40, Logged::Several, Ends::No, "se/se_steps.wav"},
-    {"archive", "sound/se.dat", kRandom, 40, Logged::Several, Ends::No, "se/se_steps.wav"},
-    {"archive", "data/images/face.dat", kCut, 120, Logged::Silent},
-    {"archive", "data/images/face.dat", kRandom, 120, Logged::Silent},
+    {"definition list", "data/interface/bgm_define.txt", kCut, kFlow, 100, Logged::Silent},
+    {"definition list", "data/interface/bgm_define.txt", kRandom, kFlow, 100, Logged::Silent},
+    {"sprite file", "data/interface/sprite/title_menu.txt", kCut, kFlow, 100, Logged::Silent},
+    {"sprite file", "data/interface/sprite/title_menu.txt", kRandom, kFlow, 100, Logged::Silent},
+    {"layout", "data/interface/layout/layout_define_full.txt", kCut, kFlow, 200, Logged::Silent},
+    {"layout", "data/interface/layout/layout_define_full.txt", kRandom, kFlow, 200, Logged::Several},
+    {"trial", "data/scenario/dorvenka_trial.html", kCut, kFlow, 200, Logged::Silent},
+    {"trial", "data/scenario/dorvenka_trial.html", kRandom, kFlow, 200, Logged::Silent},
+    {"game-over script", "data/scenario/gameover1.html", kCut, Start::GameOver, 200, Logged::Silent},
+    {"game-over script", "data/scenario/gameover1.html", kRandom, Start::GameOver, 200, Logged::Silent},
+    {"scene script", "data/scenario/bluesky.ssf", kCut, Start::Ending, 60, Logged::Silent},
+    {"scene script", "data/scenario/bluesky.ssf", kRandom, Start::Ending, 60, Logged::Once},
+    {"bmp picture", "data/images/title/title_bg.bmp", kCut, kFlow, 100, Logged::Once},
+    {"bmp picture", "data/images/title/title_bg.bmp", kRandom, kFlow, 100, Logged::Silent},
+    {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kCut, kFlow, 50, Logged::Once},
+    {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kRandom, kFlow, 50, Logged::Once},
+    {"wav sound", "sound/bgm/bgm_court.wav", kCut, kFlow, 100, Logged::Silent},
+    {"wav sound", "sound/bgm/bgm_court.wav", kRandom, kFlow, 100, Logged::Several},
+    {"midi sound", "sound/bgm/bgm_theme.mid", kCut, kFlow, 200, Logged::Silent},
+    {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, kFlow, 200, Logged::Silent},
+    {"archive", "sound/se.dat", kCut, kFlow, 100, Logged::Silent},
+    {"archive", "sound/se.dat", kRandom, kFlow, 100, Logged::Silent},
+    {"archive", "data/images/button.dat", kCut, kFlow, 200, Logged::Silent},
+    {"archive", "data/images/button.dat", kRandom, kFlow, 200, Logged::Silent},
+    {"movie", "movie/dorvmovie_high.mpg", kCut, Start::Movie, 40, Logged::Silent},
+    {"movie", "movie/dorvmovie_high.mpg", kRandom, Start::Movie, 40, Logged::Several},
 };
 
 class HostileData : public ::testing::TestWithParam<SRow>
 {
 };
+
+// Runs the game on the harness's data as the row's start says.
+SRun RunFrom(AppHarness& h, Start start, int frames)
+{
+    h.afterSetUp = nullptr;
+    h.afterFrame = nullptr;
+    switch (start) {
+    case Start::Flow:
+        break;
+    case Start::GameOver:
+        h.afterFrame = [](CAppMain& app, int frame) {
+            if (frame != kEmptyGaugeFrame || !app.GetSceneControl()) return;
+            auto* scene = dynamic_cast<CSceneAdventure*>(app.GetSceneControl()->GetScene());
+            ASSERT_NE(scene, nullptr) << "the trial does not run in frame " << frame;
+            auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene->GetSentimentObj()));
+            ASSERT_NE(gauge, nullptr);
+            gauge->Set(0);
+        };
+        break;
+    case Start::Ending:
+        apptest::StartAt(h, 2);
+        return h.Run("", frames);
+    case Start::Movie:
+        apptest::StartAt(h, 17);
+        return h.Run("", frames);
+    }
+    return h.Run(Script("own-flow.txt"), frames);
+}
 
 // The save file a good run leaves behind.
 std::vector<unsigned char> GoodSaveFile()
@@ -149,7 +194,7 @@ std::vector<unsigned char> GoodSaveFile()
     static const std::vector<unsigned char> bytes = [] {
         AppHarness h("hostile-good");
         h.UseDataOf(BuildPath("demo-out"));
-        const SRun run = h.Run(Script("demo-clicks.txt"), 40);
+        const SRun run = RunFrom(h, Start::Flow, 140);
         EXPECT_TRUE(run.setUp);
         EXPECT_FALSE(run.saveFile.empty());
         return run.saveFile;
@@ -187,14 +232,10 @@ TEST_P(HostileData, RunGoesOnLogsTheFileOnceAndKeepsTheSaveFile)
     h.UseDataOf(mirror);
     WriteBytes(h.Dir() / "savedata.dat", good);
 
-    const SRun run = h.Run(Script("demo-clicks.txt"), row.frames);
+    const SRun run = RunFrom(h, row.start, row.frames);
     EXPECT_TRUE(run.setUp);
-    if (row.ends == Ends::No) {
-        EXPECT_EQ(run.framesRun, row.frames);
-        EXPECT_FALSE(run.ended);
-    } else {
-        EXPECT_TRUE(run.ended);
-    }
+    EXPECT_EQ(run.framesRun, row.frames);
+    EXPECT_FALSE(run.ended);
 
     const std::string name = row.named ? row.named : fs::path(row.file).filename().string();
     const int mentions = Mentions(run.log, name);
@@ -221,13 +262,13 @@ TEST(HostileDataRows, EachFileIsUsedWithinItsFrames)
         SCOPED_TRACE(row.file);
         AppHarness whole("hostile-whole");
         whole.UseDataOf(demo);
-        const SRun good = whole.Run(Script("demo-clicks.txt"), row.frames);
+        const SRun good = RunFrom(whole, row.start, row.frames);
 
         const fs::path mirror = ScratchPath("hostile-data");
         MirrorWith(demo, mirror, row.file, {});
         AppHarness h("hostile-missing");
         h.UseDataOf(mirror);
-        const SRun run = h.Run(Script("demo-clicks.txt"), row.frames);
+        const SRun run = RunFrom(h, row.start, row.frames);
         EXPECT_TRUE(run.setUp);
         EXPECT_EQ(good.framesRun, row.frames);
         EXPECT_NE(run.frames, good.frames);
@@ -247,9 +288,9 @@ TEST(HostileSaveFile, IsKeptAsideLoggedAndReplacedByAReadableFile)
         h.UseDataOf(BuildPath("demo-out"));
         WriteBytes(h.Dir() / "savedata.dat", hostile);
 
-        const SRun run = h.Run(Script("demo-clicks.txt"), 40);
+        const SRun run = RunFrom(h, Start::Flow, 140);
         EXPECT_TRUE(run.setUp);
-        EXPECT_EQ(run.framesRun, 40);
+        EXPECT_EQ(run.framesRun, 140);
         EXPECT_EQ(Mentions(run.log, "savedata.dat"), 1) << Joined(run.log);
         EXPECT_EQ(apptest::ReadBytes(h.Dir() / "savedata.dat.bad"), hostile);
         CSaveData data;
