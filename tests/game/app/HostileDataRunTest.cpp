@@ -144,7 +144,7 @@ const SRow kRows[] = {
     {"bmp picture", "data/images/title/title_bg.bmp", kRandom, kFlow, 100, Logged::Once},
     {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kCut, kFlow, 50, Logged::Once},
     {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kRandom, kFlow, 50, Logged::Once},
-    {"wav sound", "sound/bgm/bgm_court.wav", kCut, kFlow, 100, Logged::Once},
+    {"wav sound", "sound/bgm/bgm_court.wav", kCut, kFlow, 100, Logged::Several},
     {"wav sound", "sound/bgm/bgm_court.wav", kRandom, kFlow, 100, Logged::Several},
     {"midi sound", "sound/bgm/bgm_theme.mid", kCut, kFlow, 200, Logged::Silent},
     {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, kFlow, 200, Logged::Silent},
