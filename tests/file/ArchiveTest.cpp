@@ -1,5 +1,6 @@
 #include "file/CFile.h"
 #include "file/FilePath.h"
+#include "fakes/LogCapture.h"
 #include "file/TempTree.h"
 #include "tools/PackWriter.h"
 
@@ -154,6 +155,43 @@ TEST_F(ArchiveTest, UnreadableArchivesArePassedOver)
         const auto [result, data] = Load("data\\sub\\x.txt");
         EXPECT_EQ(result, 0) << c.name;
         EXPECT_EQ(data, "outer") << c.name;
+    }
+}
+
+// A broken archive is logged only when no archive further up holds the file:
+// where an outer one reads it, the lookup is quiet.
+TEST_F(ArchiveTest, ABrokenArchiveIsLoggedOnlyWhenNoOtherArchiveHoldsTheFile)
+{
+    std::vector<BYTE> unknownMagic =
+        BuildArchive(ArchiveFormat::Pack, {{"sub\\x.txt", Bytes("inner"), false}});
+    std::memcpy(unknownMagic.data(), "VEMOPACK", 8);
+    std::vector<BYTE> outside = BuildArchive(ArchiveFormat::PackEx, {{"sub\\x.txt", Bytes("inner"), false}});
+    Set32(outside, 12 + 32, 0x7FFFFFF0u); // the record's data offset past the end
+    std::vector<BYTE> cut = BuildArchive(ArchiveFormat::PackEx, {{"sub\\x.txt", Bytes("inner"), false}});
+    cut.resize(12 + 30);
+    struct Case
+    {
+        const char* name;
+        std::vector<BYTE> middle; // game/data.dat
+    };
+    const Case cases[] = {
+        {"unknown magic", unknownMagic}, {"data outside", outside}, {"records cut short", cut}};
+    for (const Case& c : cases) {
+        tree.Put(u8"game/data.dat", c.middle);
+        tree.Put(u8"game.dat",
+                 BuildArchive(ArchiveFormat::Pack, {{"data\\sub\\x.txt", Bytes("outer"), false}}));
+        {
+            LogCapture log("archive-read-elsewhere");
+            EXPECT_EQ(Load("data\\sub\\x.txt").second, "outer") << c.name;
+            EXPECT_TRUE(log.Lines().empty()) << c.name << ": " << log.Lines().front();
+        }
+        tree.Put(u8"game.dat",
+                 BuildArchive(ArchiveFormat::Pack, {{"data\\other.txt", Bytes("outer"), false}}));
+        LogCapture log("archive-broken");
+        EXPECT_EQ(Load("data\\sub\\x.txt").first, 1) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_NE(log.Lines()[0].find("data.dat"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("x.txt"), std::string::npos) << log.Lines()[0];
     }
 }
 

@@ -31,6 +31,9 @@ std::vector<BYTE> ReadAll(zeltLib::IztWaveFileReader& r, DWORD chunk)
 
 const std::string kFmtLine = "CSound::LoadWaveFile : fmtチャンクが指定できない";
 const std::string kDataLine = "CSound::LoadWaveFile : データチャンクに行けない";
+// After "ztMmioFile::open " and the file's name: the data chunk of 400 bytes
+// that says it holds 1000000.
+const std::string kCutDataLine = "のデータチャンクが途中で切れている(400 / 1000000 バイト)";
 
 } // namespace
 
@@ -71,7 +74,7 @@ TEST(WaveReader, ChunksAreCheckedAgainstTheFile)
         {"fmt too short", Riff({{"fmt ", cut(fmt, 14)}, {"data", data}}), false, kFmtLine, 0, 0},
         {"no data", Riff({{"fmt ", fmt}, {"LIST", Pattern(10)}}), false, kDataLine, 0, 0},
         {"data before fmt", Riff({{"data", data}, {"fmt ", fmt}}), false, kDataLine, 0, 0},
-        {"data past the end", Riff({{"fmt ", fmt}, {"data", data, 1000000}}), true, "", 400, 0},
+        {"data past the end", Riff({{"fmt ", fmt}, {"data", data, 1000000}}), true, kCutDataLine, 400, 0},
         {"RIFF size past the end", Riff({{"fmt ", fmt}, {"data", data}}, 0x7FFFFFF0), true, "", 400, 0},
         {"RIFF size too small", Riff({{"fmt ", fmt}, {"data", data}}, 30), false, kDataLine, 0, 0},
         {"odd chunk before fmt", Riff({{"junk", Pattern(3)}, {"fmt ", fmt}, {"data", data}}), true, "", 400,
@@ -91,7 +94,7 @@ TEST(WaveReader, ChunksAreCheckedAgainstTheFile)
             EXPECT_TRUE(lines.empty()) << lines.front();
         } else {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0], c.log);
+            EXPECT_EQ(lines[0], c.log == kCutDataLine ? "ztMmioFile::open " + name + c.log : c.log);
         }
         if (!c.opens) {
             EXPECT_EQ(reader.GetFormat(), nullptr);

@@ -7,6 +7,7 @@
 #include "draw/blit/CopyBltWorker.h"
 #include "file/CFile.h"
 #include "file/FilePath.h"
+#include "log/CErrorLog.h"
 
 #include <cstring>
 #include <memory>
@@ -58,7 +59,16 @@ int CFastPlane::InnerLoad(std::string fileName, bool)
     if (file.Read(fileName) != 0) return 1;
     Factory<CGraphicLoader>* factory = GraphicLoaderFactory().GetFactory();
     std::unique_ptr<CGraphicLoader> loader(factory ? factory->Create() : nullptr);
-    if (!loader || loader->Load(&file) != 0) return 2;
+    if (!loader) return 2;
+    if (loader->Load(&file) != 0) {
+        // No reader took the file. One that calls itself a bitmap was named
+        // already by the bitmap reader's checks; anything else is named here.
+        const auto* bytes = static_cast<const unsigned char*>(file.GetMemory());
+        const std::size_t size = bytes ? file.GetSize() : 0;
+        if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+            Err.Out("CFastPlane::Load 読めない画像 %s (%zu バイト)", fileName.c_str(), size);
+        return 2;
+    }
     int width = 0;
     int height = 0;
     if (loader->GetSize(&width, &height) != 0) return 3;

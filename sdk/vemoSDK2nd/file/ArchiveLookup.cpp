@@ -1,6 +1,7 @@
 #include "file/ArchiveLookup.h"
 
 #include "file/FilePath.h"
+#include "log/CErrorLog.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 
@@ -64,21 +65,24 @@ bool EqualsLowered(const char* name, std::size_t length, const std::string& rel)
     return true;
 }
 
-// Searches one open archive for rel (already lower-cased). True when found and
-// positioned at its stored bytes.
-bool SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
+enum class Search { Found, NotThere, Broken };
+
+// Searches one open archive for rel (already lower-cased). Found: positioned
+// at its stored bytes. Broken: the archive is not one (unknown magic), ends
+// inside its records, or the matching record does not fit in it.
+Search SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
 {
     std::uint64_t length = 0;
-    if (!platform::GetFileSize(f, &length)) return false;
+    if (!platform::GetFileSize(f, &length)) return Search::Broken;
     BYTE header[12];
-    if (std::fread(header, 1, 8, f) != 8) return false;
+    if (std::fread(header, 1, 8, f) != 8) return Search::Broken;
     const SFormat* format = FindFormat(header);
-    if (format == nullptr) return false;
-    if (std::fread(header + 8, 1, 4, f) != 4) return false;
+    if (format == nullptr) return Search::Broken;
+    if (std::fread(header + 8, 1, 4, f) != 4) return Search::Broken;
     const DWORD count = ReadLE32(header + 8);
     BYTE record[268];
     for (DWORD i = 0; i < count; ++i) {
-        if (std::fread(record, 1, format->recordSize, f) != format->recordSize) return false;
+        if (std::fread(record, 1, format->recordSize, f) != format->recordSize) return Search::Broken;
         // The name ends at its zero or at the end of its field.
         const void* zero = std::memchr(record, 0, format->nameSize);
         const std::size_t nameLength =
@@ -89,36 +93,46 @@ bool SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
         const DWORD size = ReadLE32(numbers + 4);
         const DWORD stored = format->hasStoredSize ? ReadLE32(numbers + 8) : size;
         const bool packed = stored != size;
-        if (static_cast<std::uint64_t>(offset) + stored > length) return false;
-        if (size == 0xFFFFFFFFu) return false;
-        if (packed && size > MaxUnpackedSize(stored)) return false;
-        if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return false;
+        if (static_cast<std::uint64_t>(offset) + stored > length) return Search::Broken;
+        if (size == 0xFFFFFFFFu) return Search::Broken;
+        if (packed && size > MaxUnpackedSize(stored)) return Search::Broken;
+        if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return Search::Broken;
         entry->dwSize = size;
         entry->dwStoredSize = stored;
         entry->bPacked = packed;
-        return true;
+        return Search::Found;
     }
-    return false;
+    return Search::NotThere;
 }
 
 } // namespace
 
 bool FindInArchives(const std::string& fullPath, SArchiveEntry* entry)
 {
+    // A broken archive is passed over; it is logged only when no archive
+    // further up holds the file, so one that is read elsewhere is not.
+    std::string broken;
+    const auto notFound = [&] {
+        if (!broken.empty())
+            Err.Out("FindInArchives 壊れたアーカイブ %s に %s を探せない", broken.c_str(), fullPath.c_str());
+        return false;
+    };
     std::string dir = fullPath;
     for (;;) {
         GetParentDir(dir);
         std::string parent = dir;
-        if (GetParentDir(parent) != 0) return false; // dir is a root: never searched
-        if (dir.size() > fullPath.size() || fullPath.compare(0, dir.size(), dir) != 0) return false;
+        if (GetParentDir(parent) != 0) return notFound(); // dir is a root: never searched
+        if (dir.size() > fullPath.size() || fullPath.compare(0, dir.size(), dir) != 0) return notFound();
         std::string rel = fullPath.substr(dir.size());
         ToLowerMbcs(rel);
         const std::string archive = dir.substr(0, dir.size() - 1) + ".dat";
         if (std::FILE* f = platform::OpenFile(archive, "rb")) {
-            if (SearchArchive(f, rel, entry)) {
+            const Search found = SearchArchive(f, rel, entry);
+            if (found == Search::Found) {
                 entry->lpArchive = f;
                 return true;
             }
+            if (found == Search::Broken && broken.empty()) broken = archive;
             std::fclose(f);
         }
         dir = archive;

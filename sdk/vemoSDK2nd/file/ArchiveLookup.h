@@ -28,6 +28,7 @@ struct SArchiveEntry
 // wins. Archives that cannot be read, have an unknown magic or no entries are
 // passed over, and so is an archive whose matching record does not fit in it
 // (data outside the file, a size that no packed data of that length can
-// produce, or the largest 32-bit size). True with the archive open; the caller
+// produce, or the largest 32-bit size). When no archive holds the file and one of
+// them was passed over as broken, the error log names that archive. True with the archive open; the caller
 // closes it.
 bool FindInArchives(const std::string& fullPath, SArchiveEntry* entry);

@@ -4,6 +4,7 @@
 #include "file/FilePath.h"
 #include "file/Lzss.h"
 #include "file/Vpk1.h"
+#include "log/CErrorLog.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 
@@ -203,6 +204,7 @@ int CFile::Read(const std::string& name)
         }
         const bool read = std::fread(packed.get(), 1, entry.dwStoredSize, f) == entry.dwStoredSize;
         if (!read || (size > 0 && LzssDecode(packed.get(), entry.dwStoredSize, block, size) != LZSS_OK)) {
+            Err.Out("CFile::Read アーカイブの %s を展開できない", name.c_str());
             std::fclose(f);
             Close();
             return 4;

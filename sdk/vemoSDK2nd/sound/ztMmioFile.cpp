@@ -56,6 +56,11 @@ bool ztMmioFile::Open(const char* filename)
         m_file.Close();
         return false;
     }
+    // A file cut inside its samples still plays the samples it holds; the
+    // cut is logged.
+    if (!data.IsComplete())
+        Err.Out("ztMmioFile::open %sのデータチャンクが途中で切れている(%zu / %u バイト)",
+                m_strFileName.c_str(), data.size, static_cast<unsigned>(data.declared));
     m_format = format;
     m_dwDataSize = static_cast<DWORD>(data.size);
     m_dwDataPos = static_cast<DWORD>(data.body);
