@@ -164,6 +164,8 @@ SPlay Play(bool toGameOver)
 {
     SPlay play;
     DemoSceneRun demo(toGameOver ? "adventure-gameover" : "adventure-play", kAdventure, false);
+    // The real adventure scene (the scene runs keep it empty by default).
+    demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
     bool observed = false;
     int present = -1; // the entry to present when the record opens
     int pressFrame = 0;
