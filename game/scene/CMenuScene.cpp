@@ -1,13 +1,12 @@
 #include "game/scene/CMenuScene.h"
 
 #include "app/CDebugWindow.h"
-#include "app/CFrameRateTimer.h"
 #include "draw/CFastPlane.h"
-#include "draw/CMouseLayer.h"
 #include "game/audio/CAudioManager.h"
 #include "game/input/CMyKey.h"
 #include "game/input/CMyMouse.h"
 #include "game/scene/ISceneOwner.h"
+#include "game/scene/SceneInput.h"
 #include "game/scene/SSceneMemory.h"
 #include "log/CErrorLog.h"
 #include "sprite/CSpriteChara.h"
@@ -26,19 +25,17 @@ template <class T> T* Of(ISceneOwner* owner, T* (ISceneOwner::*get)())
 
 void CMenuScene::SetFrameRate(int fps)
 {
-    if (CFrameRateTimer* timer = Of(GetOutClass(), &ISceneOwner::GetFrameTimer))
-        timer->SetFPS(static_cast<DWORD>(fps));
+    SetSceneFrameRate(GetOutClass(), fps);
 }
 
 void CMenuScene::ResetKeys()
 {
-    if (CMyKey* key = Of(GetOutClass(), &ISceneOwner::GetKey)) key->ResetKey();
+    ResetSceneKeys(GetOutClass());
 }
 
 bool CMenuScene::IsKeyPushed(int key)
 {
-    CMyKey* keys = Of(GetOutClass(), &ISceneOwner::GetKey);
-    return keys && keys->IsVKeyPushed(key);
+    return IsSceneKeyPushed(GetOutClass(), key);
 }
 
 bool CMenuScene::IsKeyDown(int key)
@@ -49,10 +46,7 @@ bool CMenuScene::IsKeyDown(int key)
 
 void CMenuScene::ShowCursor(bool shown)
 {
-    if (CMouseLayer* layer = Of(GetOutClass(), &ISceneOwner::GetMouseLayer)) {
-        layer->Enable(true);
-        layer->SetHidden(!shown);
-    }
+    ShowSceneCursor(GetOutClass(), shown);
 }
 
 POINT CMenuScene::CursorPos()

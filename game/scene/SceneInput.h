@@ -2,9 +2,10 @@
 
 class ISceneOwner;
 
-// What the logo, opening and title scenes read of the game's input once per
-// move, and the set-up their OnInit shares. Services the owner does not have
-// read as absent (no push, no guard) and are left alone.
+// What the scenes read of the game's input once per move, and the set-up
+// their OnInit shares (the menu scenes reach it through CMenuScene). Services
+// the owner does not have read as absent (no push, no guard) and are left
+// alone.
 struct SSceneInput
 {
     int x = 0, y = 0;  // the mouse position
