@@ -654,7 +654,7 @@ TEST_F(GameData, LayoutsNameListsWhoseEntriesOpen)
                 kLayoutLists.find(line.substr(p, blank == std::string::npos ? blank : blank - p));
             if (key == kLayoutLists.end()) continue;
             ++lists;
-            std::size_t q = blank;
+            std::size_t q = std::min(blank, line.size());
             SkipSeparators(line, &q);
             std::string list = line.substr(q);
             list.erase(std::remove(list.begin(), list.end(), '"'), list.end());
