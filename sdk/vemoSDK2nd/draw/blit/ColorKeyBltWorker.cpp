@@ -30,10 +30,7 @@ bool HasColorKeyBltWorker(int srcType, int dstType)
     return FindWorker(kKeyWorkers, srcType, dstType) != nullptr;
 }
 
-int ColorKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
-                      int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int ColorKeyBltWorker(const SBlt& blt, DWORD key)
 {
-    const auto worker = FindWorker(kKeyWorkers, srcType, dstType);
-    if (!worker) return -1;
-    return worker(dst, src, ColorKeyParams{key}, x, y, srcRect, dstSize, clip);
+    return RunWorker(kKeyWorkers, blt, ColorKeyParams{key});
 }

@@ -58,10 +58,7 @@ bool QuadBltReadsKey(int srcType, int dstType)
     return IsQuadBltPair(srcType, dstType) && !(IsAlphaLayout(srcType) && !IsAlphaLayout(dstType));
 }
 
-bool QuadBltWorker(const SQuadBlt& blt, DWORD key)
+bool QuadBltWorker(const SBlt& blt, const SQuadArgs& corners, DWORD key)
 {
-    const auto worker = pixel::FindWorker(kQuadBltTable, blt.srcType, blt.dstType);
-    if (!worker) return false;
-    worker(blt, ColorKeyParams{key});
-    return true;
+    return quad::RunQuadWorker(kQuadBltTable, blt, corners, ColorKeyParams{key});
 }
