@@ -111,7 +111,7 @@ class FlowPlayer
 
     template <class T> static T* Live(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
 
-    // The first words of the command lines of the page shown now.
+    // Whether a command line of the page shown now starts with the word.
     static bool PageHas(CSceneAdventure& scene, const char* word)
     {
         smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
