@@ -1,6 +1,7 @@
 // Recorded plays replayed through the run harness on the demo data: the
 // game's own flow from the logo through the demo trial to quit, a play lost
-// by the gauge, and runs started at the scenes the flow cannot reach. Each
+// by the gauge, a start of a new game recorded in the window by tools/record,
+// and runs started at the scenes the flow cannot reach. Each
 // script (NAME.txt beside this file) has its checkpoints (NAME.checks): the
 // scene and a hash of the back plane at every change of scene and every 100
 // frames, the frames run, the save file's size and hash and the error log's
@@ -69,6 +70,8 @@ struct SFlow
 
 const SFlow kOwnFlow{"own-flow", -1, false, 4000, {}};
 const SFlow kLoseByGauge{"lose-by-gauge", -1, false, 3000, {}};
+const SFlow kRecordedNewGame{
+    "recorded-new-game", -1, false, 450, {}, {kLogo, kOpeningDemo, kTitle, kSelect, kAdventure}};
 // The adventure scene goes back to the title at once for a part without a
 // scenario file, as after the credits and the screen between chapters here.
 const SFlow kJumpRuns[] = {
@@ -242,6 +245,17 @@ TEST(FlowReplay, LosingByTheGaugeEndsTheTrial)
     // Only the options were written: no game was saved.
     EXPECT_EQ(SaveVersion(run.saveFile), 2);
     EXPECT_EQ(run.saveFile.size(), kDefaultSaveSize);
+    const auto log = apptest::GameLog(run);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// A play recorded in the window by tools/record replays on the same frames.
+TEST(FlowReplay, APlayRecordedInTheWindowReplaysToTheTrial)
+{
+    const SRun run = Replay(kRecordedNewGame);
+    ASSERT_TRUE(run.setUp);
+    ExpectCheckpoints(kRecordedNewGame, run);
+    EXPECT_EQ(Scenes(run), kRecordedNewGame.scenes);
     const auto log = apptest::GameLog(run);
     EXPECT_TRUE(log.empty()) << log.front();
 }
