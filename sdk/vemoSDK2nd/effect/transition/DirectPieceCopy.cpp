@@ -6,6 +6,7 @@
 #include "draw/pixel/BasicSteps.h"
 #include "draw/pixel/LayoutSwitch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -26,7 +27,7 @@ int RowCopyBytes(int type)
     int bytes = 0;
     pixel::VisitColourLayout(type, [&](auto layout) {
         using L = decltype(layout);
-        if constexpr (pixel::CopyStep<L, L>::kRowCopy) bytes = L::kBytes;
+        if constexpr (pixel::CopyStep<L, L>::kRowCopy && L::kBytes >= 2 && L::kBytes <= 4) bytes = L::kBytes;
     });
     return bytes;
 }
@@ -71,22 +72,80 @@ void DirectPieceCopy::Release()
     m_lpDst->Unlock();
 }
 
+namespace {
+
+// Rows of w pixels of Bytes bytes; the narrow rows of the small cells move
+// with fixed sizes, which need no library call.
+template <int Bytes> void CopyRows(BYTE* d, int dPitch, const BYTE* s, int sPitch, int w, int h)
+{
+    switch (w) {
+    case 1:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, Bytes);
+        return;
+    case 2:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, 2 * Bytes);
+        return;
+    case 4:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, 4 * Bytes);
+        return;
+    default:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, static_cast<std::size_t>(w) * Bytes);
+        return;
+    }
+}
+
+} // namespace
+
 void DirectPieceCopy::Copy(int dx, int dy, const RECT& rc, const RECT* clip)
 {
     if (!Hold()) return;
     const SSurfaceInfo& dst = *m_lpDst->GetSurfaceInfo();
     const SSurfaceInfo& src = *m_lpSrc->GetSurfaceInfo();
-    SBltClipInfo info{SBltClipInfo::Unset{}};
-    if (BltClipSetup(&dst, &src, dx, dy, &info, &rc, nullptr, clip) != 0) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(info.rcDest.right - info.rcDest.left) * m_nBytes;
-    BYTE* d = dst.lpBits + static_cast<std::ptrdiff_t>(info.rcDest.top) * dst.lPitch +
-              static_cast<std::ptrdiff_t>(info.rcDest.left) * m_nBytes;
-    const BYTE* s = src.lpBits + static_cast<std::ptrdiff_t>(info.rcSrc.top) * src.lPitch +
-                    static_cast<std::ptrdiff_t>(info.rcSrc.left) * m_nBytes;
-    for (int row = info.rcDest.top; row < info.rcDest.bottom; ++row) {
-        std::memcpy(d, s, rowBytes);
-        d += dst.lPitch;
-        s += src.lPitch;
+    RECT from = rc;
+    RECT to{dx, dy, 0, 0};
+    // A piece inside the source plane that lands inside the clip (cut to the
+    // destination plane) needs no cutting: BltClipSetup would give it back
+    // as it is. Any other piece is cut by it.
+    const RECT& D = dst.rcRect;
+    const RECT& S = src.rcRect;
+    const RECT K = clip ? RECT{std::max(clip->left, D.left), std::max(clip->top, D.top),
+                               std::min(clip->right, D.right), std::min(clip->bottom, D.bottom)}
+                        : D;
+    const long long right = static_cast<long long>(dx) + rc.right - rc.left;
+    const long long bottom = static_cast<long long>(dy) + rc.bottom - rc.top;
+    const bool inSource = rc.left >= S.left && rc.top >= S.top && rc.right <= S.right &&
+                          rc.bottom <= S.bottom && rc.left < rc.right && rc.top < rc.bottom;
+    if (inSource && dx >= K.left && dy >= K.top && right <= K.right && bottom <= K.bottom) {
+        to.right = static_cast<LONG>(right);
+        to.bottom = static_cast<LONG>(bottom);
+    } else if (inSource && (dx >= K.right || dy >= K.bottom || right <= K.left || bottom <= K.top)) {
+        return; // wholly outside the clip: BltClipSetup finds nothing visible
+    } else {
+        SBltClipInfo info{SBltClipInfo::Unset{}};
+        if (BltClipSetup(&dst, &src, dx, dy, &info, &rc, nullptr, clip) != 0) return;
+        from = info.rcSrc;
+        to = info.rcDest;
+    }
+    BYTE* d = dst.lpBits + static_cast<std::ptrdiff_t>(to.top) * dst.lPitch +
+              static_cast<std::ptrdiff_t>(to.left) * m_nBytes;
+    const BYTE* s = src.lpBits + static_cast<std::ptrdiff_t>(from.top) * src.lPitch +
+                    static_cast<std::ptrdiff_t>(from.left) * m_nBytes;
+    const int w = to.right - to.left;
+    const int h = to.bottom - to.top;
+    switch (m_nBytes) {
+    case 2:
+        CopyRows<2>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
+    case 3:
+        CopyRows<3>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
+    default:
+        CopyRows<4>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
     }
 }
 
