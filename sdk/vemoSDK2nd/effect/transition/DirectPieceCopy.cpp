@@ -126,7 +126,8 @@ void DirectPieceCopy::Copy(int dx, int dy, const RECT& rc, const RECT* clip)
         return; // wholly outside the clip: BltClipSetup finds nothing visible
     } else {
         SBltClipInfo info{SBltClipInfo::Unset{}};
-        if (BltClipSetup(&dst, &src, dx, dy, &info, &rc, nullptr, clip) != 0) return;
+        const int type = m_lpDst->GetSurfaceType();
+        if (BltClipSetup(SBlt{&dst, type, &src, type, {dx, dy, &rc, nullptr, clip}}, &info) != 0) return;
         from = info.rcSrc;
         to = info.rcDest;
     }
