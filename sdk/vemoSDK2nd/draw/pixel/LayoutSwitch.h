@@ -7,9 +7,9 @@
 
 namespace pixel {
 
-// Calls f(L{}) with the traits L of a colour layout (types 3-8 and 10-13) and
-// returns true; returns false for every other type.
-template <class F> bool VisitColourLayout(int type, F&& f)
+// Calls f(L{}) with the traits of a plain layout (types 3-8) and returns
+// true; returns false for every other type.
+template <class F> bool VisitPlainLayout(int type, F&& f)
 {
     switch (type) {
     case SurfaceType::RGB565:
@@ -30,6 +30,16 @@ template <class F> bool VisitColourLayout(int type, F&& f)
     case SurfaceType::RGBX32:
         f(LayoutRGBX32{});
         return true;
+    default:
+        return false;
+    }
+}
+
+// Calls f(L{}) with the traits of a colour layout (types 3-8 and 10-13) and
+// returns true; returns false for every other type.
+template <class F> bool VisitColourLayout(int type, F&& f)
+{
+    switch (type) {
     case SurfaceType::A565:
         f(LayoutA565{});
         return true;
@@ -43,7 +53,7 @@ template <class F> bool VisitColourLayout(int type, F&& f)
         f(LayoutABGR{});
         return true;
     default:
-        return false;
+        return VisitPlainLayout(type, f);
     }
 }
 
@@ -52,31 +62,9 @@ template <class F> bool VisitColourLayout(int type, F&& f)
 // type.
 template <class F> bool VisitDisplayLayout(int type, F&& f)
 {
-    switch (type) {
-    case SurfaceType::Palette8:
-        f(LayoutPalette8{});
-        return true;
-    case SurfaceType::RGB565:
-        f(Layout565{});
-        return true;
-    case SurfaceType::RGB555:
-        f(Layout555{});
-        return true;
-    case SurfaceType::BGR24:
-        f(LayoutBGR24{});
-        return true;
-    case SurfaceType::RGB24:
-        f(LayoutRGB24{});
-        return true;
-    case SurfaceType::BGRX32:
-        f(LayoutBGRX32{});
-        return true;
-    case SurfaceType::RGBX32:
-        f(LayoutRGBX32{});
-        return true;
-    default:
-        return false;
-    }
+    if (type != SurfaceType::Palette8) return VisitPlainLayout(type, f);
+    f(LayoutPalette8{});
+    return true;
 }
 
 } // namespace pixel
