@@ -129,17 +129,11 @@ bool KeyOf(platform::Surface* source, const SLock& lock, DWORD* key, DWORD* mask
     return true;
 }
 
-// Walks one blit of layout L with the step, keyed when the source has a key.
+// Walks one blit of layout L with the step.
 template <class L, class Step>
-void Walk(const pixel::SSampledBlt& blt, const SLock& dst, const SLock& from, bool keyed, DWORD key,
-          DWORD mask, const Step& step)
+void Walk(const pixel::SSampledBlt& blt, const SLock& dst, const SLock& from, const Step& step)
 {
-    if (keyed)
-        pixel::WalkSampled<L::kBytes>(
-            blt, dst.Info(), from.Info(),
-            pixel::StepRows<L, pixel::ColourBitsKeyStep<L, Step>>{{step, key, mask}});
-    else
-        pixel::WalkSampled<L::kBytes>(blt, dst.Info(), from.Info(), pixel::StepRows<L, Step>{step});
+    pixel::WalkSampled<L::kBytes>(blt, dst.Info(), from.Info(), pixel::StepRows<L, Step>{step});
 }
 
 } // namespace
@@ -429,15 +423,24 @@ int CPlane::SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRG
     // Both planes must have the display's format; a source made in another
     // format is refused rather than read with the wrong pixel size.
     if (from.BitCount() != dst.BitCount()) return surfaceCopy ? kDDErrGeneric : kSourceFails;
-    DWORD key = 0, mask = 0;
+    // Without a key nothing is left out: no pixel's colour bits give 1 when
+    // no bit is kept.
+    DWORD key = 1, mask = 0;
     keyed = keyed && KeyOf(source->m_lpSurface, from, &key, &mask);
     pixel::VisitDisplayLayout(dst.Type(), [&](auto layout) {
         using L = decltype(layout);
-        if (!blend)
-            Walk<L>(blt, dst, from, keyed, key, mask, pixel::CopyStep<L, L>(pixel::CopyParams{}));
-        else if constexpr (L::kBytes > 1) // 8-bit planes are not blended
-            Walk<L>(blt, dst, from, keyed, key, mask,
-                    pixel::ChannelBlendStep<L>{pixel::ChannelWeights(srcRGB), pixel::ChannelWeights(dstRGB)});
+        using Copy = pixel::CopyStep<L, L>;
+        const Copy copy{pixel::CopyParams{}};
+        if (!blend) {
+            if (keyed)
+                Walk<L>(blt, dst, from, pixel::ColourBitsKeyStep<L, Copy>{copy, key, mask});
+            else
+                Walk<L>(blt, dst, from, copy);
+        } else if constexpr (L::kBytes > 1) { // 8-bit planes are not blended
+            const pixel::ChannelBlendStep<L> mix{pixel::ChannelWeights(srcRGB),
+                                                 pixel::ChannelWeights(dstRGB)};
+            Walk<L>(blt, dst, from, pixel::ColourBitsKeyStep<L, pixel::ChannelBlendStep<L>>{mix, key, mask});
+        }
     });
     return 0;
 }

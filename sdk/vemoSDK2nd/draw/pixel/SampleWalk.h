@@ -142,10 +142,12 @@ template <class L, class Step> struct StepRows
     Step step;
     void Row(BYTE* d, const BYTE* s, int w) const
     {
-        if constexpr (RowCopyStep<Step>)
+        if constexpr (RowCopyStep<Step>) {
             std::memmove(d, s, static_cast<std::size_t>(w) * L::kBytes);
-        else
-            WalkRow<L, L>(d, s, w, step);
+        } else {
+            for (int i = 0; i < w; ++i, d += L::kBytes, s += L::kBytes)
+                step(d, s);
+        }
     }
 };
 
