@@ -43,6 +43,14 @@ LockResult Surface::Lock(BYTE** bits, int* pitch)
     return LockResult::Ok;
 }
 
+bool Surface::LockWaiting(BYTE** bits, int* pitch)
+{
+    LockResult answer;
+    while ((answer = Lock(bits, pitch)) == LockResult::StillDrawing) {
+    }
+    return answer == LockResult::Ok;
+}
+
 void Surface::Unlock()
 {
     if (m_nLocks > 0) --m_nLocks;

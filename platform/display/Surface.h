@@ -42,6 +42,9 @@ class Surface
     // Locks the whole surface and gives its first row and pitch. A lost
     // surface and a surface with a drawing context out cannot be locked.
     LockResult Lock(BYTE** bits, int* pitch);
+    // Lock, asked again for as long as the surface is still drawing: true
+    // locked, false failed.
+    bool LockWaiting(BYTE** bits, int* pitch);
     void Unlock();
     bool IsLocked() const { return m_nLocks > 0; }
 

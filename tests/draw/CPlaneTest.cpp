@@ -15,14 +15,18 @@
 #include "platform/display/Surface.h"
 #include "fakes/LogCapture.h"
 #include "support/TestPaths.h"
+#include "support/BlitGeometry.h"
 #include "support/ThreadApp.h"
 #include "fakes/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -463,6 +467,177 @@ TEST_F(DirectDrawPlane, LoadingAPictureKeysItsTopLeftPixel)
     // LoadByDepth: the second file on a display that is not 8 bits.
     EXPECT_EQ(p.LoadByDepth(KitFixture("no-such-file.bmp"), KitFixture("bgr24.bmp"), false), 0);
     EXPECT_TRUE(p.IsLoaded());
+}
+
+// ---------------------------------------------------------------- the blits against a naive model
+
+// The bits of a raw pixel that carry colour: the masks, all of an 8-bit index,
+// the three bytes of a 24-bit pixel.
+DWORD ColourBits(const PixelFormat& f)
+{
+    if (f.bitCount == 8) return 0xFF;
+    if (f.bitCount == 24) return 0xFFFFFF;
+    return f.redMask | f.greenMask | f.blueMask;
+}
+
+// The source offsets that the positions of one stretched axis read (w source
+// pixels over n positions, -1 where nothing is drawn) when the first cut
+// positions are clipped away. Unclipped, the error starts one below -n and each
+// position takes the current source offset before moving on: after k
+// positions the offset is k (w / n) plus one for each carry of k (w mod n)
+// added to the error. A clip cut of c positions starts the error at e = -n + c
+// w; when e > 0 the start moves e / n + 1 offsets and e drops by n for each,
+// and the walk goes on from there with the error e - 1. Offsets never pass
+// the source's last one.
+std::vector<long long> SampledOffsets(long long w, long long n, long long cut)
+{
+    std::vector<long long> out(static_cast<std::size_t>(n), -1);
+    long long start = 0;
+    long long e = -n + cut * w;
+    if (e > 0) {
+        start = e / n + 1;
+        e -= n * start;
+    }
+    if (start >= w) return out;
+    const long long a0 = cut > 0 ? e - 1 : -n - 1;
+    for (long long k = 0; cut + k < n; ++k) {
+        const long long t = a0 + k * (w % n);
+        const long long carries = t >= 0 ? t / n + 1 : 0;
+        out[static_cast<std::size_t>(cut + k)] = std::min(start + k * (w / n) + carries, w - 1);
+    }
+    return out;
+}
+
+// One pixel of the blend: per colour mask M, M AND ((ws (s AND M) + wd (d AND
+// M)) >> 8); 24-bit pixels byte by byte, bytes 0, 1, 2 weighted by the red,
+// green and blue weights.
+DWORD BlendModel(const PixelFormat& f, DWORD s, DWORD d, DWORD dstRGB, DWORD srcRGB)
+{
+    const unsigned ws[3] = {srcRGB >> 16 & 0xFF, srcRGB >> 8 & 0xFF, srcRGB & 0xFF};
+    const unsigned wd[3] = {dstRGB >> 16 & 0xFF, dstRGB >> 8 & 0xFF, dstRGB & 0xFF};
+    std::uint64_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::uint64_t m = f.bitCount == 24 ? 0xFFull << (8 * c)
+                                                 : (c == 0   ? f.redMask
+                                                    : c == 1 ? f.greenMask
+                                                             : f.blueMask);
+        out |= m & ((ws[c] * (s & m) + wd[c] * (d & m)) >> 8);
+    }
+    return static_cast<DWORD>(out);
+}
+
+enum class Op { Copy, Key, Blend, KeyBlend };
+
+// The destination after one blit, worked out pixel by pixel: which source
+// pixel each destination pixel reads (nothing outside the clip or the source
+// plane), then the operation's rule. Returns the blit's result code.
+int BlitModel(Op op, const PixelFormat& f, const Geometry& g, const std::vector<DWORD>& src, int sw, int sh,
+              DWORD key, std::vector<DWORD>* dst, int dw, int dh, DWORD dstRGB, DWORD srcRGB)
+{
+    const RECT S = g.hasSrcRect ? g.srcRect : RECT{0, 0, sw, sh};
+    RECT C{0, 0, dw, dh};
+    if (g.hasClip)
+        C = RECT{std::max<LONG>(g.clip.left, 0), std::max<LONG>(g.clip.top, 0),
+                 std::min<LONG>(g.clip.right, dw), std::min<LONG>(g.clip.bottom, dh)};
+    const long long w = S.right - S.left, h = S.bottom - S.top;
+    const bool stretched = g.hasSize && (g.size.cx != w || g.size.cy != h);
+    const long long n = stretched ? g.size.cx : w;
+    const long long m = stretched ? g.size.cy : h;
+    if (stretched) {
+        if (n <= 0 || m <= 0 || w <= 0 || h <= 0) return 4;
+        if (std::max<long long>(g.x, C.left) >= std::min<long long>(g.x + n, C.right) ||
+            std::max<long long>(g.y, C.top) >= std::min<long long>(g.y + m, C.bottom))
+            return 4;
+    }
+    std::vector<long long> cols, rows;
+    if (stretched) {
+        cols = SampledOffsets(w, n, std::max<long long>(0, C.left - g.x));
+        rows = SampledOffsets(h, m, std::max<long long>(0, C.top - g.y));
+        if (std::count(cols.begin(), cols.end(), -1) == n || std::count(rows.begin(), rows.end(), -1) == m)
+            return 4;
+    }
+    const DWORD bits = ColourBits(f);
+    const bool keyed = op == Op::Key || op == Op::KeyBlend;
+    const bool blend = op == Op::Blend || op == Op::KeyBlend;
+    const std::vector<DWORD> before = *dst;
+    for (long long j = 0; j < m; ++j)
+        for (long long i = 0; i < n; ++i) {
+            const long long dx = g.x + i, dy = g.y + j;
+            if (dx < C.left || dx >= C.right || dy < C.top || dy >= C.bottom) continue;
+            if (stretched && (cols[i] < 0 || rows[j] < 0)) continue;
+            const long long sx = S.left + (stretched ? cols[i] : i);
+            const long long sy = S.top + (stretched ? rows[j] : j);
+            if (sx < 0 || sx >= sw || sy < 0 || sy >= sh) continue;
+            const DWORD s = src[sy * sw + sx];
+            if (keyed && (s & bits) == (key & bits)) continue;
+            DWORD& d = (*dst)[dy * dw + dx];
+            if (blend)
+                d = f.bitCount == 8 ? d : BlendModel(f, s, before[dy * dw + dx], dstRGB, srcRGB);
+            else
+                d = s;
+        }
+    return 0;
+}
+
+// Random planes in every display format, random geometry (rectangles reaching
+// out of the source, stretches, clips), random keys and weights: every blit
+// gives the model's pixels and result. Raw pixels carry bits outside the
+// colour masks (bit 15 of 555 words, the top byte of 32-bit pixels), which the
+// key test ignores and the blend drops.
+TEST_F(DirectDrawPlane, BlitsMatchTheModel)
+{
+    const PixelFormat formats[] = {platform::kFormatPalette8, platform::kFormat565,   platform::kFormat555,
+                                   platform::kFormatBgr24,    platform::kFormatRgb24, platform::kFormatBgrx32,
+                                   platform::kFormatRgbx32};
+    std::mt19937 rng(4101);
+    for (const PixelFormat& f : formats) {
+        SetFormat(f);
+        const DWORD raw = f.bitCount == 32 ? 0xFFFFFFFFu : (1u << f.bitCount) - 1;
+        for (int round = 0; round < 160; ++round) {
+            const int sw = 1 + static_cast<int>(rng() % 7), sh = 1 + static_cast<int>(rng() % 7);
+            const int dw = 1 + static_cast<int>(rng() % 9), dh = 1 + static_cast<int>(rng() % 9);
+            std::vector<DWORD> srcPx(static_cast<std::size_t>(sw) * sh),
+                dstPx(static_cast<std::size_t>(dw) * dh);
+            // Few distinct colours so that the key meets several pixels.
+            for (DWORD& v : srcPx)
+                v = rng() % 3 == 0 ? 0x5A5A5A5Au & raw : rng() & raw;
+            for (DWORD& v : dstPx)
+                v = rng() & raw;
+            auto src = Make(sw, sh, srcPx);
+            auto dst = Make(dw, dh, dstPx);
+            const DWORD key =
+                rng() % 2 == 0 ? srcPx[rng() % srcPx.size()] : (0x5A5A5A5Au & raw) ^ 0xFF000000u;
+            src->GetSurface()->SetSrcColorKey(key);
+            const Op op = static_cast<Op>(round % 4);
+            const DWORD dstRGB = rng() & 0xFFFFFF, srcRGB = rng() & 0xFFFFFF;
+            const Geometry g = RandomGeometry(rng, sw, sh, dw, dh);
+            const int expected = BlitModel(op, f, g, srcPx, sw, sh, key, &dstPx, dw, dh, dstRGB, srcRGB);
+            int got = 0;
+            switch (op) {
+            case Op::Copy:
+                got = dst->CopyBlt(src.get(), g.x, g.y, g.SrcRect(), g.Size(), g.Clip());
+                break;
+            case Op::Key:
+                got = dst->ColorKeyBlt(src.get(), g.x, g.y, g.SrcRect(), g.Size(), g.Clip());
+                break;
+            case Op::Blend:
+                got = dst->BlendBltRGB(src.get(), g.x, g.y, dstRGB, srcRGB, g.SrcRect(), g.Size(), g.Clip());
+                break;
+            case Op::KeyBlend:
+                got = dst->ColorKeyBlendBltRGB(src.get(), g.x, g.y, dstRGB, srcRGB, g.SrcRect(), g.Size(),
+                                               g.Clip());
+                break;
+            }
+            const std::string what = std::to_string(f.bitCount) + " bits, op " +
+                                     std::to_string(static_cast<int>(op)) + ", " + g.Describe();
+            EXPECT_EQ(got, expected) << what;
+            const std::vector<DWORD> after = Get(*dst);
+            const auto diff = std::mismatch(after.begin(), after.end(), dstPx.begin());
+            ASSERT_TRUE(diff.first == after.end()) << what << ": pixel " << (diff.first - after.begin()) % dw
+                                                   << "," << (diff.first - after.begin()) / dw << " is "
+                                                   << *diff.first << ", the model's " << *diff.second;
+        }
+    }
 }
 
 TEST_F(DirectDrawPlane, CreatePlaneMakesDirectDrawPlanesForThisScreen)

@@ -3,6 +3,7 @@
 #include "log/CErrorLog.h"
 #include "dib/CDIBitmap.h"
 #include "draw/CGraphicLoader.h"
+#include "draw/PictureLoad.h"
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "file/Lzss.h"
@@ -240,19 +241,26 @@ int CDIB32Base::LoadAlphaImageFile(const std::string& fileName)
 
 int CDIB32Base::LoadThroughGraphicLoader(const std::string& fileName)
 {
-    CFile file;
-    file.Read(fileName); // a file that cannot be read stays empty; the loader refuses it
-    Factory<CGraphicLoader>* factory = GraphicLoaderFactory().GetFactory();
-    std::unique_ptr<CGraphicLoader> loader(factory ? factory->Create() : nullptr);
-    if (!loader || loader->Load(&file) != 0) return 1;
-    int width = 0;
-    int height = 0;
-    if (loader->GetSize(&width, &height) != 0) return 2;
-    if (CreateSurface(width, height) != 0) return 3;
-    if (loader->CopyTo32(reinterpret_cast<DWORD*>(m_lpBits), width * 4) == 0) return 0;
-    if (loader->Draw(m_hDC) != 0) return 4;
-    ClearAlpha();
-    return 0;
+    int pitch = 0;
+    bool copied = false;
+    const PictureLoad loaded =
+        LoadPicture(fileName, {.makePixels =
+                                   [&](int w, int h) {
+                                       pitch = w * 4;
+                                       return CreateSurface(w, h) == 0;
+                                   },
+                               .beginPaint = [&] { return m_hDC; },
+                               .endPaint = [] {},
+                               .copy =
+                                   [&](CGraphicLoader& loader) {
+                                       copied =
+                                           loader.CopyTo32(reinterpret_cast<DWORD*>(m_lpBits), pitch) == 0;
+                                       return copied;
+                                   }});
+    const int result = BitmapLoadResult(loaded);
+    // Drawing may leave values in the fourth byte; a copied picture has 0 there.
+    if (result == 0 && !copied) ClearAlpha();
+    return result;
 }
 
 int CDIB32Base::LoadThroughDIBitmap(const std::string& fileName)

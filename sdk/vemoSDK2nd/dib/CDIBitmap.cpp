@@ -1,7 +1,7 @@
 #include "dib/CDIBitmap.h"
 
 #include "draw/CGraphicLoader.h"
-#include "file/CFile.h"
+#include "draw/PictureLoad.h"
 #include "platform/display/DibSection.h"
 
 CDIBitmap::CDIBitmap() = default;
@@ -26,19 +26,16 @@ int CDIBitmap::Create(int width, int height, int bitCount)
 
 int CDIBitmap::Load(const std::string& fileName, int bitCount)
 {
-    CFile file;
-    file.Read(fileName); // a file that cannot be read stays empty; the loader refuses it
-    Factory<CGraphicLoader>* factory = GraphicLoaderFactory().GetFactory();
-    std::unique_ptr<CGraphicLoader> loader(factory ? factory->Create() : nullptr);
-    if (!loader || loader->Load(&file) != 0) return 1;
-    int width = 0;
-    int height = 0;
-    if (loader->GetSize(&width, &height) != 0) return 2;
-    if (Create(width, height, bitCount) != 0) return 3;
-    if (bitCount == 32 && loader->CopyTo32(reinterpret_cast<DWORD*>(m_lpBits), m_hBitmap->Pitch()) == 0)
-        return 0;
-    if (loader->Draw(m_hDC) != 0) return 4;
-    return 0;
+    const PictureLoad loaded = LoadPicture(
+        fileName, {.makePixels = [&](int w, int h) { return Create(w, h, bitCount) == 0; },
+                   .beginPaint = [&] { return m_hDC; },
+                   .endPaint = [] {},
+                   .copy =
+                       [&](CGraphicLoader& loader) {
+                           return bitCount == 32 && loader.CopyTo32(reinterpret_cast<DWORD*>(m_lpBits),
+                                                                    m_hBitmap->Pitch()) == 0;
+                       }});
+    return BitmapLoadResult(loaded);
 }
 
 int CDIBitmap::GetSize(int* width, int* height)

@@ -4,7 +4,8 @@
 #include "draw/blit/SBlt.h"
 #include "draw/pixel/SampleWalk.h"
 
-// The clipping of the 32-bit DIB's rectangle blits (and of its morph blit).
+// The clipping of the sampled blits: the 32-bit DIB's rectangle blits, its
+// morph blit and the display plane's blits (draw/CPlane.h).
 //
 // The source rectangle is the given one or the whole source; the clip is a
 // copy of the given one (the caller's rectangle is never written) cut to the

@@ -1,7 +1,6 @@
 #include "draw/CDirectDrawSurfaceManager.h"
 
-#include "log/CErrorLog.h"
-#include "platform/display/Surface.h"
+#include "draw/SurfaceType.h"
 #include "log/CErrorLog.h"
 #include "platform/display/Surface.h"
 
@@ -13,24 +12,16 @@ int CDirectDrawSurfaceManager::GetSurfaceType(platform::Surface* surface)
         Err.Out("CDirectDrawSurfaceManager::GetSurfaceTypeでGetSurfaceDescに失敗");
         return 1;
     }
-    const bool bgr = f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF;
-    const bool rgb = f.redMask == 0xFF && f.greenMask == 0xFF00 && f.blueMask == 0xFF0000;
+    const int type = SurfaceType::OfFormat(f);
+    if (type != SurfaceType::Unknown) return type;
     switch (f.bitCount) {
-    case 8:
-        return 2;
     case 16:
-        if (f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F) return 3;
-        if (f.redMask == 0x7C00 && f.greenMask == 0x03E0 && f.blueMask == 0x001F) return 4;
         Err.Out("CDirectDrawSurfaceManager::16bppの不明ピクセルフォーマット検出");
         break;
     case 24:
-        if (bgr) return 5;
-        if (rgb) return 6;
         Err.Out("CDirectDrawSurfaceManager::24bppの不明ピクセルフォーマット検出");
         break;
     case 32:
-        if (bgr) return 7;
-        if (rgb) return 8;
         Err.Out("CDirectDrawSurfaceManager::32bppの不明ピクセルフォーマット検出");
         break;
     default:

@@ -12,6 +12,7 @@
 #include "draw/blit/CopyBltWorker.h"
 #include "draw/pixel/BasicSteps.h"
 #include "draw/pixel/BltWalk.h"
+#include "draw/pixel/ColourToPixel.h"
 #include "draw/pixel/LayoutSwitch.h"
 #include "platform/display/DibSection.h"
 #include "platform/display/DisplayDevice.h"
@@ -40,16 +41,6 @@ int CurrentDisplayType()
 {
     CFastDraw* screen = CFastDraw::GetCurrent();
     return screen ? screen->GetPrimarySurfaceType() : 0;
-}
-
-// Locks the surface, asking again for as long as it is still being drawn.
-bool LockSurface(platform::Surface* surface, BYTE** bits, int* pitch)
-{
-    for (;;) {
-        const platform::LockResult r = surface->Lock(bits, pitch);
-        if (r == platform::LockResult::Ok) return true;
-        if (r == platform::LockResult::Failed) return false;
-    }
 }
 
 // The fast plane behind a plane pointer, or null for a missing source or
@@ -243,7 +234,7 @@ int CFastPlane::UpdateSurfaceInfo()
     m_nSurfaceType = CDirectDrawSurfaceManager::GetSurfaceType(m_lpSurface.get());
     BYTE* bits = nullptr;
     int pitch = 0;
-    if (!m_lpSurface || !LockSurface(m_lpSurface.get(), &bits, &pitch)) {
+    if (!m_lpSurface || !m_lpSurface->LockWaiting(&bits, &pitch)) {
         m_sSurfaceInfo.bValid = false;
         return 1;
     }
@@ -270,7 +261,7 @@ int CFastPlane::Lock()
     if (!m_lpSurface) return 1;
     BYTE* bits = nullptr;
     int pitch = 0;
-    if (!LockSurface(m_lpSurface.get(), &bits, &pitch)) return 1;
+    if (!m_lpSurface->LockWaiting(&bits, &pitch)) return 1;
     m_bLocked = true;
     m_sSurfaceInfo.lpBits = bits;
     m_sSurfaceInfo.lPitch = pitch;
@@ -327,29 +318,8 @@ bool CFastPlane::IsAlpha()
 DWORD CFastPlane::ColorToPixel(COLORREF c)
 {
     if (c == 0xFFFFFFFFu) return 0xFFFFFFFFu;
-    const DWORD r = GetRValue(c);
-    const DWORD g = GetGValue(c);
-    const DWORD b = GetBValue(c);
-    switch (m_nSurfaceType) {
-    case SurfaceType::Palette8:
-        return c;
-    case SurfaceType::RGB565:
-    case SurfaceType::A565:
-        return (r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3;
-    case SurfaceType::RGB555:
-    case SurfaceType::A555:
-        return (r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3;
-    case SurfaceType::BGR24:
-    case SurfaceType::BGRX32:
-    case SurfaceType::ARGB:
-        return r << 16 | g << 8 | b;
-    case SurfaceType::RGB24:
-    case SurfaceType::RGBX32:
-    case SurfaceType::ABGR:
-        return c & 0xFFFFFF;
-    default:
-        return 0xFFFFFFFFu;
-    }
+    if (m_nSurfaceType == SurfaceType::Palette8) return c;
+    return pixel::ColourToPixel(m_nSurfaceType, c);
 }
 
 COLORREF CFastPlane::GetPixelColor(int x, int y)

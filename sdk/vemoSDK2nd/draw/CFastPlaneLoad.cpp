@@ -2,7 +2,7 @@
 #include "dib/CDIB32.h"
 #include "draw/CFastDraw.h"
 #include "draw/CFastPlane.h"
-#include "draw/CGraphicLoader.h"
+#include "draw/PictureLoad.h"
 #include "draw/SurfaceType.h"
 #include "draw/blit/CopyBltWorker.h"
 #include "file/CFile.h"
@@ -55,32 +55,22 @@ int CFastPlane::InnerLoad(std::string fileName, bool)
         return 0;
     }
 
-    CFile file;
-    if (file.Read(fileName) != 0) return 1;
-    Factory<CGraphicLoader>* factory = GraphicLoaderFactory().GetFactory();
-    std::unique_ptr<CGraphicLoader> loader(factory ? factory->Create() : nullptr);
-    if (!loader) return 2;
-    if (loader->Load(&file) != 0) {
-        // No reader took the file. One that calls itself a bitmap was named
-        // already by the bitmap reader's checks; anything else is named here.
-        const auto* bytes = static_cast<const unsigned char*>(file.GetMemory());
-        const std::size_t size = bytes ? file.GetSize() : 0;
-        if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
-            Err.Out("CFastPlane::Load 読めない画像 %s (%zu バイト)", fileName.c_str(), size);
-        return 2;
-    }
-    int width = 0;
-    int height = 0;
-    if (loader->GetSize(&width, &height) != 0) return 3;
-    if (InnerCreateSurface(width, height, false, false) != 0) return 4;
-    HDC dc = BeginPaint();
-    if (!dc) return 5;
-    if (loader->Draw(dc) != 0) {
-        EndPaint();
-        return 6;
-    }
-    EndPaint();
-    if (loader->Release() != 0) return 7;
+    const PictureLoad loaded = LoadPicture(
+        fileName, {.makePixels = [&](int w, int h) { return InnerCreateSurface(w, h, false, false) == 0; },
+                   .beginPaint = [&] { return BeginPaint(); },
+                   .endPaint = [&] { EndPaint(); },
+                   .refused =
+                       [&](CFile& file) {
+                           // One that calls itself a bitmap was named already by
+                           // the bitmap reader's checks; anything else is named
+                           // here.
+                           const auto* bytes = static_cast<const unsigned char*>(file.GetMemory());
+                           const std::size_t size = bytes ? file.GetSize() : 0;
+                           if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+                               Err.Out("CFastPlane::Load 読めない画像 %s (%zu バイト)", fileName.c_str(),
+                                       size);
+                       }});
+    if (loaded != PictureLoad::Loaded) return static_cast<int>(loaded);
     if (m_nSurfaceType == SurfaceType::BGRX32 || m_nSurfaceType == SurfaceType::RGBX32) {
         // Drawing may leave values in the fourth byte; it is always 0 here.
         if (Lock() == 0) {

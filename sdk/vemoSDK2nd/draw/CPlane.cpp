@@ -1,24 +1,25 @@
 #include "draw/CPlane.h"
 
 #include "app/CAppManager.h"
-#include "log/CErrorLog.h"
+#include "dib/CDIB32Base.h"
+#include "dib/DibBltSetup.h"
 #include "draw/CDirectDraw.h"
-#include "draw/CGraphicLoader.h"
+#include "draw/PictureLoad.h"
 #include "draw/ScreenBpp.h"
-#include "draw/blit/PaletteMatchTable.h"
-#include "draw/pixel/PixelLayout.h"
+#include "draw/SurfaceType.h"
+#include "draw/pixel/BasicSteps.h"
+#include "draw/pixel/BltWalk.h"
+#include "draw/pixel/ColourToPixel.h"
+#include "draw/pixel/DisplaySteps.h"
+#include "draw/pixel/LayoutSwitch.h"
+#include "draw/pixel/MosaicWalk.h"
 #include "draw/pixel/SampleWalk.h"
-#include "file/CFile.h"
+#include "log/CErrorLog.h"
 #include "platform/display/DisplayDevice.h"
 #include "platform/display/Surface.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <set>
-#include <type_traits>
 
 namespace {
 
@@ -47,11 +48,15 @@ class SLock
   public:
     explicit SLock(platform::Surface* surface) : m_lpSurface(surface)
     {
-        platform::LockResult r;
-        while ((r = surface->Lock(&m_lpBits, &m_nPitch)) == platform::LockResult::StillDrawing) {
-        }
-        m_bLocked = r == platform::LockResult::Ok;
-        if (m_bLocked) surface->GetDesc(&m_format, &m_nWidth, &m_nHeight);
+        m_bLocked = surface->LockWaiting(&m_info.lpBits, &m_info.lPitch);
+        if (!m_bLocked) return;
+        platform::PixelFormat format;
+        int width = 0, height = 0;
+        surface->GetDesc(&format, &width, &height);
+        m_nBitCount = format.bitCount;
+        m_nType = SurfaceType::OfFormat(format);
+        m_info.bValid = true;
+        m_info.rcRect = RECT{0, 0, width, height};
     }
     ~SLock() { Unlock(); }
     SLock(const SLock&) = delete;
@@ -66,184 +71,38 @@ class SLock
     // The failure a DirectDraw call on this surface answers.
     int Failure() const { return m_lpSurface->IsLost() ? CPlane::kDDErrSurfaceLost : CPlane::kDDErrGeneric; }
 
-    SSurfaceInfo Info() const
-    {
-        SSurfaceInfo info;
-        info.bValid = true;
-        info.lpBits = m_lpBits;
-        info.lPitch = m_nPitch;
-        info.rcRect = RECT{0, 0, m_nWidth, m_nHeight};
-        return info;
-    }
-    BYTE* Row(long long y) const { return m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitch; }
-    const platform::PixelFormat& Format() const { return m_format; }
-    int Bytes() const { return platform::BytesPerPixel(m_format); }
-    DWORD ColourMasks() const { return m_format.redMask | m_format.greenMask | m_format.blueMask; }
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
+    const SSurfaceInfo& Info() const { return m_info; }
+    int BitCount() const { return m_nBitCount; }
+    // The surface's layout (SurfaceType::OfFormat).
+    int Type() const { return m_nType; }
 
   private:
     platform::Surface* m_lpSurface;
-    BYTE* m_lpBits = nullptr;
-    int m_nPitch = 0;
+    SSurfaceInfo m_info;
     bool m_bLocked = false;
-    platform::PixelFormat m_format;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
+    int m_nBitCount = 0;
+    int m_nType = SurfaceType::Unknown;
 };
 
-// One raw pixel of B bytes.
-template <int B> DWORD LoadRaw(const BYTE* p)
+// The plane rectangle of a w x h plane, for the clip setup and the cuts.
+SSurfaceInfo Frame(int w, int h)
 {
-    if constexpr (B == 1)
-        return *p;
-    else if constexpr (B == 2)
-        return pixel::Load16(p);
-    else if constexpr (B == 3)
-        return pixel::Load24(p);
-    else
-        return pixel::Load32(p);
+    SSurfaceInfo info;
+    info.rcRect = RECT{0, 0, w, h};
+    return info;
 }
-template <int B> void StoreRaw(BYTE* p, DWORD v)
-{
-    if constexpr (B == 1)
-        *p = static_cast<BYTE>(v);
-    else if constexpr (B == 2)
-        pixel::Store16(p, v);
-    else if constexpr (B == 3)
-        pixel::Store24(p, v);
-    else
-        pixel::Store32(p, v);
-}
-
-// Calls f with std::integral_constant<int, B> for 1 to 4 bytes per pixel;
-// false for others.
-template <class F> bool VisitBytes(int bytes, F&& f)
-{
-    switch (bytes) {
-    case 1:
-        f(std::integral_constant<int, 1>{});
-        return true;
-    case 2:
-        f(std::integral_constant<int, 2>{});
-        return true;
-    case 3:
-        f(std::integral_constant<int, 3>{});
-        return true;
-    case 4:
-        f(std::integral_constant<int, 4>{});
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The key test of one pixel: 8 bits the byte, 24 bits the three bytes, 16
-// and 32 bits the bits of the colour masks.
-struct SKeyTest
-{
-    bool active = false;
-    DWORD key = 0;
-    DWORD mask = 0;
-    bool Skip(DWORD v) const { return active && (v & mask) == key; }
-};
-
-SKeyTest KeyOf(platform::Surface* source, const SLock& lock)
-{
-    SKeyTest t;
-    DWORD key;
-    if (!source->GetSrcColorKey(&key)) return t;
-    const int bytes = lock.Bytes();
-    t.active = true;
-    t.mask = bytes == 1 ? 0xFFu : bytes == 3 ? 0xFFFFFFu : lock.ColourMasks();
-    t.key = key & t.mask;
-    return t;
-}
-
-template <int B> struct CopyKernel
-{
-    void Row(BYTE* d, const BYTE* s, int w) const { std::memmove(d, s, static_cast<std::size_t>(w) * B); }
-};
-
-template <int B> struct KeyCopyKernel
-{
-    SKeyTest key;
-    void Row(BYTE* d, const BYTE* s, int w) const
-    {
-        for (int i = 0; i < w; ++i, d += B, s += B)
-            if (!key.Skip(LoadRaw<B>(s))) std::memcpy(d, s, B);
-    }
-};
-
-// The blend of one pixel: per colour mask M, M AND ((ws x (s AND M) + wd x
-// (d AND M)) >> 8) in 64 bits; 24-bit pixels byte by byte, bytes 0, 1, 2
-// weighted by the red, green and blue pairs.
-template <int B> struct BlendKernel
-{
-    SKeyTest key;
-    DWORD mask[3];  // red, green, blue
-    unsigned ws[3]; // red, green, blue
-    unsigned wd[3];
-    void Row(BYTE* d, const BYTE* s, int w) const
-    {
-        for (int i = 0; i < w; ++i, d += B, s += B) {
-            const DWORD sv = LoadRaw<B>(s);
-            if (key.Skip(sv)) continue;
-            if constexpr (B == 3) {
-                for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<BYTE>((ws[c] * s[c] + wd[c] * d[c]) >> 8);
-            } else {
-                const DWORD dv = LoadRaw<B>(d);
-                std::uint64_t out = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t m = mask[c];
-                    out |= m & ((ws[c] * (sv & m) + wd[c] * (dv & m)) >> 8);
-                }
-                StoreRaw<B>(d, static_cast<DWORD>(out));
-            }
-        }
-    }
-};
 
 // The plane rectangle (0, 0, w, h) cut by rect (null: the whole plane).
 RECT CutToPlane(const RECT* rect, int w, int h)
 {
-    if (!rect) return RECT{0, 0, w, h};
-    return RECT{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0), std::min<LONG>(rect->right, w),
-                std::min<LONG>(rect->bottom, h)};
+    RECT rc;
+    CDIB32Base::ClipRect(Frame(w, h), &rc, rect);
+    return rc;
 }
 
 bool IsEmpty(const RECT& r)
 {
     return r.left >= r.right || r.top >= r.bottom;
-}
-
-// The clipping of the unstretched blits: the source rectangle lands at (x,
-// y) and is cut where it leaves the clip, then where it leaves the source
-// plane. false when nothing is visible.
-bool ClipUnstretched(const RECT& C, RECT S, long long x, long long y, int srcW, int srcH,
-                     pixel::SSampledBlt* out)
-{
-    const long long right = x + (static_cast<long long>(S.right) - S.left);
-    const long long bottom = y + (static_cast<long long>(S.bottom) - S.top);
-    if (right < C.left || bottom < C.top || x >= C.right || y >= C.bottom) return false;
-    long long l = S.left, t = S.top, r = S.right, b = S.bottom;
-    if (x < C.left) l += C.left - x, x = C.left;
-    if (y < C.top) t += C.top - y, y = C.top;
-    if (right > C.right) r -= right - C.right;
-    if (bottom > C.bottom) b -= bottom - C.bottom;
-    // The source plane.
-    if (l < 0) x -= l, l = 0;
-    if (t < 0) y -= t, t = 0;
-    r = std::min<long long>(r, srcW);
-    b = std::min<long long>(b, srcH);
-    if (l >= r || t >= b) return false;
-    out->rcDest = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + (r - l)),
-                       static_cast<LONG>(y + (b - t))};
-    out->rows = pixel::SampleAxis::Straight(t, false);
-    out->bDirect = true;
-    out->nDirectLeft = l;
-    return true;
 }
 
 // The source of a blit: a DirectDraw plane with a surface, else null.
@@ -260,22 +119,21 @@ constexpr int kDestLock = 2;
 constexpr int kSourceFails = 3;
 constexpr int kEmptyStretch = 4;
 
-DWORD ColourToPixel(const platform::PixelFormat& f, COLORREF colour)
+// The source's colour key as the keyed blits compare it (only the colour bits
+// of its layout); false when the source has none.
+bool KeyOf(platform::Surface* source, const SLock& lock, DWORD* key, DWORD* mask)
 {
-    const unsigned r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-    if (f.bitCount == 8) return PaletteMatchTable[(r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)];
-    DWORD value = 0;
-    const DWORD masks[3] = {f.redMask, f.greenMask, f.blueMask};
-    const unsigned channels[3] = {r, g, b};
-    for (int c = 0; c < 3; ++c) {
-        const DWORD m = masks[c];
-        if (m == 0) continue;
-        const int shift = std::countr_zero(m);
-        const int width = std::popcount(m);
-        const DWORD v = width <= 8 ? channels[c] >> (8 - width) : channels[c] << (width - 8);
-        value |= (static_cast<DWORD>(static_cast<std::uint64_t>(v) << shift)) & m;
-    }
-    return value;
+    if (!source->GetSrcColorKey(key)) return false;
+    *mask = pixel::ColourBitsOf(lock.Type());
+    *key &= *mask;
+    return true;
+}
+
+// Walks one blit of layout L with the step.
+template <class L, class Step>
+void Walk(const pixel::SSampledBlt& blt, const SLock& dst, const SLock& from, const Step& step)
+{
+    pixel::WalkSampled<L::kBytes>(blt, dst.Info(), from.Info(), pixel::StepRows<L, Step>{step});
 }
 
 } // namespace
@@ -408,22 +266,11 @@ int CPlane::LoadByDepth(std::string fileFor8Bit, std::string fileForOthers, bool
 int CPlane::InnerLoad(std::string fileName, bool)
 {
     m_bLoaded = false;
-    CFile file;
-    if (file.Read(fileName) != 0) return 1;
-    Factory<CGraphicLoader>* factory = GraphicLoaderFactory().GetFactory();
-    std::unique_ptr<CGraphicLoader> loader(factory ? factory->Create() : nullptr);
-    if (!loader || loader->Load(&file) != 0) return 2;
-    int width = 0, height = 0;
-    if (loader->GetSize(&width, &height) != 0) return 3;
-    if (CreateSurface(width, height) != 0) return 4;
-    HDC dc = BeginPaint();
-    if (!dc) return 5;
-    if (loader->Draw(dc) != 0) {
-        EndPaint();
-        return 6;
-    }
-    EndPaint();
-    if (loader->Release() != 0) return 7;
+    const PictureLoad loaded =
+        LoadPicture(fileName, {.makePixels = [&](int w, int h) { return CreateSurface(w, h) == 0; },
+                               .beginPaint = [&] { return BeginPaint(); },
+                               .endPaint = [&] { EndPaint(); }});
+    if (loaded != PictureLoad::Loaded) return static_cast<int>(loaded);
     ClearMSB();
     ApplyColorKey();
     m_bLoaded = true;
@@ -514,13 +361,12 @@ int CPlane::ClearMSB()
         Err.Out("CPlane::ClearMSBでSurfaceのLockに失敗");
         return 1;
     }
-    if (lock.Format().bitCount != 32) return 0;
-    const DWORD masks = lock.ColourMasks();
-    for (int y = 0; y < lock.Height(); ++y) {
-        BYTE* p = lock.Row(y);
-        for (int x = 0; x < lock.Width(); ++x, p += 4)
-            pixel::Store32(p, pixel::Load32(p) & masks);
-    }
+    pixel::VisitDisplayLayout(lock.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        if constexpr (L::kBytes == 4)
+            pixel::WalkRect<L>(lock.Info(), lock.Info().rcRect,
+                               [](BYTE* d) { L::Store(d, L::Load(d) & pixel::kColourBits<L>); });
+    });
     return 0;
 }
 
@@ -529,151 +375,97 @@ int CPlane::Clear(const RECT* rect)
     if (!m_lpSurface) return -1;
     SLock lock(m_lpSurface);
     if (!lock.Ok()) return lock.Failure();
-    const RECT rc = CutToPlane(rect, lock.Width(), lock.Height());
-    if (IsEmpty(rc)) return 0;
-    const DWORD fill = m_dwFill;
-    VisitBytes(lock.Bytes(), [&](auto bytes) {
-        constexpr int B = decltype(bytes)::value;
-        for (long long y = rc.top; y < rc.bottom; ++y) {
-            BYTE* p = lock.Row(y) + static_cast<std::ptrdiff_t>(rc.left) * B;
-            for (long long x = rc.left; x < rc.right; ++x, p += B)
-                StoreRaw<B>(p, fill);
-        }
+    const RECT rc = CutToPlane(rect, lock.Info().rcRect.right, lock.Info().rcRect.bottom);
+    pixel::VisitDisplayLayout(lock.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        pixel::WalkRect<L>(lock.Info(), rc, pixel::FillStep<L>{m_dwFill});
     });
     return 0;
 }
 
 // ---------------------------------------------------------------- blits
 
-int CPlane::SurfaceCopy(CPlaneBase* src, int x, int y, const RECT* srcRect, const RECT* clip, bool keyed)
-{
-    if (!m_lpSurface) return kNoSurface;
-    if (!Device()) return kNoDevice;
-    CPlane* source = SourceOf(src);
-    if (!source) return kSourceFails;
-    const RECT C = CutToPlane(clip, m_nWidth, m_nHeight);
-    const RECT S = srcRect ? *srcRect : RECT{0, 0, source->m_nWidth, source->m_nHeight};
-    pixel::SSampledBlt blt;
-    if (!ClipUnstretched(C, S, x, y, source->m_nWidth, source->m_nHeight, &blt)) return 0;
-
-    // The surface copy locks both surfaces itself and answers as the
-    // DirectDraw copy does.
-    SLock dst(m_lpSurface);
-    if (!dst.Ok()) return dst.Failure();
-    SLock from(source->m_lpSurface);
-    if (!from.Ok()) return from.Failure();
-    if (from.Format().bitCount != dst.Format().bitCount) return kDDErrGeneric;
-    const SKeyTest key = keyed ? KeyOf(source->m_lpSurface, from) : SKeyTest{};
-    VisitBytes(dst.Bytes(), [&](auto bytes) {
-        constexpr int B = decltype(bytes)::value;
-        if (key.active)
-            pixel::WalkSampled<B>(blt, dst.Info(), from.Info(), KeyCopyKernel<B>{key});
-        else
-            pixel::WalkSampled<B>(blt, dst.Info(), from.Info(), CopyKernel<B>{});
-    });
-    return 0;
-}
-
-template <bool Keyed, bool Blend>
 int CPlane::SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
-                        const SIZE* dstSize, const RECT* clip)
+                        const SIZE* dstSize, const RECT* clip, bool keyed, bool blend)
 {
     if (!m_lpSurface) return kNoSurface;
     if (!Device()) return kNoDevice;
     CPlane* source = SourceOf(src);
     if (!source) return kSourceFails;
-    const RECT C = CutToPlane(clip, m_nWidth, m_nHeight);
     const RECT S = srcRect ? *srcRect : RECT{0, 0, source->m_nWidth, source->m_nHeight};
     const bool stretched =
         dstSize && (static_cast<long long>(dstSize->cx) != static_cast<long long>(S.right) - S.left ||
                     static_cast<long long>(dstSize->cy) != static_cast<long long>(S.bottom) - S.top);
-    if (!stretched && !Blend) return SurfaceCopy(src, x, y, srcRect, clip, Keyed);
-
     pixel::SSampledBlt blt;
-    if (stretched) {
-        const long long W = dstSize->cx, H = dstSize->cy;
-        if (W <= 0 || H <= 0) return kEmptyStretch;
-        const long long cutLeft = std::max(0LL, static_cast<long long>(C.left) - x);
-        const long long cutTop = std::max(0LL, static_cast<long long>(C.top) - y);
-        const long long left = x + cutLeft, top = y + cutTop;
-        const long long right = std::min<long long>(x + W, C.right);
-        const long long bottom = std::min<long long>(y + H, C.bottom);
-        if (left >= right || top >= bottom || S.left >= S.right || S.top >= S.bottom) return kEmptyStretch;
-        if (!blt.cols.Stretch(S.left, S.right, W, cutLeft, false, false) ||
-            !blt.rows.Stretch(S.top, S.bottom, H, cutTop, false, false))
-            return kEmptyStretch;
-        blt.rcDest = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                          static_cast<LONG>(bottom)};
-        blt.bDirect = false;
-    } else if (!ClipUnstretched(C, S, x, y, source->m_nWidth, source->m_nHeight, &blt)) {
-        return 0;
-    }
+    if (!DibBltSetup(Frame(m_nWidth, m_nHeight), Frame(source->m_nWidth, source->m_nHeight), x, y, srcRect,
+                     dstSize, clip, false, &blt))
+        return stretched ? kEmptyStretch : 0;
 
+    // Unstretched copies are the surface copy, which locks both surfaces
+    // itself and answers as the DirectDraw copy does; the other blits log
+    // their lock failures.
+    const bool surfaceCopy = !stretched && !blend;
     const char* message =
         stretched ? "CPlane::BltRでSurfaceのLockに失敗" : "CPlane::BlendBltでSurfaceのLockに失敗";
     SLock dst(m_lpSurface);
     if (!dst.Ok()) {
+        if (surfaceCopy) return dst.Failure();
         Err.Out("%s", message);
         return kDestLock;
     }
     SLock from(source->m_lpSurface);
     if (!from.Ok()) {
+        if (surfaceCopy) return from.Failure();
         dst.Unlock();
         Err.Out("%s", message);
         return kSourceFails;
     }
     // Both planes must have the display's format; a source made in another
     // format is refused rather than read with the wrong pixel size.
-    if (from.Format().bitCount != dst.Format().bitCount) {
-        from.Unlock();
-        return kSourceFails;
-    }
-    const SKeyTest key = Keyed ? KeyOf(source->m_lpSurface, from) : SKeyTest{};
-    const platform::PixelFormat& f = dst.Format();
-    VisitBytes(dst.Bytes(), [&](auto bytes) {
-        constexpr int B = decltype(bytes)::value;
-        if constexpr (Blend) {
-            if constexpr (B == 1) {
-                return; // 8-bit planes are not blended
-            } else {
-                BlendKernel<B> k{key,
-                                 {f.redMask, f.greenMask, f.blueMask},
-                                 {srcRGB >> 16 & 0xFF, srcRGB >> 8 & 0xFF, srcRGB & 0xFF},
-                                 {dstRGB >> 16 & 0xFF, dstRGB >> 8 & 0xFF, dstRGB & 0xFF}};
-                pixel::WalkSampled<B>(blt, dst.Info(), from.Info(), k);
-            }
-        } else if (key.active) {
-            pixel::WalkSampled<B>(blt, dst.Info(), from.Info(), KeyCopyKernel<B>{key});
-        } else {
-            pixel::WalkSampled<B>(blt, dst.Info(), from.Info(), CopyKernel<B>{});
+    if (from.BitCount() != dst.BitCount()) return surfaceCopy ? kDDErrGeneric : kSourceFails;
+    // Without a key nothing is left out: no pixel's colour bits give 1 when
+    // no bit is kept.
+    DWORD key = 1, mask = 0;
+    keyed = keyed && KeyOf(source->m_lpSurface, from, &key, &mask);
+    pixel::VisitDisplayLayout(dst.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        using Copy = pixel::CopyStep<L, L>;
+        const Copy copy{pixel::CopyParams{}};
+        if (!blend) {
+            if (keyed)
+                Walk<L>(blt, dst, from, pixel::ColourBitsKeyStep<L, Copy>{copy, key, mask});
+            else
+                Walk<L>(blt, dst, from, copy);
+        } else if constexpr (L::kBytes > 1) { // 8-bit planes are not blended
+            const pixel::ChannelBlendStep<L> mix{pixel::ChannelWeights(srcRGB),
+                                                 pixel::ChannelWeights(dstRGB)};
+            Walk<L>(blt, dst, from, pixel::ColourBitsKeyStep<L, pixel::ChannelBlendStep<L>>{mix, key, mask});
         }
     });
-    from.Unlock();
-    dst.Unlock();
     return 0;
 }
 
 int CPlane::ColorKeyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                         const RECT* clip)
 {
-    return SoftwareBlt<true, false>(src, x, y, 0, 0, srcRect, dstSize, clip);
+    return SoftwareBlt(src, x, y, 0, 0, srcRect, dstSize, clip, true, false);
 }
 
 int CPlane::CopyBlt(CPlaneBase* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
-    return SoftwareBlt<false, false>(src, x, y, 0, 0, srcRect, dstSize, clip);
+    return SoftwareBlt(src, x, y, 0, 0, srcRect, dstSize, clip, false, false);
 }
 
 int CPlane::ColorKeyBlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB,
                                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
-    return SoftwareBlt<true, true>(src, x, y, dstRGB, srcRGB, srcRect, dstSize, clip);
+    return SoftwareBlt(src, x, y, dstRGB, srcRGB, srcRect, dstSize, clip, true, true);
 }
 
 int CPlane::BlendBltRGB(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
                         const SIZE* dstSize, const RECT* clip)
 {
-    return SoftwareBlt<false, true>(src, x, y, dstRGB, srcRGB, srcRect, dstSize, clip);
+    return SoftwareBlt(src, x, y, dstRGB, srcRGB, srcRect, dstSize, clip, false, true);
 }
 
 int CPlane::AlphaBlendBltRGB(CPlaneBase*, int, int, DWORD, DWORD, const RECT*, const SIZE*, const RECT*)
@@ -705,21 +497,9 @@ int CPlane::MosaicBlt(int step, const RECT* rect)
         Err.Out("CPlane::MosaicBltでSurfaceのLockに失敗");
         return 1;
     }
-    const RECT cut = CutToPlane(&rc, lock.Width(), lock.Height());
-    const long long n = step;
-    VisitBytes(lock.Bytes(), [&](auto bytes) {
-        constexpr int B = decltype(bytes)::value;
-        for (long long y = cut.top; y < cut.bottom; y += n) {
-            const long long y1 = std::min<long long>(y + n, cut.bottom);
-            for (long long x = cut.left; x < cut.right; x += n) {
-                const long long x1 = std::min<long long>(x + n, cut.right);
-                const DWORD value = LoadRaw<B>(lock.Row(y) + x * B);
-                for (long long yy = y; yy < y1; ++yy)
-                    for (long long xx = x; xx < x1; ++xx)
-                        StoreRaw<B>(lock.Row(yy) + xx * B, value);
-            }
-        }
-    });
+    const RECT cut = CutToPlane(&rc, lock.Info().rcRect.right, lock.Info().rcRect.bottom);
+    pixel::VisitDisplayLayout(
+        lock.Type(), [&](auto layout) { pixel::WalkMosaic<decltype(layout)>(lock.Info(), cut, step); });
     return 0;
 }
 
@@ -733,16 +513,13 @@ int CPlane::FlushBlt(const RECT* rect)
         Err.Out("CPlane::FlushBltでSurfaceのLockに失敗");
         return 1;
     }
-    const RECT cut = CutToPlane(&rc, lock.Width(), lock.Height());
-    VisitBytes(lock.Bytes(), [&](auto bytes) {
-        constexpr int B = decltype(bytes)::value;
-        // 8, 16 and 24 bits: every bit; 32 bits: all but the top byte.
-        constexpr DWORD flip = B == 1 ? 0xFFu : B == 2 ? 0xFFFFu : 0xFFFFFFu;
-        for (long long y = cut.top; y < cut.bottom; ++y) {
-            BYTE* p = lock.Row(y) + cut.left * B;
-            for (long long x = cut.left; x < cut.right; ++x, p += B)
-                StoreRaw<B>(p, LoadRaw<B>(p) ^ flip);
-        }
+    const RECT cut = CutToPlane(&rc, lock.Info().rcRect.right, lock.Info().rcRect.bottom);
+    pixel::VisitDisplayLayout(lock.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        // Every bit of the pixel but the top byte of a 32-bit one (bit 15 of
+        // a 555 word too).
+        constexpr DWORD flip = L::kBytes == 1 ? 0xFFu : L::kBytes == 2 ? 0xFFFFu : 0xFFFFFFu;
+        pixel::WalkRect<L>(lock.Info(), cut, [](BYTE* d) { L::Store(d, L::Load(d) ^ flip); });
     });
     return 0;
 }
@@ -760,16 +537,16 @@ DWORD DDColorMatch(platform::Surface* surface, COLORREF colour)
         Err.Out("DDColorMatch::Surfaceのロックに失敗...");
         return kNoValue;
     }
-    const platform::PixelFormat& f = lock.Format();
-    const int bytes = lock.Bytes();
-    DWORD value = 0;
-    if (colour != kClrInvalid) {
-        value = ColourToPixel(f, colour);
-    } else if (lock.Width() > 0 && lock.Height() > 0) {
-        VisitBytes(bytes, [&](auto b) { value = LoadRaw<decltype(b)::value>(lock.Row(0)); });
-    }
-    if (f.bitCount < 32) value &= (1u << f.bitCount) - 1;
-    if (f.bitCount != 8) value &= lock.ColourMasks();
+    const SSurfaceInfo& info = lock.Info();
+    DWORD value = kNoValue;
+    pixel::VisitDisplayLayout(lock.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        if (colour != kClrInvalid)
+            value = pixel::ColourToPixel<L>(colour);
+        else
+            value = info.rcRect.right > 0 && info.rcRect.bottom > 0 ? L::Load(info.lpBits) : 0;
+        value &= pixel::kColourBits<L>;
+    });
     return value;
 }
 
@@ -781,13 +558,12 @@ DWORD DDGetPixel(platform::Surface* surface, int x, int y)
         Err.Out("CPlane::DDGetPixelでSurfaceのLockに失敗");
         return kNoValue;
     }
-    if (x < 0 || y < 0 || x >= lock.Width() || y >= lock.Height()) return kNoValue;
+    const SSurfaceInfo& info = lock.Info();
+    if (x < 0 || y < 0 || x >= info.rcRect.right || y >= info.rcRect.bottom) return kNoValue;
     DWORD value = kNoValue;
-    if (!VisitBytes(lock.Bytes(), [&](auto b) {
-            constexpr int B = decltype(b)::value;
-            value = LoadRaw<B>(lock.Row(y) + static_cast<std::ptrdiff_t>(x) * B);
-        }))
-        return kNoValue;
-    if (lock.Format().bitCount != 8) value &= lock.ColourMasks();
+    pixel::VisitDisplayLayout(lock.Type(), [&](auto layout) {
+        using L = decltype(layout);
+        value = L::Load(pixel::detail::PixelAt(info, x, y, L::kBytes)) & pixel::kColourBits<L>;
+    });
     return value;
 }

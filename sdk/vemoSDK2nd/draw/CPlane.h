@@ -140,10 +140,10 @@ class CPlane : public CPlaneBase
     COLORREF m_rgbFill = 0;
     DWORD m_dwFill = 0;
 
-    template <bool Keyed, bool Blend>
+    // Every blit: keyed leaves out the source's colour key, blend mixes by the
+    // weights instead of copying.
     int SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,
-                    const SIZE* dstSize, const RECT* clip);
-    int SurfaceCopy(CPlaneBase* src, int x, int y, const RECT* srcRect, const RECT* clip, bool keyed);
+                    const SIZE* dstSize, const RECT* clip, bool keyed, bool blend);
 };
 
 // The value of a colour in the surface's pixel format (its channels narrowed

@@ -21,6 +21,8 @@
 //
 // Code 9 is never produced. Types 2 to 8 are display formats; 10 to 13 exist
 // only as planes in ordinary memory. Alpha 0 is transparent, 15 or 255 opaque.
+#include "platform/display/PixelFormat.h"
+
 namespace SurfaceType {
 
 constexpr int None = -1;
@@ -59,6 +61,28 @@ constexpr int AlphaLayoutOf(int displayType)
         return ABGR;
     default:
         return 0;
+    }
+}
+
+// The display type of a surface format: 2 for 8 bits, 3-8 for the 16-, 24-
+// and 32-bit formats of those layouts' masks, Unknown for any other format.
+constexpr int OfFormat(const platform::PixelFormat& f)
+{
+    const bool bgr = f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF;
+    const bool rgb = f.redMask == 0xFF && f.greenMask == 0xFF00 && f.blueMask == 0xFF0000;
+    switch (f.bitCount) {
+    case 8:
+        return Palette8;
+    case 16:
+        if (f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F) return RGB565;
+        if (f.redMask == 0x7C00 && f.greenMask == 0x03E0 && f.blueMask == 0x001F) return RGB555;
+        return Unknown;
+    case 24:
+        return bgr ? BGR24 : rgb ? RGB24 : Unknown;
+    case 32:
+        return bgr ? BGRX32 : rgb ? RGBX32 : Unknown;
+    default:
+        return Unknown;
     }
 }
 

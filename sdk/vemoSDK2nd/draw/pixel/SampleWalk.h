@@ -24,8 +24,10 @@
 //   void Row(BYTE* d, const BYTE* s, int w) const;  // w pixels, s in order
 //
 // either straight from the source row (same size, left to right) or from a
-// row gathered in destination order.
+// row gathered in destination order. StepRows makes a row kernel of a pixel
+// step of BltWalk.h.
 #include "draw/SSurfaceInfo.h"
+#include "draw/pixel/BltWalk.h"
 #include "platform/Types.h"
 
 #include <algorithm>
@@ -130,6 +132,23 @@ struct SSampledBlt
     // nDirectLeft (cols is not used).
     bool bDirect = false;
     long long nDirectLeft = 0;
+};
+
+// The row kernel of a pixel step (BltWalk.h) between two planes of layout L:
+// a plain copy step moves the row's bytes at once, any other step goes pixel
+// by pixel.
+template <class L, class Step> struct StepRows
+{
+    Step step;
+    void Row(BYTE* d, const BYTE* s, int w) const
+    {
+        if constexpr (RowCopyStep<Step>) {
+            std::memmove(d, s, static_cast<std::size_t>(w) * L::kBytes);
+        } else {
+            for (int i = 0; i < w; ++i, d += L::kBytes, s += L::kBytes)
+                step(d, s);
+        }
+    }
 };
 
 // Visits the blit with B bytes per pixel on both sides. Returns false when

@@ -14,6 +14,7 @@
 #include "dib/CDIB32Base.h"
 #include "draw/PlaneLocks.h"
 #include "draw/pixel/BltWalk.h"
+#include "draw/pixel/ColourToPixel.h"
 #include "draw/pixel/LayoutSwitch.h"
 #include "effect/add/AddSubBltWorker.h"
 #include "effect/add/AddSubSteps.h"
@@ -35,29 +36,15 @@ bool IsFullRatio(int ratio)
     return (ratio & 255) == 255;
 }
 
-// The colour in the pixel format of a plain layout, as it is added: 16-bit
-// words with the low channel bits dropped, 24-bit layouts as their three
-// bytes in memory order, 32-bit layouts with the colour's bits 24-31 in
-// byte 3.
+// The colour in the pixel format of a plain layout, as it is added: its
+// pixel value (16-bit words with the low channel bits dropped, 24-bit layouts
+// as their three bytes in memory order), 32-bit layouts with the colour's bits
+// 24-31 in byte 3.
 DWORD ColourOperand(int type, COLORREF colour)
 {
-    const DWORD r = GetRValue(colour);
-    const DWORD g = GetGValue(colour);
-    const DWORD b = GetBValue(colour);
-    switch (type) {
-    case SurfaceType::RGB565:
-        return (r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3;
-    case SurfaceType::RGB555:
-        return (r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3;
-    case SurfaceType::BGR24:
-        return b | g << 8 | r << 16;
-    case SurfaceType::RGB24:
-        return r | g << 8 | b << 16;
-    case SurfaceType::BGRX32:
-        return b | g << 8 | r << 16 | (colour & 0xFF000000u);
-    default: // RGBX32
-        return colour;
-    }
+    const DWORD value = pixel::ColourToPixel(type, colour);
+    return type == SurfaceType::BGRX32 || type == SurfaceType::RGBX32 ? value | (colour & 0xFF000000u)
+                                                                      : value;
 }
 
 // The step of a colour rectangle: the colour is the source of every pixel.

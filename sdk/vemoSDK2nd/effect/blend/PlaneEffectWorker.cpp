@@ -2,10 +2,8 @@
 
 #include "draw/pixel/BltWalk.h"
 #include "draw/pixel/LayoutSwitch.h"
+#include "draw/pixel/MosaicWalk.h"
 #include "effect/blend/BlendSteps.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 using namespace pixel;
@@ -28,33 +26,13 @@ template <class L> struct InvertStep
         }
     }
 };
-
-// Visits the blocks of rc (cut to the plane) on a grid of n anchored at its
-// top-left corner; every pixel of a block gets the block's top-left pixel
-// (L::kCopyBytes bytes). Positions are 64-bit so that no step overflows.
-template <class L> void Mosaic(const SSurfaceInfo& info, const RECT& rc, long long n)
-{
-    for (long long y = rc.top; y < rc.bottom; y += n) {
-        const long long y1 = std::min<long long>(y + n, rc.bottom);
-        for (long long x = rc.left; x < rc.right; x += n) {
-            const long long x1 = std::min<long long>(x + n, rc.right);
-            BYTE value[4];
-            std::memcpy(value, detail::PixelAt(info, x, y, L::kBytes), L::kCopyBytes);
-            for (long long yy = y; yy < y1; ++yy) {
-                BYTE* d = detail::PixelAt(info, x, yy, L::kBytes);
-                for (long long xx = x; xx < x1; ++xx, d += L::kBytes)
-                    std::memcpy(d, value, L::kCopyBytes);
-            }
-        }
-    }
-}
 } // namespace
 
 int MosaicBltWorker(const SSurfaceInfo& info, int type, const RECT& rect, int step)
 {
     if (step <= 0) return -1;
     const bool served =
-        VisitColourLayout(type, [&](auto layout) { Mosaic<decltype(layout)>(info, rect, step); });
+        VisitColourLayout(type, [&](auto layout) { WalkMosaic<decltype(layout)>(info, rect, step); });
     return served ? 0 : -1;
 }
 
