@@ -397,8 +397,9 @@ int CPlane::SoftwareBlt(CPlaneBase* src, int x, int y, DWORD dstRGB, DWORD srcRG
         dstSize && (static_cast<long long>(dstSize->cx) != static_cast<long long>(S.right) - S.left ||
                     static_cast<long long>(dstSize->cy) != static_cast<long long>(S.bottom) - S.top);
     pixel::SSampledBlt blt;
-    if (!DibBltSetup(Frame(m_nWidth, m_nHeight), Frame(source->m_nWidth, source->m_nHeight), x, y, srcRect,
-                     dstSize, clip, false, &blt))
+    const SSurfaceInfo dstFrame = Frame(m_nWidth, m_nHeight);
+    const SSurfaceInfo srcFrame = Frame(source->m_nWidth, source->m_nHeight);
+    if (!DibBltSetup(DibBlt(dstFrame, srcFrame, {x, y, srcRect, dstSize, clip}), false, &blt))
         return stretched ? kEmptyStretch : 0;
 
     // Unstretched copies are the surface copy, which locks both surfaces
