@@ -153,6 +153,9 @@ const SRow kRows[] = {
     {"archive", "sound/se.dat", kRandom, kFlow, 100, Logged::Once},
     {"archive", "data/images/button.dat", kCut, kFlow, 200, Logged::Silent},
     {"archive", "data/images/button.dat", kRandom, kFlow, 200, Logged::Once},
+    // Cut in half, it still holds the faces the run shows.
+    {"archive", "data/images/face.dat", kCut, kFlow, 600, Logged::Silent},
+    {"archive", "data/images/face.dat", kRandom, kFlow, 600, Logged::Once},
     {"movie", "movie/dorvmovie_high.mpg", kCut, Start::Movie, 40, Logged::Silent},
     // The movie player's line, then the opening movie scene's own.
     {"movie", "movie/dorvmovie_high.mpg", kRandom, Start::Movie, 40, Logged::Several},
