@@ -15,6 +15,7 @@ CpuFeatures ReadCpuFeatures()
         f.hasCpuid = true;
         f.edx = d;
     }
+    f.avx2 = __builtin_cpu_supports("avx2");
 #endif
     return f;
 }

@@ -9,7 +9,9 @@
 // by the frame timer's waits (paced to the real clock), so frame N of the
 // recording is frame N of the replay. Recorded: the cursor's picture point
 // when it changed, the buttons, the keyboard's keys (scan codes), the menu's
-// commands and the window's close. Joysticks are not recorded.
+// commands, the answers given to the game's message boxes and the window's
+// close. Joysticks are not recorded; the game's dialogs (the sound settings)
+// close at once while recording, as they do in the replay.
 #include "app/AppWindow.h"
 #include "app/CAppMainWindow.h"
 #include "app/CAppManager.h"
@@ -26,6 +28,7 @@
 #include "platform/Rand.h"
 #include "platform/Sdl.h"
 #include "platform/display/PictureViewport.h"
+#include "platform/ui/UiHost.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,6 +71,9 @@ class CRecorder : public CWinHook
             Line("key " + std::to_string(scan) + (down ? " down" : " up"));
         }
     }
+
+    // A message box of the game was answered in the frame.
+    void Answer(bool yes) { Line(yes ? "answer yes" : "answer no"); }
 
     LRESULT WndProc(HWND, UINT msg, WPARAM wParam, LPARAM) override
     {
@@ -124,6 +130,29 @@ class CRecorder : public CWinHook
     POINT m_cursor{0, 0};
 };
 
+// Shows the game's message boxes through the window's own host and writes
+// the answers down; dialogs end at once.
+class CAnswerRecorder : public platform::UiHost
+{
+  public:
+    explicit CAnswerRecorder(CRecorder& recorder) : m_recorder(recorder) {}
+
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override
+    {
+        platform::SetUiHost(nullptr);
+        const int answer = platform::GetUiHost().MessageBox(owner, text, caption, style);
+        platform::SetUiHost(this);
+        m_recorder.Answer(answer == platform::IDYES);
+        return answer;
+    }
+
+  protected:
+    void RunDialog(HWND, const platform::DialogTemplate&) override {}
+
+  private:
+    CRecorder& m_recorder;
+};
+
 class CRecordWindow : public CAppMainWindow
 {
   public:
@@ -138,6 +167,8 @@ class CRecordWindow : public CAppMainWindow
         GameObjectsReset();
         {
             CRecorder recorder(m_out);
+            CAnswerRecorder answers(recorder);
+            platform::SetUiHost(&answers);
             CAppMain game;
             game.SetApplication(CAppManager::GetApp());
             if (game.RunSetUp()) {
@@ -151,6 +182,7 @@ class CRecordWindow : public CAppMainWindow
                 RemoveWndProcHook(&recorder);
             }
             game.RunTearDown();
+            platform::SetUiHost(nullptr);
         }
         platform::SetClockSource(nullptr);
         return 0;

@@ -34,7 +34,7 @@ ARCHIVES = {
 }
 
 # Text files stored in the scrambled form.
-SCRAMBLED = ["data/interface/name_define.txt"]
+SCRAMBLED = ["data/interface/name_define.txt", "data/interface/sam_define.txt", "data/scenario/telop.ssf"]
 
 def to_sjis(src, dst):
     with open(src, "rb") as f:

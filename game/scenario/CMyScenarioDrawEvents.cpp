@@ -56,6 +56,11 @@ void CMyScenarioDraw::OnTrialEvent(int code, int value)
             conditions->thrustDone = true;
             conditions->thrustResult = value;
         }
+        // The new presentation's countdown replaces the running one before
+        // the page turns: an earlier presentation's countdown running out on
+        // this very turn would clear the answer just given (the right item
+        // would read as no presentation at all).
+        condTimer[1] = 0;
         NextPage();
         StartEventLock();
         condTimer[1] = 2;
@@ -66,6 +71,9 @@ void CMyScenarioDraw::OnTrialEvent(int code, int value)
             conditions->kuraeDone = true;
             conditions->kuraeResult = value;
         }
+        // As for a presentation: an earlier choice's countdown must not clear
+        // this choice, its list and its expected item on the turn it makes.
+        condTimer[2] = 0;
         NextPage();
         StartEventLock();
         condTimer[2] = (conditions ? conditions->kuraeCount : 0) + 1;

@@ -195,3 +195,25 @@ TEST(ThreadCom, PairsNestAndUnmatchedReleaseLeavesTheLockFree)
     t.join();
     EXPECT_EQ(other, 0);
 }
+
+// A worker still pairing its calls while the program exits: the static
+// objects are torn down under it, and it must not find the lock destroyed.
+TEST(ThreadComDeathTest, PairsGoOnWhileTheProgramExits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> started{false};
+            std::thread([&started] {
+                for (;;) {
+                    ThreadCoInitialize();
+                    started = true;
+                    ThreadCoUninitialize();
+                }
+            }).detach();
+            while (!started)
+                std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

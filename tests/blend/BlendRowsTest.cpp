@@ -4,8 +4,11 @@
 #include "BlendModel.h"
 
 #include "effect/blend/BlendRows.h"
+#include "effect/blend/BlendRowsAvx2.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace blendmodel;
 
@@ -44,10 +47,15 @@ TEST(BlendRows, BytesAtOneWeight)
     }
 }
 
-TEST(BlendRows, PixelsByTheirAlpha)
+namespace {
+
+using AlphaRow = int (*)(BYTE* d, const BYTE* s, int w, unsigned r, bool full);
+
+// Each source alpha over every byte pair; the byte pairs sit in bytes 0-2 of
+// the pixels (rotated so that each byte position sees every pair). A kernel
+// does all pixels or, where the build lacks its form, none.
+void CheckPixelsByTheirAlpha(AlphaRow row)
 {
-    // Each source alpha over every byte pair; the byte pairs sit in bytes
-    // 0-2 of the pixels (rotated so that each byte position sees every pair).
     for (int a = 0; a < 256; ++a) {
         std::vector<BYTE> s(65536 * 4), d(65536 * 4);
         for (int i = 0; i < 65536; ++i) {
@@ -60,7 +68,7 @@ TEST(BlendRows, PixelsByTheirAlpha)
             d[4 * i + 3] = static_cast<BYTE>(i * 7);
         }
         std::vector<BYTE> expected = d;
-        const int done = blend::rows::MoveByAlphaRow(d.data(), s.data(), 65536, 255, true);
+        const int done = row(d.data(), s.data(), 65536, 255, true);
         ASSERT_TRUE(done == 0 || done == 65536) << done;
         for (int i = 0; i < 4 * done; ++i)
             expected[i] = static_cast<BYTE>(i % 4 == 3 ? 0 : Move(expected[i], s[i], a));
@@ -68,18 +76,17 @@ TEST(BlendRows, PixelsByTheirAlpha)
     }
 }
 
-TEST(BlendRows, AlphaScaledByARatio)
+// Source byte 255 over destination byte 0 moves by exactly the weight
+// MUL[alpha][ratio]; the other two bytes check the move itself.
+void CheckAlphaScaledByARatio(AlphaRow row)
 {
-    // Source byte 255 over destination byte 0 moves by exactly the weight
-    // MUL[alpha][ratio]; the other two bytes check the move itself.
     for (int r = 0; r < 256; ++r) {
         std::vector<BYTE> s, d;
         for (int a = 0; a < 256; ++a) {
             s.insert(s.end(), {255, 0, 200, static_cast<BYTE>(a)});
             d.insert(d.end(), {0, 255, 13, 77});
         }
-        const int done =
-            blend::rows::MoveByAlphaRow(d.data(), s.data(), 256, static_cast<unsigned>(r), false);
+        const int done = row(d.data(), s.data(), 256, static_cast<unsigned>(r), false);
         ASSERT_TRUE(done == 0 || done == 256) << done;
         for (int a = 0; a < done; ++a) {
             const int k = Mul(a, r);
@@ -89,6 +96,62 @@ TEST(BlendRows, AlphaScaledByARatio)
                 << "alpha " << a << " ratio " << r;
         }
     }
+}
+
+// A row of w random pixels through the chosen kernel: the pixels it reports
+// done are the rule's, the rest untouched.
+void CheckChosenRow(int w)
+{
+    std::mt19937 rng(static_cast<unsigned>(w));
+    std::vector<BYTE> s(4 * w + 4), d(4 * w + 4);
+    for (BYTE& b : s)
+        b = static_cast<BYTE>(rng());
+    for (BYTE& b : d)
+        b = static_cast<BYTE>(rng());
+    const std::vector<BYTE> before = d;
+    const int done = blend::rows::MoveByAlphaRowBest(d.data(), s.data(), w, 255, true);
+    ASSERT_LE(done, w);
+    ASSERT_GE(done, 0);
+#if defined(__SSE2__)
+    ASSERT_EQ(done, w & ~3) << "width " << w;
+#endif
+    for (int i = 0; i < 4 * done; ++i)
+        ASSERT_EQ(d[i], i % 4 == 3 ? 0 : Move(before[i], s[i], s[i | 3])) << "width " << w << " byte " << i;
+    for (std::size_t i = 4 * static_cast<std::size_t>(done); i < d.size(); ++i)
+        ASSERT_EQ(d[i], before[i]) << "width " << w << " byte " << i << " written past the pixels done";
+}
+
+} // namespace
+
+TEST(BlendRows, PixelsByTheirAlpha)
+{
+    CheckPixelsByTheirAlpha(&blend::rows::MoveByAlphaRow);
+}
+
+TEST(BlendRows, AlphaScaledByARatio)
+{
+    CheckAlphaScaledByARatio(&blend::rows::MoveByAlphaRow);
+}
+
+// The AVX2 forms against the same rules, on processors that run them.
+TEST(BlendRowsAvx2, PixelsByTheirAlpha)
+{
+    if (!blend::rows::Avx2RowsUsable()) GTEST_SKIP() << "this processor has no AVX2";
+    CheckPixelsByTheirAlpha(&blend::rows::MoveByAlphaRowAvx2);
+}
+
+TEST(BlendRowsAvx2, AlphaScaledByARatio)
+{
+    if (!blend::rows::Avx2RowsUsable()) GTEST_SKIP() << "this processor has no AVX2";
+    CheckAlphaScaledByARatio(&blend::rows::MoveByAlphaRowAvx2);
+}
+
+// The chosen kernel (AVX2 where usable) over widths that end inside an
+// eight-pixel and a four-pixel step: the SSE2 form takes over the rest.
+TEST(BlendRows, ChosenAlphaRowFinishesWhatTheWideStepsLeave)
+{
+    for (const int w : {0, 3, 4, 7, 8, 13, 15, 16, 21})
+        CheckChosenRow(w);
 }
 
 TEST(BlendRows, SixteenBitWordsByAlphaLevels)

@@ -20,6 +20,8 @@
 #include "sound/CDirectSound.h"
 #include "sound/CSound.h"
 #include "sprite/CSpriteLoader.h"
+#include "support/DemoFolderTest.h"
+#include "support/ListReader.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string DemoOut()
-{
-    return BuildPath("demo-out");
-}
 std::string DemoSource(const std::string& rel)
 {
     return std::string(VMO_SOURCE_DIR) + "/demo/src/" + rel;
@@ -60,25 +58,6 @@ bool ReadKit(const std::string& name, std::string* text)
     text->assign(static_cast<const char*>(file.GetMemory()), file.GetSize());
     return true;
 }
-
-// The entries of a definition list as the kit's load cache reads them.
-class ListReader : public CLoadCache
-{
-  public:
-    std::vector<std::pair<std::string, int>> Entries() const
-    {
-        std::vector<std::pair<std::string, int>> entries;
-        for (int i = 0; i < m_nSize; ++i)
-            entries.emplace_back(m_lpTable[i].name, m_anLevel[i]);
-        return entries;
-    }
-
-  protected:
-    int InnerRelease(int) override { return 0; }
-    int InnerLoad(int) override { return 0; }
-    void InnerResize() override {}
-    void InnerReleaseAll() override {}
-};
 
 // The entries of a list's UTF-8 source: every line that is not empty and does
 // not begin with "//", its first word and the number after it (0 without).
@@ -121,37 +100,15 @@ std::string LowerSuffix(const std::string& name)
 // Magenta as a 5-6-5 screen keeps it: the low bits of each channel dropped.
 constexpr COLORREF kKey565 = RGB(0xF8, 0x00, 0xF8);
 
-// The game's screen (640 x 480, 5-6-5) and the kit's current folder at the
-// demo data; sound output in manual mode.
-class DemoData : public drawtest::ScreenTest
+class DemoData : public DemoFolderTest
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::is_directory(DemoOut() + "/data")) << DemoOut() << " was not made";
-        ScreenTest::SetUp();
-        SetDisplay(3, 640, 480);
-        m_strSavedDir = GetCurrentDir();
-        SetCurrentDir(platform::SystemToKitPath(DemoOut()));
-        m_savedMode = platform::GetOutputMode();
-        platform::SetOutputMode(platform::OutputMode::Manual);
-    }
-    void TearDown() override
-    {
-        platform::SetOutputMode(m_savedMode);
-        SetCurrentDir(m_strSavedDir);
-        ScreenTest::TearDown();
-    }
-
     std::vector<std::pair<std::string, int>> Entries(const std::string& list)
     {
         ListReader reader;
         EXPECT_EQ(reader.LoadListFile(ListPath(list)), 0) << list;
         return reader.Entries();
     }
-
-    std::string m_strSavedDir;
-    platform::OutputMode m_savedMode = platform::OutputMode::Device;
 };
 
 TEST_F(DemoData, EveryListNamesTheEntriesOfItsSource)

@@ -199,8 +199,9 @@ TEST_P(OpaqueDIB, WritesEveryPixelOpaque)
     auto dst = MakePlane(c.dstType, 1, 1);
     PutPixel(*dst, 0, 0, std::vector<BYTE>(4, 0xEE));
     ASSERT_EQ(dst->Lock(), 0);
-    EXPECT_EQ(OpaqueDIBBltWorker(*dst->GetSurfaceInfo(), c.dstType, dibInfo, 0, 0, nullptr, nullptr, nullptr),
-              c.result);
+    EXPECT_EQ(
+        OpaqueDIBBltWorker({.dst = dst->GetSurfaceInfo(), .dstType = c.dstType, .src = &dibInfo, .at = {}}),
+        c.result);
     dst->Unlock();
     EXPECT_EQ(GetPixel(*dst, 0, 0), c.expected);
 }

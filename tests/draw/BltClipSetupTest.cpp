@@ -46,7 +46,7 @@ std::vector<int> RowBlit(int srcWidth, int destWidth, int x, const SIZE* size, c
     const SSurfaceInfo s = Info(src, srcWidth, 1);
     const SSurfaceInfo d = Info(dst, destWidth, 1);
     SBltClipInfo info;
-    *result = BltClipSetup(&d, &s, x, 0, &info, srcRect, size, clip);
+    *result = BltClipSetup({.dst = &d, .src = &s, .at = {x, 0, srcRect, size, clip}}, &info);
     if (*result == 0) pixel::WalkBlt<LayoutIndex, LayoutIndex>(info, d, s, RecordStep{});
     std::vector<int> out;
     for (BYTE b : dst)
@@ -90,7 +90,10 @@ TEST_P(StretchSamples, ReadTheSourceColumnsOfTheRules)
     const SIZE tall{1, c.destWidth};
     const RECT clipRows{0, c.clipLeft, 1, 100};
     SBltClipInfo info;
-    ASSERT_EQ(BltClipSetup(&d, &s, 0, 0, &info, nullptr, &tall, c.clipLeft ? &clipRows : nullptr), 0);
+    ASSERT_EQ(
+        BltClipSetup({.dst = &d, .src = &s, .at = {0, 0, nullptr, &tall, c.clipLeft ? &clipRows : nullptr}},
+                     &info),
+        0);
     pixel::WalkBlt<LayoutIndex, LayoutIndex>(info, d, s, RecordStep{});
     std::vector<int> column;
     for (BYTE b : dst)
@@ -138,7 +141,7 @@ TEST(BltClipSetup, EqualSizeIsTheUnstretchedPath)
     std::vector<BYTE> a(6), b(8);
     SSurfaceInfo s = Info(a, 6, 1), d = Info(b, 8, 1);
     SBltClipInfo info;
-    ASSERT_EQ(BltClipSetup(&d, &s, 1, 0, &info, nullptr, &same, nullptr), 0);
+    ASSERT_EQ(BltClipSetup({.dst = &d, .src = &s, .at = {1, 0, nullptr, &same, nullptr}}, &info), 0);
     EXPECT_TRUE(info.bNoStretch);
 }
 
@@ -164,8 +167,11 @@ TEST_P(NothingVisible, ReturnsOneAndDrawsNothing)
     std::vector<BYTE> src(16, 1), dst(16, 0);
     SSurfaceInfo s = Info(src, 4, 4), d = Info(dst, 4, 4);
     SBltClipInfo info;
-    EXPECT_EQ(BltClipSetup(&d, &s, c.x, 0, &info, c.hasSrcRect ? &c.srcRect : nullptr,
-                           c.hasSize ? &c.size : nullptr, c.hasClip ? &c.clip : nullptr),
+    EXPECT_EQ(BltClipSetup({.dst = &d,
+                            .src = &s,
+                            .at = {c.x, 0, c.hasSrcRect ? &c.srcRect : nullptr, c.hasSize ? &c.size : nullptr,
+                                   c.hasClip ? &c.clip : nullptr}},
+                           &info),
               1)
         << c.what;
 }
@@ -189,7 +195,7 @@ TEST(BltClipSetup, ClipLargerThanThePlaneIsCutToIt)
     SSurfaceInfo s = Info(src, 4, 4), d = Info(dst, 4, 4);
     SBltClipInfo info;
     const RECT clip{-10, -10, 50, 50};
-    ASSERT_EQ(BltClipSetup(&d, &s, 0, 0, &info, nullptr, nullptr, &clip), 0);
+    ASSERT_EQ(BltClipSetup({.dst = &d, .src = &s, .at = {0, 0, nullptr, nullptr, &clip}}, &info), 0);
     EXPECT_EQ(info.rcClip, (RECT{0, 0, 4, 4}));
 }
 

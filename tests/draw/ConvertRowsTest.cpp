@@ -68,3 +68,49 @@ TEST(ConvertRows, Narrow565)
     CheckNarrow<2>();
     CheckNarrow<0>();
 }
+
+namespace {
+
+// Pixels of Bytes bytes: a run of keys, a run of others, then a mix, so that
+// groups of every kind (all key, none, some) occur; the 32-bit key differs
+// from its neighbours in byte 3 only, the 16-bit key in its high byte.
+template <int Bytes> void CheckKeyedCopy()
+{
+    constexpr DWORD key = Bytes == 2 ? 0xF81Fu : 0x00FF00FFu;
+    constexpr DWORD nearKey = Bytes == 2 ? 0xF91Fu : 0xFFFF00FFu;
+    constexpr int w = 16 + 16 + 61;
+    std::vector<DWORD> values;
+    for (int i = 0; i < w; ++i) {
+        DWORD v = i < 16       ? key
+                  : i < 32     ? 0x1234u + i
+                  : i % 3 == 0 ? key
+                  : i % 3 == 1 ? nearKey
+                               : 0x10000u * i + i;
+        if (Bytes == 2) v &= 0xFFFF;
+        values.push_back(v);
+    }
+    std::vector<BYTE> s(w * Bytes), d(w * Bytes);
+    for (int i = 0; i < w; ++i)
+        for (int b = 0; b < Bytes; ++b) {
+            s[i * Bytes + b] = static_cast<BYTE>(values[i] >> (8 * b));
+            d[i * Bytes + b] = static_cast<BYTE>(0xA0 + i + b);
+        }
+    const std::vector<BYTE> before = d;
+    const int done = pixel::rows::KeyedCopyRow<Bytes>(d.data(), s.data(), w, key);
+    ASSERT_TRUE(done == 0 || done == w - w % (16 / Bytes)) << done;
+    for (int i = 0; i < w * Bytes; ++i) {
+        const int pixel = i / Bytes;
+        const BYTE expected = pixel >= done ? before[i] : values[pixel] == key ? before[i] : s[i];
+        ASSERT_EQ(d[i], expected) << Bytes << "-byte pixel " << pixel << " byte " << i % Bytes;
+    }
+    // Rows that overlap are left to the pixel-by-pixel walk.
+    EXPECT_EQ(pixel::rows::KeyedCopyRow<Bytes>(s.data() + Bytes, s.data(), w - 1, key), 0);
+}
+
+} // namespace
+
+TEST(ConvertRows, KeyedCopyWithinOneLayout)
+{
+    CheckKeyedCopy<2>();
+    CheckKeyedCopy<4>();
+}

@@ -7,15 +7,17 @@
 #include <map>
 
 namespace {
+// The lock and the counts are never destroyed: a worker thread may still pair
+// its calls while the program exits and static objects are torn down.
 CCriticalSection& ComLock()
 {
-    static CCriticalSection lock;
-    return lock;
+    static auto* lock = new CCriticalSection;
+    return *lock;
 }
 std::map<DWORD, int>& ComCounts()
 {
-    static std::map<DWORD, int> counts;
-    return counts;
+    static auto* counts = new std::map<DWORD, int>;
+    return *counts;
 }
 } // namespace
 

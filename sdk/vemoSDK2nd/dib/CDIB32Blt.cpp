@@ -34,16 +34,15 @@ struct VectorForms
 constexpr int kNoSource = 1;
 
 template <class Forms, class Key, class Rule>
-int Blt(CDIB32Base* dst, CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-        const RECT* clip, bool mirrored, const Rule& rule)
+int Blt(CDIB32Base* dst, CDIB32Base* src, const SBltGeometry& at, bool mirrored, const Rule& rule)
 {
     if (!src) return kNoSource;
     const SSurfaceInfo& D = *dst->GetSurfaceInfo();
     const SSurfaceInfo& S = *src->GetSurfaceInfo();
     if (!D.bValid || !S.bValid) return 0;
-    pixel::SSampledBlt blt;
-    if (!DibBltSetup(D, S, x, y, srcRect, dstSize, clip, mirrored, &blt)) return 0;
-    pixel::WalkSampled<4>(blt, D, S, DibRow<Rule, Key, Forms::kVector>{rule, Key{src->GetColorKey()}});
+    pixel::SSampledBlt walk;
+    if (!DibBltSetup(DibBlt(D, S, at), mirrored, &walk)) return 0;
+    pixel::WalkSampled<4>(walk, D, S, DibRow<Rule, Key, Forms::kVector>{rule, Key{src->GetColorKey()}});
     return 0;
 }
 
@@ -52,25 +51,25 @@ int Blt(CDIB32Base* dst, CDIB32Base* src, int x, int y, const RECT* srcRect, con
 #define DIB_OP(cls, F, name, mirror, rule, Key)                                                              \
     int cls::name(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip) \
     {                                                                                                        \
-        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, false, rule);                            \
+        return Blt<F, Key>(this, src, {x, y, srcRect, dstSize, clip}, false, rule);                          \
     }                                                                                                        \
     int cls::mirror(CDIB32Base* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,                 \
                     const RECT* clip)                                                                        \
     {                                                                                                        \
-        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, true, rule);                             \
+        return Blt<F, Key>(this, src, {x, y, srcRect, dstSize, clip}, true, rule);                           \
     }
 #define DIB_OP_RGB(cls, F, name, mirror, Rule, Key)                                                          \
     int cls::name(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,            \
                   const SIZE* dstSize, const RECT* clip)                                                     \
     {                                                                                                        \
         const Rule rule(dstRGB, srcRGB);                                                                     \
-        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, false, rule);                            \
+        return Blt<F, Key>(this, src, {x, y, srcRect, dstSize, clip}, false, rule);                          \
     }                                                                                                        \
     int cls::mirror(CDIB32Base* src, int x, int y, DWORD dstRGB, DWORD srcRGB, const RECT* srcRect,          \
                     const SIZE* dstSize, const RECT* clip)                                                   \
     {                                                                                                        \
         const Rule rule(dstRGB, srcRGB);                                                                     \
-        return Blt<F, Key>(this, src, x, y, srcRect, dstSize, clip, true, rule);                             \
+        return Blt<F, Key>(this, src, {x, y, srcRect, dstSize, clip}, true, rule);                           \
     }
 #define DIB_BLITS(cls, F)                                                                                    \
     DIB_OP(cls, F, ColorKeyBlt, ColorKeyBltMirror, CopyRule{}, WholeKey)                                     \

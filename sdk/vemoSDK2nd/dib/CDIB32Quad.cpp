@@ -293,7 +293,7 @@ int CDIB32Base::MorphBlt(CDIB32Base* src, CMorphTable* table, int x, int y, cons
     if (!src || !table) return kMissing;
     if (!m_sInfo.bValid || !src->m_sInfo.bValid) return 0;
     pixel::SSampledBlt blt;
-    if (!DibBltSetup(m_sInfo, src->m_sInfo, x, y, srcRect, nullptr, clip, false, &blt)) return 0;
+    if (!DibBltSetup(DibBlt(m_sInfo, src->m_sInfo, {x, y, srcRect, nullptr, clip}), false, &blt)) return 0;
     POINT** rows = table->GetRows();
     if (!rows) return 0;
     const long long tableW = table->GetWidth();

@@ -30,9 +30,11 @@ bool SameSize(const RECT& s, const SIZE* dstSize)
 
 } // namespace
 
-bool DibBltSetup(const SSurfaceInfo& dst, const SSurfaceInfo& src, int x, int y, const RECT* srcRect,
-                 const SIZE* dstSize, const RECT* clip, bool mirrored, pixel::SSampledBlt* out)
+bool DibBltSetup(const SBlt& blt, bool mirrored, pixel::SSampledBlt* out)
 {
+    const SSurfaceInfo& dst = *blt.dst;
+    const SSurfaceInfo& src = *blt.src;
+    const auto& [x, y, srcRect, dstSize, clip] = blt.at;
     const RECT sr = srcRect ? *srcRect : src.rcRect;
     if (mirrored && srcRect && srcRect->left > srcRect->right) return false;
 

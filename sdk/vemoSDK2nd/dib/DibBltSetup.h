@@ -1,8 +1,8 @@
 #pragma once
 
-#include "draw/SSurfaceInfo.h"
+#include "draw/SurfaceType.h"
+#include "draw/blit/SBlt.h"
 #include "draw/pixel/SampleWalk.h"
-#include "platform/Types.h"
 
 // The clipping of the 32-bit DIB's rectangle blits (and of its morph blit).
 //
@@ -24,5 +24,12 @@
 // Returns false when nothing is drawn: an empty source rectangle (mirrored:
 // also any given one with left > right), a zero or negative destination size,
 // nothing inside the clip.
-bool DibBltSetup(const SSurfaceInfo& dst, const SSurfaceInfo& src, int x, int y, const RECT* srcRect,
-                 const SIZE* dstSize, const RECT* clip, bool mirrored, pixel::SSampledBlt* out);
+//
+// Of the record only the planes' rectangles and the geometry are read.
+bool DibBltSetup(const SBlt& blt, bool mirrored, pixel::SSampledBlt* out);
+
+// The record of a blit between two 32-bit DIB planes.
+inline SBlt DibBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const SBltGeometry& at)
+{
+    return SBlt{&dst, SurfaceType::BGRX32, &src, SurfaceType::BGRX32, at};
+}

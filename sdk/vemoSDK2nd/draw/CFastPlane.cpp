@@ -493,14 +493,9 @@ int CFastPlane::CopyBltInner(CPlaneBase* src, int x, int y, const RECT* srcRect,
 {
     // The source must be a fast plane: its surface information is read
     // directly. Anything else counts as a missing source.
-    CFastPlane* source = AsFastPlane(src);
-    return WithPlanesLocked(this, source, [&] {
-        const int srcType = source->m_nSurfaceType;
-        if (!IsBlitSourceType(srcType)) return 0;
-        // The worker answers -1 when the pair has none.
-        const int answer = CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType, x,
-                                         y, srcRect, dstSize, clip);
-        return PlaneResult(OutcomeOf(answer >= 0), srcType, m_nSurfaceType);
+    return WithBltLocked(this, AsFastPlane(src), {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        if (!IsBlitSourceType(blt.srcType)) return 0;
+        return PlaneResult(OutcomeOfAnswer(CopyBltWorker(blt)), blt);
     });
 }
 
@@ -508,13 +503,11 @@ int CFastPlane::ColorKeyBltInner(CPlaneBase* src, int x, int y, const RECT* srcR
                                  const RECT* clip)
 {
     CFastPlane* source = AsFastPlane(src);
-    return WithPlanesLocked(this, source, [&] {
-        const int srcType = source->m_nSurfaceType;
-        const bool served = HasColorKeyBltWorker(srcType, m_nSurfaceType);
-        if (served)
-            ColorKeyBltWorker(m_sSurfaceInfo, m_nSurfaceType, source->m_sSurfaceInfo, srcType,
-                              source->GetColorKey(), x, y, srcRect, dstSize, clip);
-        return PlaneResult(OutcomeOf(served), srcType, m_nSurfaceType);
+    return WithBltLocked(this, source, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        // The key is read only when the pair has a worker.
+        const bool served = HasColorKeyBltWorker(blt.srcType, blt.dstType);
+        if (served) ColorKeyBltWorker(blt, source->GetColorKey());
+        return PlaneResult(OutcomeOf(served), blt);
     });
 }
 

@@ -34,15 +34,19 @@ int CFastPlane::BltFromDIB32(CDIB32* dib, int x, int y, const RECT* srcRect, con
     if (!pixels) return 1;
     if (Lock() != 0) return 1;
     const int type = m_nSurfaceType;
+    // The DIB as a plane of the layout it is read as.
+    const auto from = [&](int dibType) {
+        return SBlt{&m_sSurfaceInfo, type, pixels, dibType, {x, y, srcRect, dstSize, clip}};
+    };
     if (IsPlainType(type)) {
-        CopyBltWorker(m_sSurfaceInfo, type, *pixels, SurfaceType::BGRX32, x, y, srcRect, dstSize, clip);
+        CopyBltWorker(from(SurfaceType::BGRX32));
     } else if (IsAlphaType(type)) {
         if (dib->IsAlpha())
-            CopyBltWorker(m_sSurfaceInfo, type, *pixels, SurfaceType::ARGB, x, y, srcRect, dstSize, clip);
+            CopyBltWorker(from(SurfaceType::ARGB));
         else if (type == SurfaceType::ARGB)
-            CopyBltWorker(m_sSurfaceInfo, type, *pixels, SurfaceType::BGRX32, x, y, srcRect, dstSize, clip);
+            CopyBltWorker(from(SurfaceType::BGRX32));
         else
-            OpaqueDIBBltWorker(m_sSurfaceInfo, type, *pixels, x, y, srcRect, dstSize, clip);
+            OpaqueDIBBltWorker(from(SurfaceType::BGRX32));
     }
     Unlock();
     return 0;
@@ -58,10 +62,14 @@ int CFastPlane::BltToDIB32(CDIB32* dib, int x, int y, const RECT* srcRect, const
         return 1;
     }
     const int type = m_nSurfaceType;
+    // The DIB as a plane of the layout it is written as.
+    const auto to = [&](int dibType) {
+        return SBlt{pixels, dibType, &m_sSurfaceInfo, type, {x, y, srcRect, dstSize, clip}};
+    };
     if (IsPlainType(type))
-        CopyBltWorker(*pixels, SurfaceType::BGRX32, m_sSurfaceInfo, type, x, y, srcRect, dstSize, clip);
+        CopyBltWorker(to(SurfaceType::BGRX32));
     else if (IsAlphaType(type))
-        CopyBltWorker(*pixels, SurfaceType::ARGB, m_sSurfaceInfo, type, x, y, srcRect, dstSize, clip);
+        CopyBltWorker(to(SurfaceType::ARGB));
     Unlock();
     return 0;
 }

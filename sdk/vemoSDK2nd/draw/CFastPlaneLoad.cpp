@@ -120,8 +120,7 @@ int CFastPlane::LoadAlphaImage(std::string fileName)
         return 1;
     }
     if (m_nSurfaceType >= SurfaceType::A565 && m_nSurfaceType <= SurfaceType::ABGR)
-        CopyBltWorker(m_sSurfaceInfo, m_nSurfaceType, pixels, SurfaceType::ARGB, 0, 0, nullptr, nullptr,
-                      nullptr);
+        CopyBltWorker({&m_sSurfaceInfo, m_nSurfaceType, &pixels, SurfaceType::ARGB, {}});
     Unlock();
     return 0;
 }

@@ -31,6 +31,9 @@
 //   14 key 28 down          a keyboard key (scan code) goes down or up
 //   30 command 40023        a menu command is posted to the window
 //   40 close                the window's close is posted
+//   50 answer yes           the next message box the game shows is answered
+//                           Yes (or No) instead of with its default button
+//                           (the boxes of the menu's save, load and quit)
 #include "../../input/InputTestSupport.h"
 
 #include "app/AppWindow.h"
@@ -52,6 +55,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/FontBackend.h"
+#include "platform/ui/UiHost.h"
 #include "platform/window/ListBox.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +63,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -192,6 +197,24 @@ class CAppWithStayingScenes : public CAppMain
     std::vector<int> m_staying;
 };
 
+// Answers the game's message boxes from a queue (the default button when it
+// is empty) and closes its dialogs at once.
+class AnsweringUiHost : public platform::UiHost
+{
+  public:
+    int MessageBox(HWND, const std::string&, const std::string&, UINT style) override
+    {
+        if (answers.empty()) return (style & platform::MB_DEFBUTTON2) ? platform::IDNO : platform::IDYES;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<int> answers;
+
+  protected:
+    void RunDialog(HWND, const platform::DialogTemplate&) override {}
+};
+
 class AppHarness
 {
   public:
@@ -253,6 +276,10 @@ class AppHarness
     }
     std::vector<unsigned char> SaveFileBytes() const { return ReadBytes(m_dir / "savedata.dat"); }
 
+    // Whether each frame's back plane is hashed (a measurement of the game's
+    // own time leaves it out; the frames' pictures are then 0).
+    bool hashPictures = true;
+
     // The game object of a run (a test may give a subclass).
     std::function<std::unique_ptr<CAppMain>()> makeApp = [] { return std::make_unique<CAppMain>(); };
     // Called after set-up (whatever its result) and after every frame (with
@@ -264,6 +291,21 @@ class AppHarness
     FakeCursor cursor;
     // The clock of the last run (each run starts a new one at kClockStart).
     platform::FakeClock& Clock() { return *m_lpClock; }
+
+    // Applies one script line now, between two frames, as the line
+    // "frame WHAT ARGS" of a script would be applied before frame `frame`
+    // (for a player that decides its input as the run goes, from
+    // afterFrame), and writes it down in `played`: those lines replayed as a
+    // script give the same run.
+    void Play(int frame, const std::string& line)
+    {
+        const auto events = Parse(std::to_string(frame) + " " + line);
+        for (const auto& e : events)
+            Apply(e);
+        played.push_back(std::to_string(frame) + " " + line);
+    }
+    // The lines given to Play in the last run, in order.
+    std::vector<std::string> played;
 
     // Runs the game with the script for at most maxFrames frames (then the
     // harness stops stepping and tears the game down as after an end).
@@ -301,6 +343,8 @@ class AppHarness
         run.audio = audio.lines;
         run.log = log.Lines();
         run.saveFile = SaveFileBytes();
+        if (m_bAnswering) platform::SetUiHost(nullptr);
+        m_bAnswering = false;
         run.slept = m_lpClock->Slept();
         run.spun = m_lpClock->Spun();
         return run;
@@ -325,6 +369,8 @@ class AppHarness
         std::memset(input.keys, 0, sizeof input.keys);
         cursor.position = POINT{0, 0};
         m_nButtons = 0;
+        played.clear();
+        m_answers.answers.clear();
     }
 
     static std::vector<SEvent> Parse(const std::string& script)
@@ -366,6 +412,12 @@ class AppHarness
             platform::PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(std::stoi(arg(0))), 0);
         } else if (e.what == "close") {
             platform::PostMessage(hwnd, WM_CLOSE, 0, 0);
+        } else if (e.what == "answer") {
+            // The host answers only in runs that give answers, so a test's
+            // own host stays in the others.
+            if (!m_bAnswering) platform::SetUiHost(&m_answers);
+            m_bAnswering = true;
+            m_answers.answers.push_back(arg(0) == "yes" ? platform::IDYES : platform::IDNO);
         } else {
             ADD_FAILURE() << "unknown script line at frame " << e.frame << ": " << e.what;
         }
@@ -375,7 +427,7 @@ class AppHarness
     {
         SFrame f;
         f.scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
-        if (app.GetScreen()) f.picture = PlaneHash(*app.GetScreen()->GetSecondary());
+        if (app.GetScreen() && hashPictures) f.picture = PlaneHash(*app.GetScreen()->GetSecondary());
         if (CAudioManager* audio = app.GetAudioManager()) {
             f.audio[0] = audio->GetCurrentBGM();
             f.audio[1] = audio->GetCurrentVoice();
@@ -395,6 +447,8 @@ class AppHarness
     std::string m_savedFormat;
     bool m_bHadFormat = false;
     int m_nButtons = 0;
+    AnsweringUiHost m_answers;
+    bool m_bAnswering = false;
 };
 
 } // namespace apptest

@@ -248,3 +248,45 @@ TEST_F(TrialEvents, ConditionCountdowns)
     EXPECT_TRUE(TurnAndAsk(1)) << "the page the lock turns";
     EXPECT_FALSE(TurnAndAsk(1));
 }
+
+// An answer given while the countdown of the one before is about to run out
+// (one page turn left): the new answer holds on the page its event turns and
+// for its own count of pages, as any answer does.
+TEST_F(TrialEvents, ANewAnswerOutlivesTheCountdownBeforeIt)
+{
+    const struct
+    {
+        const char* name;
+        int code;             // the event that gives the answer
+        int wrong, right;     // the item of the first answer, of the second
+        int condition;        // that holds after the right one
+        int turns;            // page turns it holds for after the one its event makes
+        const char* setUp[4]; // the commands of the page that asks again
+    } cases[] = {
+        {"presentation", 2, 9, 5, 2, 1, {"ThrustItem 5"}},
+        {"kurae", 3, 2, 1, 4, 2, {"KuraeItemStart", "AddKuraeItem 1", "AddKuraeItem 2", "KuraeItem 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPages(12);
+        const auto ask = [&] {
+            for (const char* line : c.setUp)
+                if (line) draw->Run(line);
+        };
+        ask();
+        draw->lockFrames = 0;
+        draw->OnTrialEvent(c.code, c.wrong);
+        EXPECT_FALSE(conditions->IsTrue(c.condition));
+        // Turns until one is left on the first answer's countdown; the last
+        // page asks again.
+        while (draw->condTimer[c.code - 1] > 1)
+            TurnAndAsk(c.condition);
+        ask();
+        draw->lockFrames = 0;
+        draw->OnTrialEvent(c.code, c.right);
+        EXPECT_TRUE(conditions->IsTrue(c.condition)) << "on the page the event turned";
+        for (int page = 1; page <= c.turns; ++page)
+            EXPECT_TRUE(TurnAndAsk(c.condition)) << page;
+        EXPECT_FALSE(TurnAndAsk(c.condition));
+    }
+}

@@ -3,6 +3,7 @@
 // or a script names exists, the mask holds the twelve inspection colours and
 // the files the scene opens are there. Read straight from the generated demo
 // folder, independently of the engine.
+#include "AdventureCommands.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -35,66 +36,8 @@ bool ReadBytes(const std::string& rel, std::string* out)
     return true;
 }
 
-// The game's commands in the order they are tested (a keyword that prefixes a
-// later one comes after it, as "KuraeItem" after "KuraeItemStart").
-const char* const kGameCommands[] = {
-    "MesWindowLockOn",
-    "MesWindowLockOff",
-    "MesWindowType",
-    "ChangeInterface",
-    "Goto",
-    "MesWindowClose",
-    "MesWindowOpen",
-    "MesWindowAutoClose",
-    "ShowCourtRecord",
-    "HideCourtRecord",
-    "ShowSentiment",
-    "HideSentiment",
-    "ShowShake",
-    "HideShake",
-    "ShowThrust",
-    "HideThrus",
-    "ThrustItem",
-    "KuraeItemStart",
-    "KuraeItemEnd",
-    "KuraeItemSelect",
-    "AddKuraeItem",
-    "KuraeItem",
-    "SetItem",
-    "AddItem",
-    "RemoveItem",
-    "LawyerItemShow",
-    "LawyerItemHide",
-    "ProsecutorItemShow",
-    "ProsecutorItemHide",
-    "TestimonyStart",
-    "UunderTestimonyShow",
-    "UunderTestimonyHide",
-    "InterrogationStart",
-    "DecSentiment",
-    "LawyerWait",
-    "LawyerObjection",
-    "ProsecutorWait",
-    "ProsecutorObjection",
-    "ProsecutorTernaviWait",
-    "ProsecutorTernaviObjection",
-    "OrderCursorStart",
-    "OrderCursorEnd",
-    "OrderCursorShow",
-    "OrderCursorHide",
-    "OrderCursorBackLabel",
-    "AddSelectItem",
-    "StartQuest",
-    "AddMask",
-    "SetScene",
-    "AddDestination",
-    "AddSpeaking",
-    "AddShowItem",
-    "SetFlag",
-    "ClickImage",
-    "StandCharaShow",
-    "StandCharaHide",
-};
+using adventuretest::kGameCommands;
+
 // Commands whose (last) argument is a string.
 const std::set<std::string> kStringCommands = {"Goto",       "OrderCursorBackLabel", "AddSelectItem",
                                                "SetScene",   "AddDestination",       "AddSpeaking",

@@ -2,6 +2,7 @@
 // start to its end: page turns by scripted clicks, the trial's choices made
 // as the trial objects offer them, save and load in the middle of a part, and
 // game over by the gauge on a second run.
+#include "AdventureCommands.h"
 #include "DemoSceneRun.h"
 #include "game/effect/CMyScenarioEffectFactory.h"
 #include "game/object/GameObjects.h"
@@ -68,69 +69,23 @@ const char* const kPageCommands[] = {"BGCG",          "FGCG",      "LayerCG",   
                                      "EFFECTOFF",     "EFFECTBG",  "GAMEOPTION", "SetReadPosition",
                                      "TypeWriter"};
 
-// The game's own commands, by keyword.
-const char* const kGameCommands[] = {"MesWindowLockOn",
-                                     "MesWindowLockOff",
-                                     "MesWindowType",
-                                     "ChangeInterface",
-                                     "Goto",
-                                     "MesWindowClose",
-                                     "MesWindowOpen",
-                                     "MesWindowAutoClose",
-                                     "ShowCourtRecord",
-                                     "HideCourtRecord",
-                                     "ShowSentiment",
-                                     "HideSentiment",
-                                     "ShowShake",
-                                     "HideShake",
-                                     "ShowThrust",
-                                     "HideThrus",
-                                     "ThrustItem",
-                                     "KuraeItemStart",
-                                     "KuraeItemEnd",
-                                     "KuraeItemSelect",
-                                     "AddKuraeItem",
-                                     "KuraeItem",
-                                     "SetItem",
-                                     "AddItem",
-                                     "RemoveItem",
-                                     "LawyerItemShow",
-                                     "LawyerItemHide",
-                                     "ProsecutorItemShow",
-                                     "ProsecutorItemHide",
-                                     "TestimonyStart",
-                                     "UunderTestimonyShow",
-                                     "UunderTestimonyHide",
-                                     "InterrogationStart",
-                                     "DecSentiment",
-                                     "LawyerWait",
-                                     "LawyerObjection",
-                                     "ProsecutorWait",
-                                     "ProsecutorObjection",
-                                     "ProsecutorTernaviWait",
-                                     "ProsecutorTernaviObjection",
-                                     "OrderCursorStart",
-                                     "OrderCursorEnd",
-                                     "OrderCursorShow",
-                                     "OrderCursorHide",
-                                     "OrderCursorBackLabel",
-                                     "AddSelectItem",
-                                     "StartQuest",
-                                     "AddMask",
-                                     "SetScene",
-                                     "AddDestination",
-                                     "AddSpeaking",
-                                     "AddShowItem",
-                                     "SetFlag",
-                                     "ClickImage",
-                                     "StandCharaShow",
-                                     "StandCharaHide"};
+using adventuretest::kGameCommands;
 
 std::string Upper(std::string text)
 {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
+}
+
+// How the trial answered a presentation, known by the command words of the
+// page it turned to: the counter ("異議あり！" or "くらえ！"), a penalty on the
+// gauge, or neither.
+std::string Answer(const std::set<std::string>& words)
+{
+    if (words.count("LawyerObjection") || words.count("GAMEOPTION")) return "counter";
+    if (words.count("DecSentiment")) return "penalty";
+    return "neither";
 }
 
 // Where the player clicks when nothing else is asked for: the page.
@@ -154,6 +109,8 @@ struct SPlay
     int endFrame = -1;                       // the first frame out of the adventure
     bool gameEffects = false;                // the scenario draw makes the game's effects
     bool gameOver = false;                   // a game over was under way
+    // For each presentation, the command words of the page it turned to.
+    std::map<std::string, std::set<std::string>> answer;
 };
 
 // Plays the demo trial. The player turns pages by clicking, closes the court
@@ -167,7 +124,8 @@ SPlay Play(bool toGameOver)
     // The real adventure scene (the scene runs keep it empty by default).
     demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
     bool observed = false;
-    int present = -1; // the entry to present when the record opens
+    int present = -1;        // the entry to present when the record opens
+    std::string presentStep; // the step that asked for it
     int pressFrame = 0;
     int kuraeFrame = 0;
     bool wasOnSecond = false;
@@ -225,17 +183,21 @@ SPlay Play(bool toGameOver)
             window->SetIndex(present);
             window->Present();
             present = -1;
+            play.answer[presentStep] = PageCommandWords(*scene);
         }
-        const auto presentItem = [&](int item, bool openRecord) {
+        const auto presentItem = [&](const std::string& step, int item, bool openRecord) {
             present = item;
+            presentStep = step;
             if (openRecord) draw.CourtRecordCommand(0, 0); // the thrust panel's button
         };
 
         if (toGameOver) {
             // A wrong item on every visit of the second statement.
             const bool onSecond = page.count("OrderCursorShow") > 0;
-            if (onSecond && !wasOnSecond)
-                once("wrong" + std::to_string(frame), [&] { presentItem(1, true); });
+            if (onSecond && !wasOnSecond) {
+                const std::string step = "wrong" + std::to_string(frame);
+                once(step, [&] { presentItem(step, 1, true); });
+            }
             wasOnSecond = onSecond;
             return;
         }
@@ -245,16 +207,24 @@ SPlay Play(bool toGameOver)
             once("press", [&] { draw.OnPress(0, 0); }); // the shake panel's button
             pressFrame = frame;
         } else if (page.count("OrderCursorShow") && frame > pressFrame + 60) {
-            once("wrong", [&] { presentItem(1, true); });
+            once("wrong", [&] { presentItem("wrong", 1, true); });
         }
         if (page.count("OrderCursorEnd") && play.done.count("wrong"))
-            once("right", [&] { presentItem(0, true); });
-        // The counter-attack: a wrong item first, the right one on the next try.
-        if (page.count("KuraeItemSelect") && !play.done.count("kurae-wrong")) {
-            once("kurae-wrong", [&] { presentItem(0, false); }); // not offered
-            kuraeFrame = frame;
-        } else if (page.count("KuraeItemSelect") && frame > kuraeFrame + 60) {
-            once("kurae", [&] { presentItem(1, false); });
+            once("right", [&] { presentItem("right", 0, true); });
+        // The counter-attack, one try on each visit of the choice's page: an
+        // item the kurae does not offer, an offered but wrong one, the right one.
+        static constexpr struct
+        {
+            const char* step;
+            int item;
+        } kKuraeTries[] = {{"kurae-wrong", 0}, {"kurae-offered", 2}, {"kurae", 1}};
+        if (page.count("KuraeItemSelect") && (kuraeFrame == 0 || frame > kuraeFrame + 60)) {
+            for (const auto& t : kKuraeTries) {
+                if (play.done.count(t.step)) continue;
+                once(t.step, [&] { presentItem(t.step, t.item, false); });
+                kuraeFrame = frame;
+                break;
+            }
         }
         // The lobby: one step on each visit, a few frames after it shows.
         const bool onLobby = page.count("StartQuest") > 0;
@@ -273,7 +243,7 @@ SPlay Play(bool toGameOver)
         if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 3)
             once("present", [&] {
                 draw.JumpSpeakingOther(2, 3);
-                presentItem(1, false);
+                presentItem("present", 1, false);
             });
         if (onLobby && frame == lobbyFrame + 10 && lobbyVisit == 4)
             once("inspect", [&] { draw.JumpSpeakingOther(2, 0); });
@@ -301,9 +271,25 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
     const SPlay play = Play(false);
     ASSERT_TRUE(play.run.setUp);
     ExpectNoSceneLog(play.run);
-    for (const char* step : {"press", "wrong", "right", "kurae-wrong", "kurae", "save", "office", "talk",
-                             "load", "present", "inspect", "move", "select"})
+    for (const char* step : {"press", "wrong", "right", "kurae-wrong", "kurae-offered", "kurae", "save",
+                             "office", "talk", "load", "present", "inspect", "move", "select"})
         EXPECT_TRUE(play.done.count(step)) << step;
+    // Each presentation in court turned to its own answer: the right item to
+    // the counter, an item the testimony or the kurae does not take to a
+    // penalty, the kurae's offered but wrong item to neither.
+    const struct
+    {
+        const char* step;
+        const char* answer;
+    } answers[] = {{"wrong", "penalty"},
+                   {"right", "counter"},
+                   {"kurae-wrong", "penalty"},
+                   {"kurae-offered", "neither"},
+                   {"kurae", "counter"}};
+    for (const auto& a : answers) {
+        ASSERT_TRUE(play.answer.count(a.step)) << a.step;
+        EXPECT_EQ(Answer(play.answer.at(a.step)), a.answer) << a.step;
+    }
     ASSERT_GT(play.endFrame, 0) << "the trial did not end";
     EXPECT_EQ(play.run.frames[play.endFrame].scene, kTitle) << "the end of the only part goes to the title";
     EXPECT_FALSE(play.run.saveFile.empty());

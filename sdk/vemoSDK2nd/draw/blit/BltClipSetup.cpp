@@ -106,11 +106,11 @@ bool StretchedAxis(Axis a, AxisResult* out)
 }
 } // namespace
 
-int BltClipSetup(const SSurfaceInfo* dest, const SSurfaceInfo* src, int x, int y, SBltClipInfo* info,
-                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int BltClipSetup(const SBlt& blt, SBltClipInfo* info)
 {
-    const RECT& D = dest->rcRect;
-    const RECT& S = src->rcRect;
+    const auto& [x, y, srcRect, dstSize, clip] = blt.at;
+    const RECT& D = blt.dst->rcRect;
+    const RECT& S = blt.src->rcRect;
     const RECT R = srcRect ? *srcRect : S;
     const i64 w = static_cast<i64>(R.right) - R.left;
     const i64 h = static_cast<i64>(R.bottom) - R.top;

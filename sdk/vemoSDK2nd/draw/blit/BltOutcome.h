@@ -1,5 +1,7 @@
 #pragma once
 
+#include "draw/blit/SBlt.h"
+
 // What a blit family made of one call, and the one mapping from it to the
 // plane's result codes, shared by every family (copy, key, add/sub, blend,
 // quad).
@@ -21,4 +23,17 @@ constexpr int PlaneResult(BltOutcome outcome, int srcType, int dstType)
 constexpr BltOutcome OutcomeOf(bool served)
 {
     return served ? BltOutcome::Drawn : BltOutcome::NoWorker;
+}
+
+// The outcome of a worker that answers a negative number when the pair has
+// none.
+constexpr BltOutcome OutcomeOfAnswer(int answer)
+{
+    return OutcomeOf(answer >= 0);
+}
+
+// The plane's result for the record's pair of layouts.
+constexpr int PlaneResult(BltOutcome outcome, const SBlt& blt)
+{
+    return PlaneResult(outcome, blt.srcType, blt.dstType);
 }

@@ -34,18 +34,14 @@ bool HasCopyBltWorker(int srcType, int dstType)
     return FindWorker(kCopyWorkers, srcType, dstType) != nullptr;
 }
 
-int CopyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int x, int y,
-                  const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int CopyBltWorker(const SBlt& blt)
 {
-    const auto worker = FindWorker(kCopyWorkers, srcType, dstType);
-    if (!worker) return -1;
-    return worker(dst, src, CopyParams{}, x, y, srcRect, dstSize, clip);
+    return RunWorker(kCopyWorkers, blt, CopyParams{});
 }
 
-int OpaqueDIBBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& dib, int x, int y,
-                       const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int OpaqueDIBBltWorker(const SBlt& blt)
 {
-    const auto worker = FindWorker(kDIBWorkers, SurfaceType::BGRX32, dstType);
-    if (!worker) return -1;
-    return worker(dst, dib, CopyParams{}, x, y, srcRect, dstSize, clip);
+    SBlt fromDIB = blt;
+    fromDIB.srcType = SurfaceType::BGRX32;
+    return RunWorker(kDIBWorkers, fromDIB, CopyParams{});
 }

@@ -45,6 +45,12 @@ struct ColorKeyParams
     DWORD key; // the source's colour key in the source's pixel format
 };
 
+// One plain layout of 16 or 32 bits on both sides, whose key compares the
+// whole pixel.
+template <class Src, class Dst>
+constexpr bool kKeyedRows = std::is_same_v<Src, Dst> && !Src::kAlpha && Src::kCopyBytes == Src::kBytes &&
+                            (Src::kBytes == 2 || Src::kBytes == 4);
+
 // As CopyStep, leaving the destination pixel alone where the source pixel
 // counts as the key (Src::IsKey).
 template <class Src, class Dst> struct ColorKeyStep
@@ -53,6 +59,13 @@ template <class Src, class Dst> struct ColorKeyStep
     void operator()(BYTE* d, const BYTE* s) const
     {
         if (!Src::IsKey(s, key)) ConvertPixel<Src, Dst>(d, s);
+    }
+
+    // Rows within one plain layout of 16 or 32 bits, several pixels at a time.
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kKeyedRows<Src, Dst>)
+    {
+        for (int i = rows::KeyedCopyRow<Src::kBytes>(d, s, w, key); i < w; ++i)
+            (*this)(d + Src::kBytes * i, s + Src::kBytes * i);
     }
     DWORD key;
 };

@@ -4,27 +4,26 @@
 // template Step<Src, Dst>, its parameter record and the list of the layout
 // pairs it serves; WorkerTable builds from them, at compile time, a table
 // indexed by [source type][destination type] whose cells are the workers
-// (null where the pair has no worker):
+// (null where the pair has no worker). A blit family is then these lines:
 //
 //   template <class Src, class Dst> struct MyStep { ... };      // see BltWalk.h
 //   using MyPairs = PairList<Pair<Layout565, Layout565>, Pair<LayoutA565, Layout565>>;
 //   constexpr auto kMyTable = WorkerTable<MyParams, MyStep, MyPairs>::Make();
-//   if (auto worker = FindWorker(kMyTable, srcType, dstType)) worker(dst, src, params, x, y, r, s, c);
+//   int MyBltWorker(const SBlt& blt, int ratio) { return RunWorker(kMyTable, blt, MyParams{ratio}); }
 //
-// Every worker runs BltClipSetup and then WalkBlt with its step; it returns 1
+// Every worker takes the blit record (draw/blit/SBlt.h) and the family's
+// parameters, runs BltClipSetup and then WalkBlt with its step; it returns 1
 // when nothing is visible and 0 after drawing.
-#include "draw/SSurfaceInfo.h"
 #include "draw/SurfaceType.h"
 #include "draw/blit/BltClipSetup.h"
+#include "draw/blit/SBlt.h"
 #include "draw/pixel/BltWalk.h"
 
 #include <array>
 
 namespace pixel {
 
-template <class Params>
-using BltWorker = int (*)(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x,
-                          int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
+template <class Params> using BltWorker = int (*)(const SBlt& blt, const Params& params);
 
 template <class Src, class Dst> struct Pair
 {
@@ -48,14 +47,13 @@ template <class... A, class... B, class... Rest> struct JoinPairLists<PairList<A
 };
 
 template <class Params, template <class, class> class Step, class Src, class Dst>
-int RunBlt(const SSurfaceInfo& dst, const SSurfaceInfo& src, const Params& params, int x, int y,
-           const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int RunBlt(const SBlt& blt, const Params& params)
 {
     // BltClipSetup sets every field the walk reads before it returns 0.
     SBltClipInfo info{SBltClipInfo::Unset{}};
-    if (BltClipSetup(&dst, &src, x, y, &info, srcRect, dstSize, clip) != 0) return 1;
+    if (BltClipSetup(blt, &info) != 0) return 1;
     const Step<Src, Dst> step(params);
-    WalkBlt<Src, Dst>(info, dst, src, step);
+    WalkBlt<Src, Dst>(info, *blt.dst, *blt.src, step);
     return 0;
 }
 
@@ -103,5 +101,14 @@ template <class Params, template <class, class> class Step> struct BltEntries
 
 template <class Params, template <class, class> class Step, class List>
 using WorkerTable = PairTable<BltWorker<Params>, BltEntries<Params, Step>::template For, List>;
+
+// Runs the worker of the record's pair: 0 drawn, 1 nothing visible, -1 the
+// pair has no worker in the table (nothing drawn).
+template <class Params>
+int RunWorker(const BltWorkerTable<Params>& table, const SBlt& blt, const Params& params)
+{
+    const auto worker = FindWorker(table, blt.srcType, blt.dstType);
+    return worker ? worker(blt, params) : -1;
+}
 
 } // namespace pixel

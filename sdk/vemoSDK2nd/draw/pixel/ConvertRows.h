@@ -10,6 +10,10 @@
 // R0 is the byte that holds red (2 for BGRX, 0 for RGBX). Each kernel handles
 // a prefix of the row and returns how many pixels it did (a multiple of 8);
 // the caller does the rest pixel by pixel. Without SSE2 they do nothing.
+//
+// KeyedCopyRow is the keyed copy within one layout of 16 or 32 bits: each
+// pixel takes the source's value where it differs from the key (all 16 or 32
+// bits compared), else keeps its own.
 #include "platform/Types.h"
 
 #if defined(__SSE2__)
@@ -63,6 +67,38 @@ template <int R0> inline int NarrowRow565(BYTE* d, const BYTE* s, int w)
     }
 #else
     (void)d, (void)s, (void)w;
+#endif
+    return i;
+}
+
+// Bytes: 2 or 4. Returns the pixels done (a multiple of 16 / Bytes); none
+// when the two rows overlap, where the pixel-by-pixel order decides what is
+// read.
+template <int Bytes> inline int KeyedCopyRow(BYTE* d, const BYTE* s, int w, DWORD key)
+{
+    static_assert(Bytes == 2 || Bytes == 4, "16-bit or 32-bit pixels");
+    int i = 0;
+#if defined(__SSE2__)
+    const long long bytes = static_cast<long long>(w) * Bytes;
+    if (d < s + bytes && s < d + bytes) return 0;
+    constexpr int kStep = 16 / Bytes;
+    const __m128i k =
+        Bytes == 2 ? _mm_set1_epi16(static_cast<short>(key & 0xFFFF)) : _mm_set1_epi32(static_cast<int>(key));
+    for (; i + kStep <= w; i += kStep) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + Bytes * i));
+        const __m128i isKey = Bytes == 2 ? _mm_cmpeq_epi16(sv, k) : _mm_cmpeq_epi32(sv, k);
+        const int mask = _mm_movemask_epi8(isKey);
+        if (mask == 0xFFFF) continue; // all key: the destination stays
+        __m128i* dp = reinterpret_cast<__m128i*>(d + Bytes * i);
+        if (mask == 0) {
+            _mm_storeu_si128(dp, sv);
+        } else {
+            const __m128i dv = _mm_loadu_si128(dp);
+            _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv)));
+        }
+    }
+#else
+    (void)d, (void)s, (void)w, (void)key;
 #endif
     return i;
 }

@@ -9,13 +9,9 @@ template <AddSubKind Kind, bool Keyed, bool Ratio>
 constexpr BltWorkerTable<AddSubParams> kWorkers =
     WorkerTable<AddSubParams, AddSubFamily<Kind, Keyed, Ratio>::template Step, AddSubPairs>::Make();
 
-template <AddSubKind Kind, bool Keyed, bool Ratio>
-int Run(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
-        const AddSubParams& params, int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+template <AddSubKind Kind, bool Keyed, bool Ratio> int Run(const SBlt& blt, const AddSubParams& params)
 {
-    const auto worker = FindWorker(kWorkers<Kind, Keyed, Ratio>, srcType, dstType);
-    if (!worker) return -1;
-    return worker(dst, src, params, x, y, srcRect, dstSize, clip);
+    return RunWorker(kWorkers<Kind, Keyed, Ratio>, blt, params);
 }
 
 constexpr AddSubKind kAdd = AddSubKind::Add;
@@ -27,52 +23,42 @@ bool HasAddSubBltWorker(int srcType, int dstType)
     return FindWorker(kWorkers<kAdd, false, false>, srcType, dstType) != nullptr;
 }
 
-int AddBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int x, int y,
-                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int AddBltWorker(const SBlt& blt)
 {
-    return Run<kAdd, false, false>(dst, dstType, src, srcType, {}, x, y, srcRect, dstSize, clip);
+    return Run<kAdd, false, false>(blt, {});
 }
 
-int SubBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int x, int y,
-                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int SubBltWorker(const SBlt& blt)
 {
-    return Run<kSub, false, false>(dst, dstType, src, srcType, {}, x, y, srcRect, dstSize, clip);
+    return Run<kSub, false, false>(blt, {});
 }
 
-int AddRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                      int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int AddRatioBltWorker(const SBlt& blt, int ratio)
 {
-    return Run<kAdd, false, true>(dst, dstType, src, srcType, {ratio, 0}, x, y, srcRect, dstSize, clip);
+    return Run<kAdd, false, true>(blt, {ratio, 0});
 }
 
-int SubRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                      int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int SubRatioBltWorker(const SBlt& blt, int ratio)
 {
-    return Run<kSub, false, true>(dst, dstType, src, srcType, {ratio, 0}, x, y, srcRect, dstSize, clip);
+    return Run<kSub, false, true>(blt, {ratio, 0});
 }
 
-int AddKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
-                    int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int AddKeyBltWorker(const SBlt& blt, DWORD key)
 {
-    return Run<kAdd, true, false>(dst, dstType, src, srcType, {255, key}, x, y, srcRect, dstSize, clip);
+    return Run<kAdd, true, false>(blt, {255, key});
 }
 
-int SubKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
-                    int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
+int SubKeyBltWorker(const SBlt& blt, DWORD key)
 {
-    return Run<kSub, true, false>(dst, dstType, src, srcType, {255, key}, x, y, srcRect, dstSize, clip);
+    return Run<kSub, true, false>(blt, {255, key});
 }
 
-int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
-                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                         const RECT* clip)
+int AddKeyRatioBltWorker(const SBlt& blt, int ratio, DWORD key)
 {
-    return Run<kAdd, true, true>(dst, dstType, src, srcType, {ratio, key}, x, y, srcRect, dstSize, clip);
+    return Run<kAdd, true, true>(blt, {ratio, key});
 }
 
-int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
-                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                         const RECT* clip)
+int SubKeyRatioBltWorker(const SBlt& blt, int ratio, DWORD key)
 {
-    return Run<kSub, true, true>(dst, dstType, src, srcType, {ratio, key}, x, y, srcRect, dstSize, clip);
+    return Run<kSub, true, true>(blt, {ratio, key});
 }

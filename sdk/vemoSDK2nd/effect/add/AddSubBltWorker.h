@@ -13,28 +13,16 @@
 //
 // Every worker returns 0 after drawing, 1 when nothing is visible and -1 when
 // the pair has no worker.
-#include "draw/SSurfaceInfo.h"
-#include "platform/Types.h"
+#include "draw/blit/SBlt.h"
 
 // Whether the pair has a worker (in every family alike).
 bool HasAddSubBltWorker(int srcType, int dstType);
 
-int AddBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int x, int y,
-                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int SubBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int x, int y,
-                 const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int AddRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                      int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int SubRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, int ratio,
-                      int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-
-int AddKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
-                    int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int SubKeyBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType, DWORD key,
-                    int x, int y, const RECT* srcRect, const SIZE* dstSize, const RECT* clip);
-int AddKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
-                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                         const RECT* clip);
-int SubKeyRatioBltWorker(const SSurfaceInfo& dst, int dstType, const SSurfaceInfo& src, int srcType,
-                         int ratio, DWORD key, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                         const RECT* clip);
+int AddBltWorker(const SBlt& blt);
+int SubBltWorker(const SBlt& blt);
+int AddRatioBltWorker(const SBlt& blt, int ratio);
+int SubRatioBltWorker(const SBlt& blt, int ratio);
+int AddKeyBltWorker(const SBlt& blt, DWORD key);
+int SubKeyBltWorker(const SBlt& blt, DWORD key);
+int AddKeyRatioBltWorker(const SBlt& blt, int ratio, DWORD key);
+int SubKeyRatioBltWorker(const SBlt& blt, int ratio, DWORD key);

@@ -20,16 +20,13 @@
 
 namespace {
 
-// Locks both planes and runs run(dst info, dst type, src info, src type) when
-// the pair has a worker.
-template <class Run> int DispatchAddSub(CFastPlane* dst, CFastPlane* src, Run run)
+// Locks both planes and runs run(blit record) when the pair has a worker.
+template <class Run> int DispatchAddSub(CFastPlane* dst, CFastPlane* src, const SBltGeometry& at, Run run)
 {
-    return WithPlanesLocked(dst, src, [&] {
-        const int srcType = src->GetSurfaceType();
-        const int dstType = dst->GetSurfaceType();
-        const bool served = HasAddSubBltWorker(srcType, dstType);
-        if (served) run(*dst->GetSurfaceInfo(), dstType, *src->GetSurfaceInfo(), srcType);
-        return PlaneResult(OutcomeOf(served), srcType, dstType);
+    return WithBltLocked(dst, src, at, [&](const SBlt& blt) {
+        const bool served = HasAddSubBltWorker(blt.srcType, blt.dstType);
+        if (served) run(blt);
+        return PlaneResult(OutcomeOf(served), blt);
     });
 }
 
@@ -104,59 +101,53 @@ template <bool Subtract> int ColourRect(CFastPlane* plane, COLORREF colour, cons
 int CFastPlane::AddBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                        const RECT* clip)
 {
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        AddBltWorker(d, dt, s, st, x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { AddBltWorker(blt); });
 }
 
 int CFastPlane::SubBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                        const RECT* clip)
 {
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        SubBltWorker(d, dt, s, st, x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { SubBltWorker(blt); });
 }
 
 int CFastPlane::AddKeyBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                           const RECT* clip)
 {
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        AddKeyBltWorker(d, dt, s, st, src->GetColorKey(), x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { AddKeyBltWorker(blt, src->GetColorKey()); });
 }
 
 int CFastPlane::SubKeyBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                           const RECT* clip)
 {
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        SubKeyBltWorker(d, dt, s, st, src->GetColorKey(), x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { SubKeyBltWorker(blt, src->GetColorKey()); });
 }
 
 int CFastPlane::AddRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                             const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return AddBlt(src, x, y, srcRect, dstSize, clip);
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        AddRatioBltWorker(d, dt, s, st, ratio & 255, x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { AddRatioBltWorker(blt, ratio & 255); });
 }
 
 int CFastPlane::SubRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                             const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return SubBlt(src, x, y, srcRect, dstSize, clip);
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        SubRatioBltWorker(d, dt, s, st, ratio & 255, x, y, srcRect, dstSize, clip);
-    });
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip},
+                          [&](const SBlt& blt) { SubRatioBltWorker(blt, ratio & 255); });
 }
 
 int CFastPlane::AddKeyRatioBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                                const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return AddKeyBlt(src, x, y, srcRect, dstSize, clip);
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        AddKeyRatioBltWorker(d, dt, s, st, ratio & 255, src->GetColorKey(), x, y, srcRect, dstSize, clip);
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        AddKeyRatioBltWorker(blt, ratio & 255, src->GetColorKey());
     });
 }
 
@@ -164,8 +155,8 @@ int CFastPlane::SubKeyRatioBlt(CFastPlane* src, int x, int y, int ratio, const R
                                const SIZE* dstSize, const RECT* clip)
 {
     if (IsFullRatio(ratio)) return SubKeyBlt(src, x, y, srcRect, dstSize, clip);
-    return DispatchAddSub(this, src, [&](const SSurfaceInfo& d, int dt, const SSurfaceInfo& s, int st) {
-        SubKeyRatioBltWorker(d, dt, s, st, ratio & 255, src->GetColorKey(), x, y, srcRect, dstSize, clip);
+    return DispatchAddSub(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        SubKeyRatioBltWorker(blt, ratio & 255, src->GetColorKey());
     });
 }
 

@@ -37,55 +37,49 @@ constexpr auto kGrey = WorkerTable<RampParams, GreyAlphaStep, GreyPairs>::Make()
 constexpr auto kCopyColor = WorkerTable<AlphaParams, CopyColorStep,
                                         SameLayouts<LayoutA565, LayoutA555, LayoutARGB, LayoutABGR>>::Make();
 
-template <class Params> int Run(const BltWorkerTable<Params>& table, const SBlendBlt& b, const Params& params)
-{
-    const auto worker = FindWorker(table, b.srcType, b.dstType);
-    if (!worker) return -1;
-    return worker(*b.dst, *b.src, params, b.x, b.y, b.srcRect, b.dstSize, b.clip);
-}
 } // namespace
 
-int RatioBlendBltWorker(const SBlendBlt& blt, int ratio)
+int RatioBlendBltWorker(const SBlt& blt, int ratio)
 {
-    return Run(kRatioBlend, blt, RatioParams{ratio});
+    return RunWorker(kRatioBlend, blt, RatioParams{ratio});
 }
 
-int KeyBlendBltWorker(const SBlendBlt& blt, DWORD key, int ratio)
+int KeyBlendBltWorker(const SBlt& blt, DWORD key, int ratio)
 {
-    return Run(kKeyBlend, blt, Keyed<RatioParams>{key, RatioParams{ratio}});
+    return RunWorker(kKeyBlend, blt, Keyed<RatioParams>{key, RatioParams{ratio}});
 }
 
-int RatioBlendBlt2Worker(const SBlendBlt& blt, int srcRatio, int dstRatio)
+int RatioBlendBlt2Worker(const SBlt& blt, int srcRatio, int dstRatio)
 {
-    return Run(kRatioBlend2, blt, TwoRatioParams{srcRatio, dstRatio});
+    return RunWorker(kRatioBlend2, blt, TwoRatioParams{srcRatio, dstRatio});
 }
 
-int KeyBlendBlt2Worker(const SBlendBlt& blt, DWORD key, int srcRatio, int dstRatio)
+int KeyBlendBlt2Worker(const SBlt& blt, DWORD key, int srcRatio, int dstRatio)
 {
-    return Run(kKeyBlend2, blt, Keyed<TwoRatioParams>{key, TwoRatioParams{srcRatio, dstRatio}});
+    return RunWorker(kKeyBlend2, blt, Keyed<TwoRatioParams>{key, TwoRatioParams{srcRatio, dstRatio}});
 }
 
-int InnerAlphaBltWorker(const SBlendBlt& blt)
+int InnerAlphaBltWorker(const SBlt& blt)
 {
-    return Run(kAlpha, blt, AlphaParams{});
+    return RunWorker(kAlpha, blt, AlphaParams{});
 }
 
-int InnerAlphaBlendBltWorker(const SBlendBlt& blt, int ratio)
+int InnerAlphaBlendBltWorker(const SBlt& blt, int ratio)
 {
-    return Run(kAlphaRatio, blt, RatioParams{ratio});
+    return RunWorker(kAlphaRatio, blt, RatioParams{ratio});
 }
 
-int PatternAlphaBltWorker(const SBlendBlt& blt, const BYTE* pattern)
+int PatternAlphaBltWorker(const SBlt& blt, const BYTE* pattern)
 {
-    return Run(kPattern, blt, PatternParams{pattern});
+    return RunWorker(kPattern, blt, PatternParams{pattern});
 }
 
-int MakeAlphaFromGreyWorker(const SBlendBlt& blt, const BYTE* ramp)
+int MakeAlphaFromGreyWorker(const SBlt& blt, const BYTE* ramp)
 {
-    return Run(kGrey, blt, RampParams{ramp});
+    return RunWorker(kGrey, blt, RampParams{ramp});
 }
 
-int CopyColorKeepAlphaWorker(const SBlendBlt& blt)
+int CopyColorKeepAlphaWorker(const SBlt& blt)
 {
-    return Run(kCopyColor, blt, AlphaParams{});
+    return RunWorker(kCopyColor, blt, AlphaParams{});
 }

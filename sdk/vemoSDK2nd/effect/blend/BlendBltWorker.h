@@ -17,32 +17,18 @@
 //   pattern blit: each of 3-8 onto itself and the six pairs just above
 //   alpha from grey: 10 <- 3, 10, 11 <- 4, 11, 12 <- 5, 7, 12, 13 <- 6, 8, 13
 //   colour copy keeping alpha: each of 10-13 onto itself
-#include "draw/SSurfaceInfo.h"
-#include "platform/Types.h"
+#include "draw/blit/SBlt.h"
 
-struct SBlendBlt
-{
-    const SSurfaceInfo* dst;
-    int dstType;
-    const SSurfaceInfo* src;
-    int srcType;
-    int x;
-    int y;
-    const RECT* srcRect;
-    const SIZE* dstSize;
-    const RECT* clip;
-};
-
-int RatioBlendBltWorker(const SBlendBlt& blt, int ratio);
+int RatioBlendBltWorker(const SBlt& blt, int ratio);
 // key: the source's colour key in the source's pixel format.
-int KeyBlendBltWorker(const SBlendBlt& blt, DWORD key, int ratio);
-int RatioBlendBlt2Worker(const SBlendBlt& blt, int srcRatio, int dstRatio);
-int KeyBlendBlt2Worker(const SBlendBlt& blt, DWORD key, int srcRatio, int dstRatio);
-int InnerAlphaBltWorker(const SBlendBlt& blt);
-int InnerAlphaBlendBltWorker(const SBlendBlt& blt, int ratio);
+int KeyBlendBltWorker(const SBlt& blt, DWORD key, int ratio);
+int RatioBlendBlt2Worker(const SBlt& blt, int srcRatio, int dstRatio);
+int KeyBlendBlt2Worker(const SBlt& blt, DWORD key, int srcRatio, int dstRatio);
+int InnerAlphaBltWorker(const SBlt& blt);
+int InnerAlphaBlendBltWorker(const SBlt& blt, int ratio);
 // pattern: 16 rows of 16 weights, indexed by the source pixel's row and
 // column, each & 15.
-int PatternAlphaBltWorker(const SBlendBlt& blt, const BYTE* pattern);
+int PatternAlphaBltWorker(const SBlt& blt, const BYTE* pattern);
 // ramp: 256 alpha values indexed by grey level (BuildAlphaRamp).
-int MakeAlphaFromGreyWorker(const SBlendBlt& blt, const BYTE* ramp);
-int CopyColorKeepAlphaWorker(const SBlendBlt& blt);
+int MakeAlphaFromGreyWorker(const SBlt& blt, const BYTE* ramp);
+int CopyColorKeepAlphaWorker(const SBlt& blt);

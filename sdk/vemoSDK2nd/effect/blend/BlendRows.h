@@ -171,6 +171,15 @@ template <bool Is555> inline int AlphaLevelsRow(BYTE* d, const BYTE* s, int w)
         const __m128i alphaBits = _mm_set1_epi32(15);
         const __m128i a = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(s0, 16), alphaBits),
                                           _mm_and_si128(_mm_srli_epi32(s1, 16), alphaBits));
+        // Eight clear pixels leave the 565 words as they are; eight solid
+        // ones give the source's words (both what the levels below give).
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128()));
+        if (clear == 0xFFFF && !Is555) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, fifteen)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i),
+                             Is555 ? _mm_and_si128(sw, _mm_set1_epi16(0x7FFF)) : sw);
+            continue;
+        }
         const __m128i m = _mm_xor_si128(a, fifteen);
         const __m128i dw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
 

@@ -15,6 +15,7 @@
 #include "draw/blit/BlendTables.h"
 #include "draw/pixel/BltWalk.h"
 #include "effect/blend/BlendRows.h"
+#include "effect/blend/BlendRowsAvx2.h"
 #include "draw/pixel/PixelLayout.h"
 
 #include <type_traits>
@@ -313,7 +314,7 @@ template <class Src, class Dst> struct RatioBlendStep
     }
     void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoPlain32<Src, Dst>)
     {
-        int i = rows::MoveByAlphaRow(d, s, w, rule.w, false);
+        int i = rows::MoveByAlphaRowBest(d, s, w, rule.w, false);
         for (; i < w; ++i)
             rule(d + 4 * i, s + 4 * i);
     }
@@ -375,7 +376,7 @@ template <class Src, class Dst> struct AlphaStep
     }
     void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoPlain32<Src, Dst>)
     {
-        int i = rows::MoveByAlphaRow(d, s, w, 255, true);
+        int i = rows::MoveByAlphaRowBest(d, s, w, 255, true);
         for (; i < w; ++i)
             rule(d + 4 * i, s + 4 * i);
     }

@@ -17,85 +17,52 @@
 #include "effect/blend/BlendPixel.h"
 #include "effect/blend/PlaneEffectWorker.h"
 
-namespace {
-
-// Runs work(src, blt) with both planes locked; 1 when either lock fails.
-template <class Work>
-int WithBlendBlt(CFastPlane* dst, CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
-                 const RECT* clip, Work&& work)
-{
-    return WithPlanesLocked(dst, src, [&] {
-        const SBlendBlt blt{dst->GetSurfaceInfo(),
-                            dst->GetSurfaceType(),
-                            src->GetSurfaceInfo(),
-                            src->GetSurfaceType(),
-                            x,
-                            y,
-                            srcRect,
-                            dstSize,
-                            clip};
-        return work(src, blt);
-    });
-}
-
-// The result of the blends for a worker's answer (negative: the pair has no
-// worker).
-int BlendResult(int worker, const SBlendBlt& blt)
-{
-    return PlaneResult(OutcomeOf(worker >= 0), blt.srcType, blt.dstType);
-}
-
-} // namespace
-
 int CFastPlane::RatioBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                               const SIZE* dstSize, const RECT* clip)
 {
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
-        return BlendResult(RatioBlendBltWorker(blt, ratio), blt);
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        return PlaneResult(OutcomeOfAnswer(RatioBlendBltWorker(blt, ratio)), blt);
     });
 }
 
 int CFastPlane::KeyBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                             const SIZE* dstSize, const RECT* clip)
 {
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip,
-                        [&](CFastPlane* source, const SBlendBlt& blt) {
-                            return BlendResult(KeyBlendBltWorker(blt, source->GetColorKey(), ratio), blt);
-                        });
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        return PlaneResult(OutcomeOfAnswer(KeyBlendBltWorker(blt, src->GetColorKey(), ratio)), blt);
+    });
 }
 
 int CFastPlane::RatioBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
                                const SIZE* dstSize, const RECT* clip)
 {
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
-        return BlendResult(RatioBlendBlt2Worker(blt, srcRatio, dstRatio), blt);
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        return PlaneResult(OutcomeOfAnswer(RatioBlendBlt2Worker(blt, srcRatio, dstRatio)), blt);
     });
 }
 
 int CFastPlane::KeyBlendBlt2(CFastPlane* src, int x, int y, int srcRatio, int dstRatio, const RECT* srcRect,
                              const SIZE* dstSize, const RECT* clip)
 {
-    return WithBlendBlt(
-        this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane* source, const SBlendBlt& blt) {
-            return BlendResult(KeyBlendBlt2Worker(blt, source->GetColorKey(), srcRatio, dstRatio), blt);
-        });
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        return PlaneResult(OutcomeOfAnswer(KeyBlendBlt2Worker(blt, src->GetColorKey(), srcRatio, dstRatio)),
+                           blt);
+    });
 }
 
 int CFastPlane::InnerAlphaBlt(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                               const RECT* clip)
 {
     // No member for two planes of one plain type either: 2.
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
-        return InnerAlphaBltWorker(blt) >= 0 ? 0 : 2;
-    });
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip},
+                         [&](const SBlt& blt) { return InnerAlphaBltWorker(blt) >= 0 ? 0 : 2; });
 }
 
 int CFastPlane::InnerAlphaBlendBlt(CFastPlane* src, int x, int y, int ratio, const RECT* srcRect,
                                    const SIZE* dstSize, const RECT* clip)
 {
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
-        return InnerAlphaBlendBltWorker(blt, ratio) >= 0 ? 0 : 2;
-    });
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip},
+                         [&](const SBlt& blt) { return InnerAlphaBlendBltWorker(blt, ratio) >= 0 ? 0 : 2; });
 }
 
 int CFastPlane::PatternAlphaBlt(CFastPlane* src, int x, int y, const BYTE* pattern, const RECT* srcRect,
@@ -103,7 +70,7 @@ int CFastPlane::PatternAlphaBlt(CFastPlane* src, int x, int y, const BYTE* patte
 {
     // An unserved pair is 1 here; two planes of one type without a member 0.
     // Without a pattern there are no weights to read: nothing is drawn.
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
         if (!pattern) return 1;
         if (PatternAlphaBltWorker(blt, pattern) >= 0) return 0;
         return blt.srcType == blt.dstType ? 0 : 1;
@@ -114,7 +81,7 @@ int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b,
                                   const RECT* srcRect, const SIZE* dstSize, const RECT* clip)
 {
     // An unserved pair changes nothing and still answers 0.
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
         BYTE ramp[256];
         MakeAlphaFromGreyWorker(blt, BuildAlphaRamp(ramp, t1, t2, a, b));
         return 0;
@@ -124,7 +91,7 @@ int CFastPlane::MakeAlphaFromGrey(CFastPlane* src, int t1, int t2, int a, int b,
 int CFastPlane::CopyColorKeepAlpha(CFastPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                                    const RECT* clip)
 {
-    return WithBlendBlt(this, src, x, y, srcRect, dstSize, clip, [&](CFastPlane*, const SBlendBlt& blt) {
+    return WithBltLocked(this, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
         if (blt.srcType != blt.dstType) return 2;
         return CopyColorKeepAlphaWorker(blt) >= 0 ? 0 : 3;
     });

@@ -9,12 +9,11 @@
 int CFastPlane::QuadBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, const RECT* clip,
                         BYTE extraStep, int count)
 {
-    const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
-    return WithPlanesLocked(this, src, [&] {
-        const SQuadBlt blt = quad::MakeQuadBlt(this, src, args);
+    const SQuadArgs corners{srcPoints, dstPoints, clip, extraStep != 0, count};
+    return quad::LockAndRun(this, src, [&](const SBlt& blt) {
         // The key is read only by the loops that test it.
         const DWORD key = QuadBltReadsKey(blt.srcType, blt.dstType) ? src->GetColorKey() : 0;
-        return PlaneResult(OutcomeOf(QuadBltWorker(blt, key)), blt.srcType, blt.dstType);
+        return QuadBltWorker(blt, corners, key);
     });
 }
 

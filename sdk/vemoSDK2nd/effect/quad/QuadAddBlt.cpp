@@ -16,23 +16,17 @@ constexpr auto kQuadAddTable = quad::QuadTable<AddSubParams, QuadAddStep, AddSub
 
 } // namespace
 
-bool QuadAddBltWorker(const SQuadBlt& blt, int ratio)
+bool QuadAddBltWorker(const SBlt& blt, const SQuadArgs& corners, int ratio)
 {
-    const auto worker = pixel::FindWorker(kQuadAddTable, blt.srcType, blt.dstType);
-    if (!worker) return false;
     AddSubParams params;
     params.ratio = ratio;
-    worker(blt, params);
-    return true;
+    return quad::RunQuadWorker(kQuadAddTable, blt, corners, params);
 }
 
 int QuadAddBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, int ratio, const RECT* clip,
                BYTE extraStep, int count)
 {
-    const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
-    CFastPlane* screen = g_screenPlane;
-    return WithPlanesLocked(screen, src, [&] {
-        const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
-        return PlaneResult(OutcomeOf(QuadAddBltWorker(blt, ratio)), blt.srcType, blt.dstType);
-    });
+    const SQuadArgs corners{srcPoints, dstPoints, clip, extraStep != 0, count};
+    return quad::LockAndRun(g_screenPlane, src,
+                            [&](const SBlt& blt) { return QuadAddBltWorker(blt, corners, ratio); });
 }

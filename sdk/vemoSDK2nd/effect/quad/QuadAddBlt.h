@@ -31,4 +31,4 @@ int QuadAddBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, 
                BYTE extraStep, int count);
 
 // The family's loop of the pair: true when it served it.
-bool QuadAddBltWorker(const SQuadBlt& blt, int ratio);
+bool QuadAddBltWorker(const SBlt& blt, const SQuadArgs& corners, int ratio);

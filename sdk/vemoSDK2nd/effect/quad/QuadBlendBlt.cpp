@@ -25,22 +25,17 @@ constexpr auto kQuadBlendTable = quad::QuadTable<QuadBlendParams, QuadBlendStep,
 
 } // namespace
 
-bool QuadBlendBltWorker(const SQuadBlt& blt, DWORD key, int ratio)
+bool QuadBlendBltWorker(const SBlt& blt, const SQuadArgs& corners, DWORD key, int ratio)
 {
-    const auto worker = pixel::FindWorker(kQuadBlendTable, blt.srcType, blt.dstType);
-    if (!worker) return false;
-    worker(blt, QuadBlendParams{key, blend::RatioParams{ratio}});
-    return true;
+    return quad::RunQuadWorker(kQuadBlendTable, blt, corners,
+                               QuadBlendParams{key, blend::RatioParams{ratio}});
 }
 
 int QuadBlendBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints, int ratio, const RECT* clip,
                  BYTE extraStep, int count)
 {
-    const SQuadArgs args{srcPoints, dstPoints, clip, extraStep != 0, count};
-    CFastPlane* screen = g_screenPlane;
-    return WithPlanesLocked(screen, src, [&] {
-        const SQuadBlt blt = quad::MakeQuadBlt(screen, src, args);
-        return PlaneResult(OutcomeOf(QuadBlendBltWorker(blt, src->GetColorKey(), ratio)), blt.srcType,
-                           blt.dstType);
+    const SQuadArgs corners{srcPoints, dstPoints, clip, extraStep != 0, count};
+    return quad::LockAndRun(g_screenPlane, src, [&](const SBlt& blt) {
+        return QuadBlendBltWorker(blt, corners, src->GetColorKey(), ratio);
     });
 }

@@ -34,4 +34,4 @@ int QuadBlendBlt(CFastPlane* src, const POINT* srcPoints, const POINT* dstPoints
                  BYTE extraStep, int count);
 
 // The family's loop of the pair: true when it served it.
-bool QuadBlendBltWorker(const SQuadBlt& blt, DWORD key, int ratio);
+bool QuadBlendBltWorker(const SBlt& blt, const SQuadArgs& corners, DWORD key, int ratio);

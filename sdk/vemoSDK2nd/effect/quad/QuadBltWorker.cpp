@@ -1,5 +1,6 @@
 #include "effect/quad/QuadBltWorker.h"
 
+#include "draw/blit/ColorKeyPairs.h"
 #include "draw/pixel/BasicSteps.h"
 #include "effect/blend/BlendSteps.h"
 
@@ -25,21 +26,7 @@ template <class Src, class Dst> struct QuadCopyStep
     blend::WeightBlend<Src, Dst, true> rule;
 };
 
-using QuadBltPairs =
-    PairList<Pair<Layout565, Layout565>, Pair<Layout555, Layout555>, Pair<LayoutBGR24, LayoutBGR24>,
-             Pair<LayoutRGB24, LayoutRGB24>, Pair<LayoutBGRX32, LayoutBGRX32>,
-             Pair<LayoutRGBX32, LayoutRGBX32>, Pair<LayoutA565, LayoutA565>, Pair<LayoutA555, LayoutA555>,
-             Pair<LayoutARGB, LayoutARGB>, Pair<LayoutABGR, LayoutABGR>,
-             // alpha sources onto the plain layouts of their channel order
-             Pair<LayoutA565, Layout565>, Pair<LayoutA555, Layout555>, Pair<LayoutARGB, LayoutBGR24>,
-             Pair<LayoutABGR, LayoutRGB24>, Pair<LayoutARGB, LayoutBGRX32>, Pair<LayoutABGR, LayoutRGBX32>,
-             // plain sources onto alpha destinations
-             Pair<Layout565, LayoutA565>, Pair<Layout555, LayoutA555>, Pair<LayoutBGR24, LayoutARGB>,
-             Pair<LayoutRGB24, LayoutARGB>, Pair<LayoutBGRX32, LayoutARGB>, Pair<LayoutRGBX32, LayoutARGB>,
-             Pair<LayoutBGR24, LayoutABGR>, Pair<LayoutRGB24, LayoutABGR>, Pair<LayoutBGRX32, LayoutABGR>,
-             Pair<LayoutRGBX32, LayoutABGR>>;
-
-constexpr auto kQuadBltTable = quad::QuadTable<ColorKeyParams, QuadCopyStep, QuadBltPairs>::Make();
+constexpr auto kQuadBltTable = quad::QuadTable<ColorKeyParams, QuadCopyStep, ColorKeyPairs>::Make();
 
 bool IsAlphaLayout(int type)
 {
@@ -58,10 +45,7 @@ bool QuadBltReadsKey(int srcType, int dstType)
     return IsQuadBltPair(srcType, dstType) && !(IsAlphaLayout(srcType) && !IsAlphaLayout(dstType));
 }
 
-bool QuadBltWorker(const SQuadBlt& blt, DWORD key)
+bool QuadBltWorker(const SBlt& blt, const SQuadArgs& corners, DWORD key)
 {
-    const auto worker = pixel::FindWorker(kQuadBltTable, blt.srcType, blt.dstType);
-    if (!worker) return false;
-    worker(blt, ColorKeyParams{key});
-    return true;
+    return quad::RunQuadWorker(kQuadBltTable, blt, corners, ColorKeyParams{key});
 }

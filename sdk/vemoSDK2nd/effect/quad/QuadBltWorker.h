@@ -19,7 +19,7 @@
 
 // The family's loop of the pair: true when it served it. key: the source's
 // colour key in the source's format (not read by the alpha-source loops).
-bool QuadBltWorker(const SQuadBlt& blt, DWORD key);
+bool QuadBltWorker(const SBlt& blt, const SQuadArgs& corners, DWORD key);
 
 // Whether the pair is served.
 bool IsQuadBltPair(int srcType, int dstType);

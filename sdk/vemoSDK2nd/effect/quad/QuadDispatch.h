@@ -11,32 +11,25 @@
 #include "draw/CFastPlane.h"
 #include "draw/PlaneLocks.h"
 #include "draw/blit/BltOutcome.h"
-#include "draw/SSurfaceInfo.h"
+#include "draw/blit/SBlt.h"
 #include "draw/SurfaceType.h"
 #include "draw/pixel/BltDispatch.h"
 #include "effect/quad/QuadWalk.h"
 
 #include <array>
 
-// One quad blit as its loop sees it.
-struct SQuadBlt
-{
-    const SSurfaceInfo* dst;
-    int dstType;
-    const SSurfaceInfo* src;
-    int srcType;
-    SQuadArgs args;
-};
-
 namespace quad {
 
-template <class Params> using QuadWorker = void (*)(const SQuadBlt& blt, const Params& params);
+// A loop of a family: the blit record (its planes; the geometry is unused),
+// the corners and clip of the quad beside it, and the family's parameters.
+template <class Params>
+using QuadWorker = void (*)(const SBlt& blt, const SQuadArgs& corners, const Params& params);
 
 template <class Params, template <class, class> class Step, class Src, class Dst>
-void RunQuad(const SQuadBlt& blt, const Params& params)
+void RunQuad(const SBlt& blt, const SQuadArgs& corners, const Params& params)
 {
     const Step<Src, Dst> step(params);
-    QuadWalk<Src::kBytes, Dst::kBytes>(*blt.dst, *blt.src, blt.args, step);
+    QuadWalk<Src::kBytes, Dst::kBytes>(*blt.dst, *blt.src, corners, step);
 }
 
 // Every quad worker is RunQuad with the family's step.
@@ -51,11 +44,23 @@ template <class Params, template <class, class> class Step> struct QuadEntries
 template <class Params, template <class, class> class Step, class List>
 using QuadTable = pixel::PairTable<QuadWorker<Params>, QuadEntries<Params, Step>::template For, List>;
 
-// The record of a quad blit between two locked planes.
-inline SQuadBlt MakeQuadBlt(CFastPlane* dst, CFastPlane* src, const SQuadArgs& args)
+// Runs the loop of the record's pair: false when the table has none.
+template <class Params>
+bool RunQuadWorker(const pixel::PairTableOf<QuadWorker<Params>>& table, const SBlt& blt,
+                   const SQuadArgs& corners, const Params& params)
 {
-    return SQuadBlt{dst->GetSurfaceInfo(), dst->GetSurfaceType(), src->GetSurfaceInfo(),
-                    src->GetSurfaceType(), args};
+    const auto worker = pixel::FindWorker(table, blt.srcType, blt.dstType);
+    if (!worker) return false;
+    worker(blt, corners, params);
+    return true;
+}
+
+// Locks dst and then src (as WithPlanesLocked) and answers the plane's result
+// for whether run(blit record) found a loop for the pair.
+template <class Run> int LockAndRun(CFastPlane* dst, CFastPlane* src, Run run)
+{
+    return WithBltLocked(dst, src, {},
+                         [&](const SBlt& blt) { return PlaneResult(OutcomeOf(run(blt)), blt); });
 }
 
 } // namespace quad

@@ -67,15 +67,13 @@ void SSilhouetteParam::Set(int surfaceType, DWORD keyPixel, DWORD colourPixel, i
 int SilhouetteBlt(CFastPlane* src, int x, int y, DWORD colour, int ratio, const RECT* srcRect,
                   const SIZE* dstSize, const RECT* clip)
 {
-    CFastPlane* screen = g_screenPlane;
-    return WithPlanesLocked(screen, src, [&] {
-        const int type = screen->GetSurfaceType();
-        if (src->GetSurfaceType() != type) return 2;
-        const auto worker = FindWorker(kSilhouetteTable, type, type);
-        if (!worker) return 0;
+    return WithBltLocked(g_screenPlane, src, {x, y, srcRect, dstSize, clip}, [&](const SBlt& blt) {
+        const int type = blt.dstType;
+        if (blt.srcType != type) return 2;
+        if (!FindWorker(kSilhouetteTable, type, type)) return 0;
         SSilhouetteParam param;
         param.Set(type, src->GetColorKey(), colour, ratio);
-        worker(*screen->GetSurfaceInfo(), *src->GetSurfaceInfo(), param, x, y, srcRect, dstSize, clip);
+        RunWorker(kSilhouetteTable, blt, param);
         return 0;
     });
 }

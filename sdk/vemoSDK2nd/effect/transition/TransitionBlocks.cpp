@@ -21,6 +21,44 @@ bool NeedsDirection(int m)
     return m == kRadial || m == kSwirl || m == kSpread || m == kSpinScatter;
 }
 
+// a / b (b > 0), through the 32-bit division where both fit: the quotient
+// is the same, and the wide division is slow on many processors.
+long long Quotient(long long a, long long b)
+{
+    if (a >= -2147483647LL && a <= 2147483647LL && b <= 2147483647LL)
+        return static_cast<int>(a) / static_cast<int>(b);
+    return a / b;
+}
+
+// The truncated square root of the cells' squared distances along a row,
+// each found from the one before it by a few integer steps. It equals the
+// truncated double square root for every n below 2^52: there the double of
+// n is exact, and a root that is not a whole number lies further from the
+// next whole number than half the double's step there. Beyond that (or on
+// the first cell) the double root is taken.
+class FloorRoot
+{
+  public:
+    long long Of(long long n)
+    {
+        constexpr long long kExact = 1LL << 52;
+        if (m_nRoot < 0 || n >= kExact) {
+            m_nRoot = n >= kExact ? -1 : static_cast<long long>(std::sqrt(static_cast<double>(n)));
+            return n >= kExact ? static_cast<long long>(std::sqrt(static_cast<double>(n))) : m_nRoot;
+        }
+        long long r = m_nRoot;
+        while (r * r > n)
+            --r;
+        while ((r + 1) * (r + 1) <= n)
+            ++r;
+        m_nRoot = r;
+        return r;
+    }
+
+  private:
+    long long m_nRoot = -1;
+};
+
 } // namespace
 
 namespace transition {
@@ -53,6 +91,7 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
 
     for (int row = 0; row < h; row += cellH) {
         const int bottom = row + std::min(cellH, h - row);
+        FloorRoot root;
         for (int col = 0; col < w; col += cellW) {
             const long long dx = col - cw;
             const long long dy = row - ch;
@@ -60,10 +99,10 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
             long long ux = 0;
             long long uy = 0;
             if (NeedsDirection(motion)) {
-                dist = static_cast<long long>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+                dist = root.Of(dx * dx + dy * dy);
                 if (dist != 0) {
-                    ux = dx * 256 / dist;
-                    uy = dy * 256 / dist;
+                    ux = Quotient(dx * 256, dist);
+                    uy = Quotient(dy * 256, dist);
                 }
             }
             long long X = x + static_cast<long long>(col);
@@ -82,8 +121,8 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
                 Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
                 break;
             case kSpread: {
-                const long long vx = dist ? ((sinA * dx * 256) >> 16) / dist : 0;
-                const long long vy = dist ? ((cosA * dy * 256) >> 16) / dist : 0;
+                const long long vx = dist ? Quotient((sinA * dx * 256) >> 16, dist) : 0;
+                const long long vy = dist ? Quotient((cosA * dy * 256) >> 16, dist) : 0;
                 X += (vx * amp) >> 8;
                 Y += (vy * amp) >> 8;
                 break;

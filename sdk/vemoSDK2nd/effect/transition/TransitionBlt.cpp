@@ -137,7 +137,11 @@ int Run(const Entry& e, CPlaneBase* dst, CPlaneBase* src, int x, int y, int phas
     if (phase <= 0) return 0;
     if (e.wholeBlend && !IsDrawingMode(mode)) return -1;
     if (phase >= 256 && IsDrawingMode(mode)) return DrawWhole(dst, src, x, y, mode, ratio, clip);
-    const Pieces f(dst, src, x, y, mode, ratio, clip);
+    Pieces f(dst, src, x, y, mode, ratio, clip);
+    // Plain copies between two fast planes of one layout skip the per-piece
+    // call; every other pairing draws each piece through the plane.
+    DirectPieceCopy direct(dst, src);
+    if (direct.Usable()) f.UseDirectCopy(&direct);
     return e.family(f, phase, e.shape);
 }
 

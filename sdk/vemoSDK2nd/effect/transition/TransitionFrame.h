@@ -4,6 +4,7 @@
 // drawing of one piece with the mode's operation, and the families the
 // table of numbered transitions (TransitionBlt.cpp) is made of.
 #include "draw/CPlaneBase.h"
+#include "effect/transition/DirectPieceCopy.h"
 #include "platform/Types.h"
 
 namespace transition {
@@ -34,8 +35,22 @@ class Pieces
     int Y() const { return m_nY; }
     int Mode() const { return m_nMode; }
     int Ratio() const { return m_nRatio; }
-    CPlaneBase* Dst() const { return m_lpDst; }
-    CPlaneBase* Src() const { return m_lpSrc; }
+    // The planes themselves: whoever asks may lock them, so the direct
+    // copy lets its locks go first.
+    CPlaneBase* Dst() const
+    {
+        if (m_lpDirect) m_lpDirect->Release();
+        return m_lpDst;
+    }
+    CPlaneBase* Src() const
+    {
+        if (m_lpDirect) m_lpDirect->Release();
+        return m_lpSrc;
+    }
+
+    // Unstretched plain copies through direct (mode 0 only; see
+    // DirectPieceCopy.h): the same pixels with far less work per piece.
+    void UseDirectCopy(DirectPieceCopy* direct) { m_lpDirect = m_nMode == 0 ? direct : nullptr; }
     const RECT* Clip() const { return m_lpClip; }
 
     // The source rectangle (l, t, r, b) drawn at (dx, dy). Only the part
@@ -81,6 +96,13 @@ class Pieces
   private:
     void Call(int dx, int dy, const RECT* rc, const SIZE* size) const
     {
+        if (m_lpDirect) {
+            if (!size) {
+                m_lpDirect->Copy(dx, dy, *rc, m_lpClip);
+                return;
+            }
+            m_lpDirect->Release();
+        }
         switch (m_nMode) {
         case 0:
             m_lpDst->CopyBlt(m_lpSrc, dx, dy, rc, size, m_lpClip);
@@ -106,6 +128,7 @@ class Pieces
     int m_nMode;
     int m_nRatio;
     const RECT* m_lpClip;
+    DirectPieceCopy* m_lpDirect = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -1,0 +1,153 @@
+#include "effect/transition/DirectPieceCopy.h"
+
+#include "draw/CFastPlane.h"
+#include "draw/blit/BltClipSetup.h"
+#include "draw/blit/CopyBltWorker.h"
+#include "draw/pixel/BasicSteps.h"
+#include "draw/pixel/LayoutSwitch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+namespace transition {
+
+namespace {
+
+// The plane as a fast plane of exactly that class, else null.
+CFastPlane* PlainFastPlane(CPlaneBase* p)
+{
+    return p && typeid(*p) == typeid(CFastPlane) ? static_cast<CFastPlane*>(p) : nullptr;
+}
+
+// Bytes per pixel of a type whose same-type copy moves whole rows, else 0.
+int RowCopyBytes(int type)
+{
+    if (!HasCopyBltWorker(type, type)) return 0;
+    int bytes = 0;
+    pixel::VisitColourLayout(type, [&](auto layout) {
+        using L = decltype(layout);
+        if constexpr (pixel::CopyStep<L, L>::kRowCopy && L::kBytes >= 2 && L::kBytes <= 4) bytes = L::kBytes;
+    });
+    return bytes;
+}
+
+} // namespace
+
+DirectPieceCopy::DirectPieceCopy(CPlaneBase* dst, CPlaneBase* src)
+{
+    CFastPlane* d = PlainFastPlane(dst);
+    CFastPlane* s = PlainFastPlane(src);
+    if (!d || !s || d == s || d->GetSurfaceType() != s->GetSurfaceType()) return;
+    m_nBytes = RowCopyBytes(d->GetSurfaceType());
+    if (m_nBytes == 0) return;
+    m_lpDst = d;
+    m_lpSrc = s;
+}
+
+DirectPieceCopy::~DirectPieceCopy()
+{
+    Release();
+}
+
+// The locks of a blit: destination first, the source after it, and a
+// destination locked before a source failure let go again.
+bool DirectPieceCopy::Hold()
+{
+    if (m_bHeld) return true;
+    if (m_lpDst->Lock() != 0) return false;
+    if (m_lpSrc->Lock() != 0) {
+        m_lpDst->Unlock();
+        return false;
+    }
+    m_bHeld = true;
+    return true;
+}
+
+void DirectPieceCopy::Release()
+{
+    if (!m_bHeld) return;
+    m_bHeld = false;
+    m_lpSrc->Unlock();
+    m_lpDst->Unlock();
+}
+
+namespace {
+
+// Rows of w pixels of Bytes bytes; the narrow rows of the small cells move
+// with fixed sizes, which need no library call.
+template <int Bytes> void CopyRows(BYTE* d, int dPitch, const BYTE* s, int sPitch, int w, int h)
+{
+    switch (w) {
+    case 1:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, Bytes);
+        return;
+    case 2:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, 2 * Bytes);
+        return;
+    case 4:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, 4 * Bytes);
+        return;
+    default:
+        for (; h > 0; --h, d += dPitch, s += sPitch)
+            std::memcpy(d, s, static_cast<std::size_t>(w) * Bytes);
+        return;
+    }
+}
+
+} // namespace
+
+void DirectPieceCopy::Copy(int dx, int dy, const RECT& rc, const RECT* clip)
+{
+    if (!Hold()) return;
+    const SSurfaceInfo& dst = *m_lpDst->GetSurfaceInfo();
+    const SSurfaceInfo& src = *m_lpSrc->GetSurfaceInfo();
+    RECT from = rc;
+    RECT to{dx, dy, 0, 0};
+    // A piece inside the source plane that lands inside the clip (cut to the
+    // destination plane) needs no cutting: BltClipSetup would give it back
+    // as it is. Any other piece is cut by it.
+    const RECT& D = dst.rcRect;
+    const RECT& S = src.rcRect;
+    const RECT K = clip ? RECT{std::max(clip->left, D.left), std::max(clip->top, D.top),
+                               std::min(clip->right, D.right), std::min(clip->bottom, D.bottom)}
+                        : D;
+    const long long right = static_cast<long long>(dx) + rc.right - rc.left;
+    const long long bottom = static_cast<long long>(dy) + rc.bottom - rc.top;
+    const bool inSource = rc.left >= S.left && rc.top >= S.top && rc.right <= S.right &&
+                          rc.bottom <= S.bottom && rc.left < rc.right && rc.top < rc.bottom;
+    if (inSource && dx >= K.left && dy >= K.top && right <= K.right && bottom <= K.bottom) {
+        to.right = static_cast<LONG>(right);
+        to.bottom = static_cast<LONG>(bottom);
+    } else if (inSource && (dx >= K.right || dy >= K.bottom || right <= K.left || bottom <= K.top)) {
+        return; // wholly outside the clip: BltClipSetup finds nothing visible
+    } else {
+        SBltClipInfo info{SBltClipInfo::Unset{}};
+        const int type = m_lpDst->GetSurfaceType();
+        if (BltClipSetup(SBlt{&dst, type, &src, type, {dx, dy, &rc, nullptr, clip}}, &info) != 0) return;
+        from = info.rcSrc;
+        to = info.rcDest;
+    }
+    BYTE* d = dst.lpBits + static_cast<std::ptrdiff_t>(to.top) * dst.lPitch +
+              static_cast<std::ptrdiff_t>(to.left) * m_nBytes;
+    const BYTE* s = src.lpBits + static_cast<std::ptrdiff_t>(from.top) * src.lPitch +
+                    static_cast<std::ptrdiff_t>(from.left) * m_nBytes;
+    const int w = to.right - to.left;
+    const int h = to.bottom - to.top;
+    switch (m_nBytes) {
+    case 2:
+        CopyRows<2>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
+    case 3:
+        CopyRows<3>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
+    default:
+        CopyRows<4>(d, dst.lPitch, s, src.lPitch, w, h);
+        break;
+    }
+}
+
+} // namespace transition

@@ -1,0 +1,322 @@
+// Recorded plays replayed through the run harness on the demo data: the
+// game's own flow from the logo through the demo trial to quit, a play lost
+// by the gauge, a start of a new game recorded in the window by tools/record,
+// and runs started at the scenes the flow cannot reach. Each
+// script (NAME.txt beside this file) has its checkpoints (NAME.checks): the
+// scene and a hash of the back plane at every change of scene and every 100
+// frames, the frames run, the save file's size and hash and the error log's
+// lines. The checkpoints are golden values: a change of what the game shows
+// or when breaks them. After a change of behaviour that is meant, rewrite
+// them with
+//
+//   VMO_UPDATE_GOLDEN=1 ./test_game --gtest_filter='FlowReplay.*'
+//
+// (from build/debug) and look at the diff. The own-flow and losing scripts
+// are played again by the flow player (FlowPlayer.h) with
+//
+//   VMO_RECORD_FLOW=1 ./test_game --gtest_filter='FlowRecord.*'
+//
+// What each run must show is also checked here on its own terms (the scenes
+// in order, the end, pictures against the demo data's files), so golden
+// values are never the only check.
+#include "FlowPlayer.h"
+
+#include "../app/DemoRunSupport.h"
+#include "draw/CFastPlane.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::AppHarness;
+using apptest::SRun;
+
+constexpr int kLogo = 0, kOpeningDemo = 1, kEnding = 2, kTitle = 3, kStaff = 4, kAdventure = 5, kDebug = 6,
+              kStory = 7, kTelop = 8, kGallery = 9, kPictures = 10, kMusic = 11, kView = 12, kSelect = 14,
+              kCredits = 16;
+
+std::string FlowPath(const std::string& file)
+{
+    return std::string(VMO_SOURCE_DIR) + "/tests/game/flow/" + file;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run of the game on the demo data: from the logo, or jumped to a scene
+// (with the title as its caller when `called`), after `prepare`.
+struct SFlow
+{
+    const char* name;
+    int start; // -1: the logo, as the program starts
+    bool called;
+    int frames;
+    std::function<void(CAppMain&)> prepare;
+    std::vector<int> scenes = {}; // the scenes the script leads through, in order
+};
+
+const SFlow kOwnFlow{"own-flow", -1, false, 4000, {}};
+const SFlow kLoseByGauge{"lose-by-gauge", -1, false, 3000, {}};
+const SFlow kRecordedNewGame{
+    "recorded-new-game", -1, false, 450, {}, {kLogo, kOpeningDemo, kTitle, kSelect, kAdventure}};
+// The adventure scene goes back to the title at once for a part without a
+// scenario file, as after the credits and the screen between chapters here.
+const SFlow kJumpRuns[] = {
+    {"debug-ending-credits", kDebug, true, 1200, {}, {kDebug, kTitle, kEnding, kCredits, kTitle}},
+    {"galleries",
+     kGallery,
+     true,
+     600,
+     [](CAppMain& app) {
+         // Two cells of the picture gallery unlocked (the first of two pictures).
+         app.m_abyCG[125] = 1;
+         app.m_abyCG[126] = 1;
+         app.m_abyCG[132] = 1;
+     },
+     {kGallery, kPictures, kView, kPictures, kView, kPictures, kGallery, kMusic, kGallery, kTitle}},
+    {"telop", kTelop, false, 700, {}, {kTelop, kAdventure}},
+    {"staff", kStaff, false, 80, {}, {kStaff, kTitle}},
+    {"story", kStory, false, 60, [](CAppMain& app) { app.m_nChapter = 0; }, {kTitle}},
+};
+
+SRun RunFlow(const SFlow& flow, const std::string& script,
+             std::function<void(CAppMain&, int)> afterFrame = {})
+{
+    AppHarness h("flow-" + std::string(flow.name));
+    apptest::UseDemoData(h);
+    h.afterFrame = std::move(afterFrame);
+    if (flow.start >= 0) {
+        const SFlow f = flow;
+        h.afterSetUp = [f](CAppMain& app) {
+            if (f.prepare) f.prepare(app);
+            CSceneControl* control = app.GetSceneControl();
+            if (!control) return;
+            if (f.called) control->PushScene(kTitle);
+            control->JumpScene(f.start);
+        };
+    }
+    return h.Run(script, flow.frames);
+}
+
+SRun Replay(const SFlow& flow, std::function<void(CAppMain&, int)> afterFrame = {})
+{
+    const std::string script = ReadText(FlowPath(std::string(flow.name) + ".txt"));
+    EXPECT_FALSE(script.empty()) << flow.name;
+    return RunFlow(flow, script, std::move(afterFrame));
+}
+
+// The checkpoints of a run, one per line.
+std::vector<std::string> Checkpoints(const SRun& run)
+{
+    std::vector<std::string> lines;
+    const auto hex = [](std::uint64_t v) {
+        std::ostringstream s;
+        s << std::hex << v;
+        return s.str();
+    };
+    for (std::size_t f = 0; f < run.frames.size(); ++f) {
+        const bool change = f == 0 || run.frames[f].scene != run.frames[f - 1].scene;
+        if (!change && f % 100 != 0 && f + 1 != run.frames.size()) continue;
+        lines.push_back("frame " + std::to_string(f) + " scene " + std::to_string(run.frames[f].scene) +
+                        " picture " + hex(run.frames[f].picture));
+    }
+    lines.push_back("frames " + std::to_string(run.framesRun) + (run.ended ? " ended" : " stopped"));
+    lines.push_back("save " + std::to_string(run.saveFile.size()) + " " +
+                    hex(apptest::Hash(run.saveFile.data(), run.saveFile.size())));
+    // The reader plug-in's lines of every start-up are left out until the
+    // start-up stops writing them.
+    for (const std::string& line : apptest::GameLog(run))
+        lines.push_back("log " + line);
+    return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+// Compares the run's checkpoints with the golden file (or rewrites it).
+void ExpectCheckpoints(const SFlow& flow, const SRun& run)
+{
+    const std::string path = FlowPath(std::string(flow.name) + ".checks");
+    const std::vector<std::string> got = Checkpoints(run);
+    if (std::getenv("VMO_UPDATE_GOLDEN")) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "# checkpoints of " << flow.name << ".txt (see FlowReplayTest.cpp to rewrite them)\n";
+        for (const std::string& line : got)
+            out << line << '\n';
+        return;
+    }
+    const std::vector<std::string> want = Lines(ReadText(path));
+    ASSERT_FALSE(want.empty()) << path;
+    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        const std::string g = i < got.size() ? got[i] : "(none)";
+        const std::string w = i < want.size() ? want[i] : "(none)";
+        if (g != w) {
+            ADD_FAILURE() << flow.name << ": checkpoint " << i << " differs\n  want: " << w
+                          << "\n  got:  " << g;
+            return; // the first difference is the one that explains the others
+        }
+    }
+}
+
+// The scenes a run showed, each once per visit.
+std::vector<int> Scenes(const SRun& run)
+{
+    std::vector<int> scenes;
+    for (const auto& f : run.frames)
+        if (scenes.empty() || scenes.back() != f.scene) scenes.push_back(f.scene);
+    return scenes;
+}
+
+// The save file's fields at their documented offsets: the version (an int
+// at 0) and the first byte of the saved scene's name (at 1,584; empty when no
+// game was saved). A file without a saved game is 1,648 bytes.
+constexpr std::size_t kDefaultSaveSize = 1648, kSceneNameAt = 1584;
+
+int SaveVersion(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() < 4 ? -1 : bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+}
+
+// ---------------------------------------------------------------- the own flow
+
+TEST(FlowReplay, TheOwnFlowPlaysFromTheLogoThroughTheTrialToQuit)
+{
+    // The title's picture, above its items, 20 frames after each visit began.
+    std::vector<int> titleDiffering;
+    int titleSince = -1;
+    const SRun run = Replay(kOwnFlow, [&](CAppMain& app, int frame) {
+        const bool onTitle = app.GetSceneControl()->GetSceneNo() == kTitle;
+        if (!onTitle) titleSince = -1;
+        if (onTitle && titleSince < 0) titleSince = frame;
+        if (!onTitle || frame != titleSince + 20) return;
+        CFastPlane bg;
+        ASSERT_EQ(bg.Load("data/images/title/title_bg.bmp", false), 0);
+        CFastPlane* screen = app.GetScreen()->GetSecondary();
+        int differing = 0;
+        for (int y = 0; y < 300; y += 3)
+            for (int x = 0; x < 640; x += 3)
+                differing += screen->GetPixelColor(x, y) != bg.GetPixelColor(x, y);
+        titleDiffering.push_back(differing);
+    });
+    ASSERT_TRUE(run.setUp);
+    ExpectCheckpoints(kOwnFlow, run);
+    EXPECT_EQ(Scenes(run), (std::vector<int>{kLogo, kOpeningDemo, kTitle, kSelect, kAdventure, kTitle}));
+    EXPECT_EQ(titleDiffering, (std::vector<int>{0, 0})) << "the title's picture, before and after the trial";
+    EXPECT_TRUE(run.ended) << "quit on the title ends the game";
+    // Saved in the lobby: the game's snapshot follows the options.
+    EXPECT_EQ(SaveVersion(run.saveFile), 2);
+    EXPECT_GT(run.saveFile.size(), kDefaultSaveSize);
+    ASSERT_GT(run.saveFile.size(), kSceneNameAt);
+    EXPECT_NE(run.saveFile[kSceneNameAt], 0) << "the saved scene has a name";
+    const auto log = apptest::GameLog(run);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST(FlowReplay, LosingByTheGaugeEndsTheTrial)
+{
+    const SRun run = Replay(kLoseByGauge);
+    ASSERT_TRUE(run.setUp);
+    ExpectCheckpoints(kLoseByGauge, run);
+    const std::vector<int> scenes = Scenes(run);
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(std::vector<int>(scenes.begin(), scenes.begin() + 5),
+              (std::vector<int>{kLogo, kOpeningDemo, kTitle, kSelect, kAdventure}));
+    EXPECT_EQ(scenes.back(), kTitle) << "the game over goes back to the title";
+    EXPECT_TRUE(run.ended) << "quit on the title ends the game";
+    // Only the options were written: no game was saved.
+    EXPECT_EQ(SaveVersion(run.saveFile), 2);
+    EXPECT_EQ(run.saveFile.size(), kDefaultSaveSize);
+    const auto log = apptest::GameLog(run);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// A play recorded in the window by tools/record replays on the same frames.
+TEST(FlowReplay, APlayRecordedInTheWindowReplaysToTheTrial)
+{
+    const SRun run = Replay(kRecordedNewGame);
+    ASSERT_TRUE(run.setUp);
+    ExpectCheckpoints(kRecordedNewGame, run);
+    EXPECT_EQ(Scenes(run), kRecordedNewGame.scenes);
+    const auto log = apptest::GameLog(run);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// ---------------------------------------------------------------- jump-started runs
+
+TEST(FlowReplay, JumpStartedRunsShowTheirCheckpoints)
+{
+    for (const SFlow& flow : kJumpRuns) {
+        SCOPED_TRACE(flow.name);
+        const SRun run = Replay(flow);
+        ASSERT_TRUE(run.setUp);
+        ExpectCheckpoints(flow, run);
+        EXPECT_EQ(Scenes(run), flow.scenes);
+        const auto log = apptest::GameLog(run);
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+// The telop's key wait holds the script: without input the telop never ends.
+TEST(FlowReplay, WithoutInputTheTelopWaitsAtItsKeyWait)
+{
+    const SFlow& telop = kJumpRuns[2];
+    ASSERT_EQ(telop.start, kTelop);
+    const SRun run = RunFlow(telop, "");
+    EXPECT_EQ(Scenes(run), std::vector<int>{kTelop});
+}
+
+// ---------------------------------------------------------------- playing the scripts again
+
+// Plays the own flow or the losing one with the flow player and writes the
+// script (only with VMO_RECORD_FLOW set).
+void Record(const SFlow& flow, bool lose, const std::vector<std::string>& steps)
+{
+    if (!std::getenv("VMO_RECORD_FLOW")) GTEST_SKIP() << "set VMO_RECORD_FLOW=1 to play the script again";
+    AppHarness h("flow-record-" + std::string(flow.name));
+    apptest::UseDemoData(h);
+    flowplay::FlowPlayer player(h, lose);
+    h.afterFrame = [&player](CAppMain& app, int frame) { player(app, frame); };
+    const SRun run = h.Run("", flow.frames);
+    ASSERT_TRUE(run.setUp);
+    const std::set<std::string>& done = player.Done();
+    for (const std::string& step : steps)
+        EXPECT_TRUE(done.count(step)) << step;
+    std::ofstream out(FlowPath(std::string(flow.name) + ".txt"), std::ios::binary | std::ios::trunc);
+    out << "# " << (lose ? "Lost by the gauge" : "The game's own flow")
+        << ": played by the flow player (FlowPlayer.h), input only\n";
+    for (const std::string& line : h.played)
+        out << line << '\n';
+}
+
+TEST(FlowRecord, TheOwnFlow)
+{
+    Record(kOwnFlow, false,
+           {"press", "wrong", "right", "kurae-wrong", "kurae", "save", "talk", "load", "present", "inspect",
+            "office", "move", "select"});
+}
+
+TEST(FlowRecord, LosingByTheGauge)
+{
+    Record(kLoseByGauge, true, {});
+}
+
+} // namespace

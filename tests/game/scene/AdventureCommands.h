@@ -1,0 +1,68 @@
+#pragma once
+
+// The game's 56 scenario commands by keyword, for the tests that look at the
+// demo trial (its text and its play). The order is the one they are matched
+// in: a keyword that prefixes a later one comes after it, as "KuraeItem"
+// after "KuraeItemStart".
+namespace adventuretest {
+
+inline constexpr const char* kGameCommands[] = {
+    "MesWindowLockOn",
+    "MesWindowLockOff",
+    "MesWindowType",
+    "ChangeInterface",
+    "Goto",
+    "MesWindowClose",
+    "MesWindowOpen",
+    "MesWindowAutoClose",
+    "ShowCourtRecord",
+    "HideCourtRecord",
+    "ShowSentiment",
+    "HideSentiment",
+    "ShowShake",
+    "HideShake",
+    "ShowThrust",
+    "HideThrus",
+    "ThrustItem",
+    "KuraeItemStart",
+    "KuraeItemEnd",
+    "KuraeItemSelect",
+    "AddKuraeItem",
+    "KuraeItem",
+    "SetItem",
+    "AddItem",
+    "RemoveItem",
+    "LawyerItemShow",
+    "LawyerItemHide",
+    "ProsecutorItemShow",
+    "ProsecutorItemHide",
+    "TestimonyStart",
+    "UunderTestimonyShow",
+    "UunderTestimonyHide",
+    "InterrogationStart",
+    "DecSentiment",
+    "LawyerWait",
+    "LawyerObjection",
+    "ProsecutorWait",
+    "ProsecutorObjection",
+    "ProsecutorTernaviWait",
+    "ProsecutorTernaviObjection",
+    "OrderCursorStart",
+    "OrderCursorEnd",
+    "OrderCursorShow",
+    "OrderCursorHide",
+    "OrderCursorBackLabel",
+    "AddSelectItem",
+    "StartQuest",
+    "AddMask",
+    "SetScene",
+    "AddDestination",
+    "AddSpeaking",
+    "AddShowItem",
+    "SetFlag",
+    "ClickImage",
+    "StandCharaShow",
+    "StandCharaHide",
+};
+
+} // namespace adventuretest
