@@ -137,7 +137,13 @@ TEST(LoadCache, ListShapes)
         cache.SetTable(first);
         cache.calls.clear();
         MemoryList list(c.text);
+        LogCapture log;
         EXPECT_EQ(cache.LoadListFile(list.Name()), c.result) << c.name;
+        // A refused list is logged on one line that names it.
+        const auto lines = log.Lines();
+        EXPECT_EQ(lines.size(), c.result == 0 ? 0u : 1u) << c.name;
+        if (c.result != 0 && !lines.empty())
+            EXPECT_NE(lines[0].find(list.Name()), std::string::npos) << c.name;
         ASSERT_EQ(cache.GetSize(), static_cast<int>(c.names.size())) << c.name;
         for (std::size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(cache.Name(static_cast<int>(i)), c.names[i]) << c.name;
@@ -148,7 +154,10 @@ TEST(LoadCache, ListShapes)
         }
     }
     RecordingCache cache;
+    LogCapture log;
     EXPECT_EQ(cache.LoadListFile("no-such-list.txt"), 1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "CLoadCache::LoadListFile no-such-list.txtのファイル読み込み時のエラー"});
 }
 
 TEST(LoadCache, LoadAndRelease)

@@ -2,6 +2,7 @@
 
 #include "file/FilePath.h"
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 
@@ -110,11 +111,13 @@ Search SearchArchive(std::FILE* f, const std::string& rel, SArchiveEntry* entry)
 bool FindInArchives(const std::string& fullPath, SArchiveEntry* entry)
 {
     // A broken archive is passed over; it is logged only when no archive
-    // further up holds the file, so one that is read elsewhere is not.
+    // further up holds the file, so one that is read elsewhere is not, and
+    // once, however many of its files are looked for.
     std::string broken;
     const auto notFound = [&] {
         if (!broken.empty())
-            Err.Out("FindInArchives 壊れたアーカイブ %s に %s を探せない", broken.c_str(), fullPath.c_str());
+            ErrOutOnceFor("FindInArchives " + broken, "FindInArchives 壊れたアーカイブ %s に %s を探せない",
+                          broken.c_str(), fullPath.c_str());
         return false;
     };
     std::string dir = fullPath;

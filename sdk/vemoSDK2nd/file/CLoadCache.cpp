@@ -39,14 +39,20 @@ int CLoadCache::LoadListFile(const std::string& fileName)
 {
     if (!m_bResetEnabled && m_nSize != 0) return 0;
     CFile file;
-    if (file.Read(fileName) != 0) return 1;
+    if (file.Read(fileName) != 0) {
+        Err.Out("CLoadCache::LoadListFile %sのファイル読み込み時のエラー", fileName.c_str());
+        return 1;
+    }
 
     char line[256];
     int count = 0;
-    for (;;) {
+    for (int number = 1;; ++number) {
         const int result = file.ReadLine(line, sizeof line);
         if (result == 1) break;
-        if (result != 0) return 1;
+        if (result != 0) {
+            Err.Out("CLoadCache::LoadListFile %sの%d行目が長すぎます(255文字以上)", fileName.c_str(), number);
+            return 1;
+        }
         if (IsEntryLine(line)) ++count;
     }
 

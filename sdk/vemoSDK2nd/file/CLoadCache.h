@@ -24,7 +24,8 @@ class CLoadCache
     // up to the first blank and an optional signed level (0 when missing);
     // empty lines and lines beginning with "//" are skipped. 0 done (or refused
     // while resets are disabled), 1 the file could not be read or has a line of
-    // 255 characters or more (the old table then stays).
+    // 255 characters or more (logged with the file's name; the old table then
+    // stays).
     virtual int LoadListFile(const std::string& fileName);
     // Takes a table (not owned) up to its first entry with a null or empty
     // name; every resource is released. 0.

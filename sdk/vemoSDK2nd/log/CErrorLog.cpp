@@ -1,4 +1,5 @@
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 
 #include "file/CFile.h"
 #include "platform/Clock.h"
@@ -83,6 +84,10 @@ void CErrorLog::SetFileName(const std::string& name)
 
 void CErrorLog::SetSink(CErrorLogSink* sink)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_lpSink = sink;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lpSink = sink;
+    }
+    // Lines written once go again to the new destination.
+    ErrForgetOnce();
 }

@@ -2,6 +2,7 @@
 #include "scenario/CScenarioDraw.h"
 
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "draw/CPlaneBase.h"
 #include "draw/CPlaneBaseFactory.h"
 #include "file/CFile.h"
@@ -73,13 +74,13 @@ int CScenarioDraw::SetConfigFile(std::string name)
         const int read = file.ReadLine(line, sizeof line);
         if (read == 1) return 0;
         if (read != 0) {
-            Err.Out(kConfigError, name.c_str(), number);
+            ErrOutOnce(kConfigError, name.c_str(), number);
             return 2;
         }
         if (line[0] == 0 || (line[0] == '/' && line[1] == '/')) continue;
         if (ProcessConfigLine(line) != 0) {
             Err.SetMode(1);
-            Err.Out(kConfigError, name.c_str(), number);
+            ErrOutOnce(kConfigError, name.c_str(), number);
             return -1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
 #include "platform/midi/MidiSequencer.h"
@@ -46,11 +47,14 @@ int CMIDIOutputMCI::Close()
 int CMIDIOutputMCI::OpenDevice()
 {
     if (m_lpDevice) return 0;
-    std::string path;
+    std::string path, why;
     const std::string name = m_File.GetName();
     if (!name.empty() && platform::KitToSystemPath(MakeFullPath(name), &path))
-        m_lpDevice = platform::MidiSequencer::Open(path, nullptr);
+        m_lpDevice = platform::MidiSequencer::Open(path, &why);
     if (!m_lpDevice) {
+        // The file that could not be played is named once (a piece is played
+        // again and again); the device's failure follows at each try.
+        if (!name.empty()) ErrOutOnce("CMIDIOutput::OpenDevice %sを開けない(%s)", name.c_str(), why.c_str());
         Err.Out("CMIDIOutput::MIDIデバイスがオープンできない。");
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "sound/CPCMReaderFactory.h"
 
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "file/ArchiveLookup.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
@@ -65,7 +66,7 @@ zeltLib::IztPCMstream* CPCMReaderFactory::CreateReader(const std::string& filena
             if (zeltLib::IztPCMstream* reader = TryOpen(candidate, filename)) return reader;
         }
     }
-    Err.Out("CPCMReaderFactory::CreateReader Openできない-%s", filename.c_str());
+    ErrOutOnce("CPCMReaderFactory::CreateReader Openできない-%s", filename.c_str());
     return nullptr;
 }
 

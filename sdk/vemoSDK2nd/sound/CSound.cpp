@@ -1,6 +1,7 @@
 #include "sound/CSound.h"
 
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "app/CTimer.h"
 #include "platform/Clock.h"
 #include "sound/CDirectSound.h"
@@ -82,7 +83,7 @@ int CSound::LoadFromReader(const std::string& filename)
     if (m_factory.isNull()) m_factory.New();
     zeltLib::IztPCMstream* reader = m_factory.isNull() ? nullptr : m_factory->CreateReader(filename);
     if (!reader) {
-        Err.Out("CSound::Load %sのファイル読み込み時のエラー", filename.c_str());
+        ErrOutOnce("CSound::Load %sのファイル読み込み時のエラー", filename.c_str());
         return 1;
     }
     const DWORD size = reader->GetDataSize();

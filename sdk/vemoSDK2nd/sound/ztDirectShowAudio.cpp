@@ -1,6 +1,7 @@
 #include "sound/ztDirectShowAudio.h"
 
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "file/FilePath.h"
 #include "platform/files/FileSystem.h"
 #include "sound/PcmArithmetic.h"
@@ -47,8 +48,9 @@ bool ztDirectShowAudio::Open(const char* filename)
     if (platform::KitToSystemPath(MakeFullPath(name), &path))
         m_decoder = platform::AudioFileDecoder::Open(path, &why);
     if (!m_decoder) {
-        Err.Out("%s:File OpenError.", name.c_str());
-        Err.Out("%s(%d) : %x", kSourceName, kStepOpenFile, kFailed);
+        // Logged at the file's first failed open only.
+        if (ErrOutOnce("%s:File OpenError.", name.c_str()) != 2)
+            Err.Out("%s(%d) : %x", kSourceName, kStepOpenFile, kFailed);
         return false;
     }
     m_format = m_decoder->Format();

@@ -1,6 +1,7 @@
 #include "sound/ztMmioFile.h"
 
 #include "log/CErrorLog.h"
+#include "log/ErrorLogOnce.h"
 #include "sound/RiffChunk.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ bool ztMmioFile::Open(const char* filename)
     m_strFileName = filename ? filename : "";
     m_dwDataSize = 0;
     if (m_file.Read(m_strFileName) != 0) {
-        Err.Out("ztMmioFile::open %sのファイル読み込み時のエラー", m_strFileName.c_str());
+        ErrOutOnce("ztMmioFile::open %sのファイル読み込み時のエラー", m_strFileName.c_str());
         return false;
     }
     const BYTE* image = static_cast<const BYTE*>(m_file.GetMemory());
@@ -57,10 +58,10 @@ bool ztMmioFile::Open(const char* filename)
         return false;
     }
     // A file cut inside its samples still plays the samples it holds; the
-    // cut is logged.
+    // cut is logged (once, though the file is opened again).
     if (!data.IsComplete())
-        Err.Out("ztMmioFile::open %sのデータチャンクが途中で切れている(%zu / %u バイト)",
-                m_strFileName.c_str(), data.size, static_cast<unsigned>(data.declared));
+        ErrOutOnce("ztMmioFile::open %sのデータチャンクが途中で切れている(%zu / %u バイト)",
+                   m_strFileName.c_str(), data.size, static_cast<unsigned>(data.declared));
     m_format = format;
     m_dwDataSize = static_cast<DWORD>(data.size);
     m_dwDataPos = static_cast<DWORD>(data.body);

@@ -81,12 +81,20 @@ int CSpriteChara::Load(const char* szFileName)
 
     Reading r{szFileName, 0, {}};
     char line[256];
+    bool commands = false;
     // Any other result of ReadLine (the end of the data, or a line too long
-    // for the buffer) ends the reading.
-    while (file.ReadLine(line, sizeof line) == 0) {
+    // for the buffer, which is logged) ends the reading.
+    for (;;) {
+        const int read = file.ReadLine(line, sizeof line);
+        if (read == 1) break;
         ++r.line;
+        if (read != 0) {
+            Err.Out("CSpriteChara::Loadで%sの%d行が長すぎる(255文字以上)", szFileName, r.line);
+            return 0;
+        }
         CLineParser parser;
         parser.SetLine(line);
+        commands = commands || parser.SkipSeparators() == '#';
         switch (ReadLine(r, parser)) {
         case LineResult::Next:
             break;
@@ -98,6 +106,9 @@ int CSpriteChara::Load(const char* szFileName)
             return 2;
         }
     }
+    // Lines but not one command: not a sprite file (random bytes read as
+    // free text, for one).
+    if (r.line > 0 && !commands) Err.Out("CSpriteChara::Loadで%sに命令が無い", szFileName);
     return 0;
 }
 

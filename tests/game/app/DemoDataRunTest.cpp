@@ -56,10 +56,8 @@ TEST(DemoDataRun, ClickingThroughTheDemoPlaysAndStopsItsSoundsWithoutAFault)
     ASSERT_FALSE(run.audio.empty());
     EXPECT_EQ(run.audio.front().rfind("setup SetOptions ", 0), 0u) << run.audio.front();
 
-    // No sound failed to load or play: the only lines are those of the
-    // reader plug-in the demo does not ship.
-    for (const std::string& line : run.log)
-        EXPECT_EQ(line.rfind("CAudioPlugin::InitPlugin ", 0), 0u) << line;
+    // No sound failed to load or play, and the reader plug-in was found.
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 } // namespace

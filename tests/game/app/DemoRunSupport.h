@@ -40,14 +40,4 @@ inline int FirstFrameOf(const SRun& run, int scene)
     return -1;
 }
 
-// The error log without the line of the sound plug-in, which the demo data
-// does not have.
-inline std::vector<std::string> GameLog(const SRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& l : run.log)
-        if (l.find("CAudioPlugin::InitPlugin") == std::string::npos) lines.push_back(l);
-    return lines;
-}
-
 } // namespace apptest

@@ -88,7 +88,7 @@ void MirrorWith(const fs::path& from, const fs::path& to, const std::string& rep
 // How the log names a row's fault today.
 enum class Logged {
     Once,    // one line names the file
-    Several, // the file is named on more than one line (opened again, or a chain of callers)
+    Several, // the file is named by a chain of callers, each line once
     Silent   // the fault is not logged yet: the row checks only that the run goes on and the save is kept
 };
 
@@ -129,11 +129,11 @@ constexpr Start kFlow = Start::Flow;
 
 const SRow kRows[] = {
     {"definition list", "data/interface/bgm_define.txt", kCut, kFlow, 100, Logged::Silent},
-    {"definition list", "data/interface/bgm_define.txt", kRandom, kFlow, 100, Logged::Silent},
+    {"definition list", "data/interface/bgm_define.txt", kRandom, kFlow, 100, Logged::Once},
     {"sprite file", "data/interface/sprite/title_menu.txt", kCut, kFlow, 100, Logged::Silent},
-    {"sprite file", "data/interface/sprite/title_menu.txt", kRandom, kFlow, 100, Logged::Silent},
+    {"sprite file", "data/interface/sprite/title_menu.txt", kRandom, kFlow, 100, Logged::Once},
     {"layout", "data/interface/layout/layout_define_full.txt", kCut, kFlow, 200, Logged::Silent},
-    {"layout", "data/interface/layout/layout_define_full.txt", kRandom, kFlow, 200, Logged::Several},
+    {"layout", "data/interface/layout/layout_define_full.txt", kRandom, kFlow, 200, Logged::Once},
     {"trial", "data/scenario/dorvenka_trial.html", kCut, kFlow, 200, Logged::Silent},
     {"trial", "data/scenario/dorvenka_trial.html", kRandom, kFlow, 200, Logged::Silent},
     {"game-over script", "data/scenario/gameover1.html", kCut, Start::GameOver, 200, Logged::Silent},
@@ -144,15 +144,20 @@ const SRow kRows[] = {
     {"bmp picture", "data/images/title/title_bg.bmp", kRandom, kFlow, 100, Logged::Once},
     {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kCut, kFlow, 50, Logged::Once},
     {"kzb picture", "data/images/opdemo/opdemo_txt.kzb", kRandom, kFlow, 50, Logged::Once},
-    {"wav sound", "sound/bgm/bgm_court.wav", kCut, kFlow, 100, Logged::Several},
+    {"wav sound", "sound/bgm/bgm_court.wav", kCut, kFlow, 100, Logged::Once},
+    // No reader opens it: the media decoder's line, then the reader factory's.
     {"wav sound", "sound/bgm/bgm_court.wav", kRandom, kFlow, 100, Logged::Several},
-    {"midi sound", "sound/bgm/bgm_theme.mid", kCut, kFlow, 200, Logged::Silent},
-    {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, kFlow, 200, Logged::Silent},
-    {"archive", "sound/se.dat", kCut, kFlow, 100, Logged::Several},
-    {"archive", "sound/se.dat", kRandom, kFlow, 100, Logged::Several},
+    {"midi sound", "sound/bgm/bgm_theme.mid", kCut, kFlow, 200, Logged::Once},
+    {"midi sound", "sound/bgm/bgm_theme.mid", kRandom, kFlow, 200, Logged::Once},
+    {"archive", "sound/se.dat", kCut, kFlow, 100, Logged::Once},
+    {"archive", "sound/se.dat", kRandom, kFlow, 100, Logged::Once},
     {"archive", "data/images/button.dat", kCut, kFlow, 200, Logged::Silent},
     {"archive", "data/images/button.dat", kRandom, kFlow, 200, Logged::Once},
+    // Cut in half, it still holds the faces the run shows.
+    {"archive", "data/images/face.dat", kCut, kFlow, 600, Logged::Silent},
+    {"archive", "data/images/face.dat", kRandom, kFlow, 600, Logged::Once},
     {"movie", "movie/dorvmovie_high.mpg", kCut, Start::Movie, 40, Logged::Silent},
+    // The movie player's line, then the opening movie scene's own.
     {"movie", "movie/dorvmovie_high.mpg", kRandom, Start::Movie, 40, Logged::Several},
 };
 

@@ -12,7 +12,6 @@ namespace {
 
 using apptest::AppHarness;
 using apptest::FirstFrameOf;
-using apptest::GameLog;
 using apptest::SRun;
 using apptest::StartAt;
 using apptest::UseDemoData;
@@ -55,8 +54,7 @@ TEST(ScriptScenesRun, EachDemoScriptPlaysToItsEndWithAnEmptyErrorLog)
         EXPECT_GT(end, 60) << c.name << " ends by itself, not at once";
         for (int f = 0; f < end; ++f)
             ASSERT_EQ(run.frames[f].scene, c.scene) << c.name << " frame " << f;
-        const auto log = GameLog(run);
-        EXPECT_TRUE(log.empty()) << c.name << ": " << log.front();
+        EXPECT_TRUE(run.log.empty()) << c.name << ": " << run.log.front();
     }
 }
 

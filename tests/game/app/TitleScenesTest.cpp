@@ -27,7 +27,6 @@ namespace {
 
 using apptest::AppHarness;
 using apptest::FirstFrameOf;
-using apptest::GameLog;
 using apptest::SRun;
 using apptest::StartAt;
 using apptest::UseDemoData;
@@ -122,7 +121,7 @@ TEST(TitleScenes, TheLogoFadesInAndOutAndTheOpeningDemoFollowsAtFrame112WithTran
     // The logo is really there: the frames at full phase differ from white.
     EXPECT_NE(run.frames[32].picture, run.frames[0].picture);
     EXPECT_EQ(run.frames[0].picture, run.frames[96].picture);
-    EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 TEST(TitleScenes, TheLogoIsSkippedByAClickOrKey5Or6OutsideTheMouseGuard)
@@ -214,7 +213,7 @@ TEST(TitleScenes, TheOpeningDemoScrollsItsTextPlaysItsSoundAndLeavesAfterFrame12
     EXPECT_EQ(FirstFrameOf(run, 3), 1232);
     EXPECT_FALSE(guardAtLeave) << "the opening demo leaves without guarding the mouse";
     EXPECT_EQ(transition, 48);
-    EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 TEST(TitleScenes, ASkipOfTheOpeningDemoWaits15FramesAndGuardsTheMouseFor30)
@@ -303,7 +302,7 @@ TEST(TitleScenes, TheOpeningMoviePlaysFromFrame30AtTheMusicVolume)
         EXPECT_FALSE(playing[28]);
         EXPECT_TRUE(playing[29]);
         EXPECT_EQ(volume, c.expected) << "option " << c.volumeOption;
-        EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+        EXPECT_TRUE(run.log.empty()) << run.log.front();
     }
 }
 
@@ -363,7 +362,7 @@ TEST(TitleScenes, TheTitleDrawsTheSelectedItemPulsingAboutItsCentreAndTheOthersH
     ASSERT_TRUE(run.setUp);
     for (const auto& [frame, value] : pulse)
         EXPECT_EQ(differing[frame], 0) << "frame " << frame << " pulse " << value;
-    EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 // What the title's keys do: the selection before and after, whether the
@@ -466,7 +465,7 @@ TEST(TitleScenes, NewGameAndLoadLeaveWithTransition21AndQuitEndsTheGame60FramesL
     EXPECT_EQ(run.frames[66 - 1].scene, 3);
     EXPECT_EQ(run.frames[6].audio[3], 0) << "only the hover's sound";
     EXPECT_NE(run.frames[30].picture, run.frames[31].picture) << "the title keeps pulsing";
-    EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 TEST(TitleScenes, Key5DecidesTheSelectedItemAfterTheMouseGuard)
@@ -607,7 +606,7 @@ TEST(TitleScenes, TheGameRunsFromTheLogoThroughTheOpeningDemoToTheTitleAndANewGa
     EXPECT_GT(title, demo + 1216 + 15);
     EXPECT_LT(title, demo + 1216 + 15 + 40);
     EXPECT_EQ(select, 1400);
-    EXPECT_TRUE(GameLog(run).empty()) << GameLog(run).front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
     EXPECT_EQ(run.frames[title + 20].audio[0], 0) << "the title's music";
 }
 

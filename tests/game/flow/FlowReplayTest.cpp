@@ -136,9 +136,7 @@ std::vector<std::string> Checkpoints(const SRun& run)
     lines.push_back("frames " + std::to_string(run.framesRun) + (run.ended ? " ended" : " stopped"));
     lines.push_back("save " + std::to_string(run.saveFile.size()) + " " +
                     hex(apptest::Hash(run.saveFile.data(), run.saveFile.size())));
-    // The reader plug-in's lines of every start-up are left out until the
-    // start-up stops writing them.
-    for (const std::string& line : apptest::GameLog(run))
+    for (const std::string& line : run.log)
         lines.push_back("log " + line);
     return lines;
 }
@@ -227,7 +225,7 @@ TEST(FlowReplay, TheOwnFlowPlaysFromTheLogoThroughTheTrialToQuit)
     EXPECT_GT(run.saveFile.size(), kDefaultSaveSize);
     ASSERT_GT(run.saveFile.size(), kSceneNameAt);
     EXPECT_NE(run.saveFile[kSceneNameAt], 0) << "the saved scene has a name";
-    const auto log = apptest::GameLog(run);
+    const auto& log = run.log;
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -245,7 +243,7 @@ TEST(FlowReplay, LosingByTheGaugeEndsTheTrial)
     // Only the options were written: no game was saved.
     EXPECT_EQ(SaveVersion(run.saveFile), 2);
     EXPECT_EQ(run.saveFile.size(), kDefaultSaveSize);
-    const auto log = apptest::GameLog(run);
+    const auto& log = run.log;
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -256,7 +254,7 @@ TEST(FlowReplay, APlayRecordedInTheWindowReplaysToTheTrial)
     ASSERT_TRUE(run.setUp);
     ExpectCheckpoints(kRecordedNewGame, run);
     EXPECT_EQ(Scenes(run), kRecordedNewGame.scenes);
-    const auto log = apptest::GameLog(run);
+    const auto& log = run.log;
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -270,7 +268,7 @@ TEST(FlowReplay, JumpStartedRunsShowTheirCheckpoints)
         ASSERT_TRUE(run.setUp);
         ExpectCheckpoints(flow, run);
         EXPECT_EQ(Scenes(run), flow.scenes);
-        const auto log = apptest::GameLog(run);
+        const auto& log = run.log;
         EXPECT_TRUE(log.empty()) << log.front();
     }
 }

@@ -54,22 +54,10 @@ inline bool Logged(const apptest::SRun& run, const std::string& text)
     return std::find(run.log.begin(), run.log.end(), text) != run.log.end();
 }
 
-// The error log of a run without the lines every set-up writes: the four
-// sound loaders each report the audio reader plug-in
-// ("sound/plugin/sound.dll"), which the demo data does not have.
-inline std::vector<std::string> SceneLogLines(const apptest::SRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : run.log)
-        if (line.rfind("CAudioPlugin::InitPlugin ", 0) != 0) lines.push_back(line);
-    return lines;
-}
-
 // The scenes wrote nothing to the error log.
 inline void ExpectNoSceneLog(const apptest::SRun& run)
 {
-    const std::vector<std::string> lines = SceneLogLines(run);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 
 class DemoSceneRun

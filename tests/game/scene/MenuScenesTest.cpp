@@ -241,7 +241,7 @@ TEST(Story, TheJumpTableAndThePartCounter)
         EXPECT_EQ(part, 7 + 5);
         EXPECT_EQ(counter0, 2);
         EXPECT_EQ(counter1, 2);
-        EXPECT_EQ(!SceneLogLines(r).empty(), c.logged);
+        EXPECT_EQ(!r.log.empty(), c.logged);
     }
 }
 
