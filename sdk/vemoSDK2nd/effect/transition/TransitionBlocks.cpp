@@ -134,6 +134,18 @@ template <int motion> void MoveBlocks(const Pieces& f, int phase, const Shape& s
     const DistanceDivider divide(
         NeedsDirection(motion) ? std::max<long long>(cw, w - cw) + std::max<long long>(ch, h - ch) : 0);
 
+    // A cell right of the centre at dx mirrors the one at -dx in its row,
+    // when the cells fall on both: the same distance, the same uy and the
+    // opposite ux (the truncating division gives opposite quotients for
+    // opposite dividends). The row keeps what its cells left of the centre
+    // found.
+    struct Direction
+    {
+        long long dist, ux, uy;
+    };
+    std::vector<Direction> found(NeedsDirection(motion) ? static_cast<std::size_t>(w / cellW) + 1 : 0);
+    const bool mirrored = (2 * cw) % cellW == 0;
+
     for (int row = 0; row < h; row += cellH) {
         const int bottom = row + std::min(cellH, h - row);
         FloorRoot root;
@@ -144,10 +156,18 @@ template <int motion> void MoveBlocks(const Pieces& f, int phase, const Shape& s
             long long ux = 0;
             long long uy = 0;
             if (NeedsDirection(motion)) {
-                dist = root.Of(dx * dx + dy * dy);
-                if (dist != 0) {
-                    ux = divide.Of(dx * 256, dist);
-                    uy = divide.Of(dy * 256, dist);
+                if (dx > 0 && mirrored && dx <= cw) {
+                    const Direction& m = found[static_cast<std::size_t>((cw - dx) / cellW)];
+                    dist = m.dist;
+                    ux = -m.ux;
+                    uy = m.uy;
+                } else {
+                    dist = root.Of(dx * dx + dy * dy);
+                    if (dist != 0) {
+                        ux = divide.Of(dx * 256, dist);
+                        uy = divide.Of(dy * 256, dist);
+                    }
+                    found[static_cast<std::size_t>(col / cellW)] = {dist, ux, uy};
                 }
             }
             long long X = x + static_cast<long long>(col);
@@ -198,8 +218,8 @@ template <int motion> void MoveBlocks(const Pieces& f, int phase, const Shape& s
                 Y += (S(col / 4 + 19LL * (row / 4)) * fall) >> 11;
                 break;
             }
-            f.Piece(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
-                    static_cast<int>(Y));
+            f.Inside(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
+                     static_cast<int>(Y));
         }
     }
 }
