@@ -61,7 +61,18 @@ bool DirectPieceCopy::Hold()
         return false;
     }
     m_bHeld = true;
+    m_rcSource = m_lpSrc->GetSurfaceInfo()->rcRect;
+    KeepBounds(m_lpBoundsClip);
     return true;
+}
+
+void DirectPieceCopy::KeepBounds(const RECT* clip)
+{
+    const RECT& D = m_lpDst->GetSurfaceInfo()->rcRect;
+    m_rcVisible = clip ? RECT{std::max(clip->left, D.left), std::max(clip->top, D.top),
+                              std::min(clip->right, D.right), std::min(clip->bottom, D.bottom)}
+                       : D;
+    m_lpBoundsClip = clip;
 }
 
 void DirectPieceCopy::Release()
@@ -100,43 +111,44 @@ template <int Bytes> void CopyRows(BYTE* d, int dPitch, const BYTE* s, int sPitc
 
 } // namespace
 
-void DirectPieceCopy::Copy(int dx, int dy, const RECT& rc, const RECT* clip)
+// Pieces that are not wholly inside the source, or that the clip cuts, are
+// cut as every blit is.
+void DirectPieceCopy::CopyCut(int dx, int dy, const RECT& rc, const RECT* clip)
 {
     if (!Hold()) return;
-    const SSurfaceInfo& dst = *m_lpDst->GetSurfaceInfo();
-    const SSurfaceInfo& src = *m_lpSrc->GetSurfaceInfo();
-    RECT from = rc;
-    RECT to{dx, dy, 0, 0};
-    // A piece inside the source plane that lands inside the clip (cut to the
-    // destination plane) needs no cutting: BltClipSetup would give it back
-    // as it is. Any other piece is cut by it.
-    const RECT& D = dst.rcRect;
-    const RECT& S = src.rcRect;
-    const RECT K = clip ? RECT{std::max(clip->left, D.left), std::max(clip->top, D.top),
-                               std::min(clip->right, D.right), std::min(clip->bottom, D.bottom)}
-                        : D;
+    if (clip != m_lpBoundsClip) KeepBounds(clip);
+    const RECT& S = m_rcSource;
+    const RECT& K = m_rcVisible;
     const long long right = static_cast<long long>(dx) + rc.right - rc.left;
     const long long bottom = static_cast<long long>(dy) + rc.bottom - rc.top;
     const bool inSource = rc.left >= S.left && rc.top >= S.top && rc.right <= S.right &&
                           rc.bottom <= S.bottom && rc.left < rc.right && rc.top < rc.bottom;
     if (inSource && dx >= K.left && dy >= K.top && right <= K.right && bottom <= K.bottom) {
-        to.right = static_cast<LONG>(right);
-        to.bottom = static_cast<LONG>(bottom);
-    } else if (inSource && (dx >= K.right || dy >= K.bottom || right <= K.left || bottom <= K.top)) {
-        return; // wholly outside the clip: BltClipSetup finds nothing visible
-    } else {
-        SBltClipInfo info{SBltClipInfo::Unset{}};
-        const int type = m_lpDst->GetSurfaceType();
-        if (BltClipSetup(SBlt{&dst, type, &src, type, {dx, dy, &rc, nullptr, clip}}, &info) != 0) return;
-        from = info.rcSrc;
-        to = info.rcDest;
+        CopyInside(dx, dy, rc);
+        return;
     }
-    BYTE* d = dst.lpBits + static_cast<std::ptrdiff_t>(to.top) * dst.lPitch +
-              static_cast<std::ptrdiff_t>(to.left) * m_nBytes;
-    const BYTE* s = src.lpBits + static_cast<std::ptrdiff_t>(from.top) * src.lPitch +
-                    static_cast<std::ptrdiff_t>(from.left) * m_nBytes;
-    const int w = to.right - to.left;
-    const int h = to.bottom - to.top;
+    if (inSource && (dx >= K.right || dy >= K.bottom || right <= K.left || bottom <= K.top))
+        return; // wholly outside the clip: BltClipSetup finds nothing visible
+    const SSurfaceInfo& dst = *m_lpDst->GetSurfaceInfo();
+    const SSurfaceInfo& src = *m_lpSrc->GetSurfaceInfo();
+    SBltClipInfo info{SBltClipInfo::Unset{}};
+    const int type = m_lpDst->GetSurfaceType();
+    if (BltClipSetup(SBlt{&dst, type, &src, type, {dx, dy, &rc, nullptr, clip}}, &info) != 0) return;
+    CopyInside(info.rcDest.left, info.rcDest.top, info.rcSrc);
+}
+
+// The piece rc of the source at (dx, dy), known to lie inside both planes
+// and the clip, and not to be empty.
+void DirectPieceCopy::CopyInside(int dx, int dy, const RECT& rc)
+{
+    const SSurfaceInfo& dst = *m_lpDst->GetSurfaceInfo();
+    const SSurfaceInfo& src = *m_lpSrc->GetSurfaceInfo();
+    BYTE* d = dst.lpBits + static_cast<std::ptrdiff_t>(dy) * dst.lPitch +
+              static_cast<std::ptrdiff_t>(dx) * m_nBytes;
+    const BYTE* s = src.lpBits + static_cast<std::ptrdiff_t>(rc.top) * src.lPitch +
+                    static_cast<std::ptrdiff_t>(rc.left) * m_nBytes;
+    const int w = rc.right - rc.left;
+    const int h = rc.bottom - rc.top;
     switch (m_nBytes) {
     case 2:
         CopyRows<2>(d, dst.lPitch, s, src.lPitch, w, h);

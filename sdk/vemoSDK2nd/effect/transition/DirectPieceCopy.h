@@ -28,7 +28,25 @@ class DirectPieceCopy
 
     // The unstretched piece rc of the source at (dx, dy), as CopyBlt(src, dx,
     // dy, &rc, nullptr, clip) draws it (nothing when a plane cannot be locked).
-    void Copy(int dx, int dy, const RECT& rc, const RECT* clip);
+    // The pieces of a call mostly lie wholly inside the source and land
+    // wholly inside or wholly outside the clip; those are settled here
+    // against the bounds kept since the planes were locked.
+    void Copy(int dx, int dy, const RECT& rc, const RECT* clip)
+    {
+        if (m_bHeld && clip == m_lpBoundsClip && rc.left >= m_rcSource.left && rc.top >= m_rcSource.top &&
+            rc.right <= m_rcSource.right && rc.bottom <= m_rcSource.bottom && rc.left < rc.right &&
+            rc.top < rc.bottom) {
+            const long long right = static_cast<long long>(dx) + rc.right - rc.left;
+            const long long bottom = static_cast<long long>(dy) + rc.bottom - rc.top;
+            const RECT& K = m_rcVisible;
+            if (dx >= K.left && dy >= K.top && right <= K.right && bottom <= K.bottom) {
+                CopyInside(dx, dy, rc);
+                return;
+            }
+            if (dx >= K.right || dy >= K.bottom || right <= K.left || bottom <= K.top) return;
+        }
+        CopyCut(dx, dy, rc, clip);
+    }
 
     // Lets the planes go before another operation locks them for itself; the
     // next Copy locks them again.
@@ -36,11 +54,21 @@ class DirectPieceCopy
 
   private:
     bool Hold();
+    // Where the pieces may land for this clip: the clip cut to the
+    // destination plane.
+    void KeepBounds(const RECT* clip);
+    void CopyCut(int dx, int dy, const RECT& rc, const RECT* clip);
+    void CopyInside(int dx, int dy, const RECT& rc);
 
     CFastPlane* m_lpDst = nullptr;
     CFastPlane* m_lpSrc = nullptr;
     int m_nBytes = 0; // bytes per pixel; 0 when not usable
     bool m_bHeld = false;
+    // While held: the source plane's rectangle, and the clip whose visible
+    // part of the destination m_rcVisible is.
+    RECT m_rcSource{};
+    RECT m_rcVisible{};
+    const RECT* m_lpBoundsClip = nullptr;
 };
 
 } // namespace transition

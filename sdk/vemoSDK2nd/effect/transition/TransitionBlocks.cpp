@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -59,21 +60,62 @@ class FloorRoot
     long long m_nRoot = -1;
 };
 
+// a / d for the cells' distances d from the centre, through a multiplication
+// by a reciprocal kept for every distance up to the largest one of the call.
+// For 2 <= d < 2^32 the reciprocal M = ceil(2^64 / d) = (2^64 + e) / d with
+// 0 <= e < d. For 0 <= n < 2^32 with n = q d + r (0 <= r < d):
+//   M n / 2^64 = q + r / d + e n / (d 2^64),
+// where r / d <= 1 - 1 / d and e n / (d 2^64) < n / 2^64 < 2^-32 < 1 / d, so
+// the sum lies in [q, q + 1) and the top 64 bits of M n are exactly q. The
+// sign is put back after, as the truncating division does. Other divisors and
+// quotients go through the division.
+class DistanceDivider
+{
+  public:
+    explicit DistanceDivider(long long largest)
+    {
+        constexpr long long kLargestKept = 1 << 16;
+        if (largest > kLargestKept) return;
+        m_reciprocals.resize(static_cast<std::size_t>(largest) + 1);
+        for (long long d = 2; d <= largest; ++d)
+            m_reciprocals[static_cast<std::size_t>(d)] = ~0ULL / static_cast<unsigned long long>(d) + 1;
+    }
+
+    long long Of(long long a, long long d) const
+    {
+        constexpr long long kBelow = 1LL << 32;
+        if (d >= 2 && d < static_cast<long long>(m_reciprocals.size()) && a > -kBelow && a < kBelow) {
+            const unsigned long long n = static_cast<unsigned long long>(a < 0 ? -a : a);
+            const auto q = static_cast<long long>(
+                (static_cast<unsigned __int128>(m_reciprocals[static_cast<std::size_t>(d)]) * n) >> 64);
+            return a < 0 ? -q : q;
+        }
+        if (d == 1) return a;
+        return Quotient(a, d);
+    }
+
+  private:
+    std::vector<unsigned long long> m_reciprocals;
+};
+
 } // namespace
 
 namespace transition {
 
-int Blocks(const Pieces& f, int phase, const Shape& shape)
+namespace {
+
+// The cells of one motion, the motion fixed at compile time so that the
+// choices it makes per cell are made once.
+template <int motion> void MoveBlocks(const Pieces& f, int phase, const Shape& shape)
 {
     const int x = f.X();
     const int y = f.Y();
-    const int motion = shape.variant;
     const int cellW = shape.size;
     const int cellH = shape.size2;
     const BYTE* table = GetShuffledByteTable();
     const int w = f.W();
     const int h = f.H();
-    if (h <= 0) return 0;
+    if (h <= 0) return;
     auto S = [table](long long k) -> long long { return table[k & 255]; };
 
     const long long cw = w / 2;
@@ -88,6 +130,21 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
     const long long zoomCos = CosTable[(angle >> 2) & 511];
     const long long shakeDiv = (static_cast<long long>(phase) >> 1) + 1;
     const long long fall = 256 - static_cast<long long>(phase);
+    // No distance exceeds the larger offsets along both axes added together.
+    const DistanceDivider divide(
+        NeedsDirection(motion) ? std::max<long long>(cw, w - cw) + std::max<long long>(ch, h - ch) : 0);
+
+    // A cell right of the centre at dx mirrors the one at -dx in its row,
+    // when the cells fall on both: the same distance, the same uy and the
+    // opposite ux (the truncating division gives opposite quotients for
+    // opposite dividends). The row keeps what its cells left of the centre
+    // found.
+    struct Direction
+    {
+        long long dist, ux, uy;
+    };
+    std::vector<Direction> found(NeedsDirection(motion) ? static_cast<std::size_t>(w / cellW) + 1 : 0);
+    const bool mirrored = (2 * cw) % cellW == 0;
 
     for (int row = 0; row < h; row += cellH) {
         const int bottom = row + std::min(cellH, h - row);
@@ -99,10 +156,18 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
             long long ux = 0;
             long long uy = 0;
             if (NeedsDirection(motion)) {
-                dist = root.Of(dx * dx + dy * dy);
-                if (dist != 0) {
-                    ux = Quotient(dx * 256, dist);
-                    uy = Quotient(dy * 256, dist);
+                if (dx > 0 && mirrored && dx <= cw) {
+                    const Direction& m = found[static_cast<std::size_t>((cw - dx) / cellW)];
+                    dist = m.dist;
+                    ux = -m.ux;
+                    uy = m.uy;
+                } else {
+                    dist = root.Of(dx * dx + dy * dy);
+                    if (dist != 0) {
+                        ux = divide.Of(dx * 256, dist);
+                        uy = divide.Of(dy * 256, dist);
+                    }
+                    found[static_cast<std::size_t>(col / cellW)] = {dist, ux, uy};
                 }
             }
             long long X = x + static_cast<long long>(col);
@@ -121,8 +186,8 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
                 Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
                 break;
             case kSpread: {
-                const long long vx = dist ? Quotient((sinA * dx * 256) >> 16, dist) : 0;
-                const long long vy = dist ? Quotient((cosA * dy * 256) >> 16, dist) : 0;
+                const long long vx = dist ? divide.Of((sinA * dx * 256) >> 16, dist) : 0;
+                const long long vy = dist ? divide.Of((cosA * dy * 256) >> 16, dist) : 0;
                 X += (vx * amp) >> 8;
                 Y += (vy * amp) >> 8;
                 break;
@@ -153,9 +218,48 @@ int Blocks(const Pieces& f, int phase, const Shape& shape)
                 Y += (S(col / 4 + 19LL * (row / 4)) * fall) >> 11;
                 break;
             }
-            f.Piece(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
-                    static_cast<int>(Y));
+            f.Inside(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
+                     static_cast<int>(Y));
         }
+    }
+}
+
+} // namespace
+
+int Blocks(const Pieces& f, int phase, const Shape& shape)
+{
+    switch (shape.variant) {
+    case kScatter:
+        MoveBlocks<kScatter>(f, phase, shape);
+        break;
+    case kRadial:
+        MoveBlocks<kRadial>(f, phase, shape);
+        break;
+    case kSwirl:
+        MoveBlocks<kSwirl>(f, phase, shape);
+        break;
+    case kSpread:
+        MoveBlocks<kSpread>(f, phase, shape);
+        break;
+    case kZoom:
+        MoveBlocks<kZoom>(f, phase, shape);
+        break;
+    case kSpin:
+        MoveBlocks<kSpin>(f, phase, shape);
+        break;
+    case kSpinScatter:
+        MoveBlocks<kSpinScatter>(f, phase, shape);
+        break;
+    case kJitterSettle:
+        MoveBlocks<kJitterSettle>(f, phase, shape);
+        break;
+    case kJitterRise:
+        MoveBlocks<kJitterRise>(f, phase, shape);
+        break;
+    default:
+        // A motion the table does not use: the cells in place.
+        MoveBlocks<-1>(f, phase, shape);
+        break;
     }
     return 0;
 }
