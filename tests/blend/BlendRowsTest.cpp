@@ -259,3 +259,83 @@ TEST(BlendRows, SixteenBitWordsAtTwoLevels)
         }
     }
 }
+
+TEST(BlendRows, SixteenBitWordsByScaledAlphaLevels)
+{
+    // At every ratio, every pair of channel values (each in all three
+    // channels) with the alphas changing from pixel to pixel, so that the
+    // eight pixels of a step meet different levels; over the ratios each pair
+    // meets every alpha. The first eight pixels are clear and the next eight
+    // solid. Level: MUL[r][16 a] >> 4.
+    for (const bool is555 : {false, true}) {
+        const int greens = is555 ? 32 : 64;
+        const int w = greens * greens;
+        std::vector<BYTE> s(4 * w), d(2 * w);
+        for (int x = 0; x < greens; ++x) {
+            for (int y = 0; y < greens; ++y) {
+                const int i = x * greens + y;
+                const int sw = is555 ? ((x & 31) << 10 | x << 5 | (x & 31) | (y & 1) << 15)
+                                     : ((x & 31) << 11 | x << 5 | (x & 31));
+                const int dw = is555 ? ((y & 31) << 10 | y << 5 | (y & 31) | (x & 1) << 15)
+                                     : ((y & 31) << 11 | y << 5 | (y & 31));
+                s[4 * i] = static_cast<BYTE>(sw);
+                s[4 * i + 1] = static_cast<BYTE>(sw >> 8);
+                s[4 * i + 3] = static_cast<BYTE>(x * 37);
+                d[2 * i] = static_cast<BYTE>(dw);
+                d[2 * i + 1] = static_cast<BYTE>(dw >> 8);
+            }
+        }
+        for (int r = 0; r < 256; ++r) {
+            std::vector<int> alpha(w);
+            for (int i = 0; i < w; ++i) {
+                alpha[i] = i < 8 ? 0 : i < 16 ? 15 : (7 * i + r) & 15;
+                s[4 * i + 2] = static_cast<BYTE>(alpha[i] | (i & 3) << 4); // high bits ignored
+            }
+            std::vector<BYTE> out = d;
+            const unsigned ratio = static_cast<unsigned>(r);
+            const int done = is555 ? blend::rows::AlphaLevelsRow<true>(out.data(), s.data(), w, ratio)
+                                   : blend::rows::AlphaLevelsRow<false>(out.data(), s.data(), w, ratio);
+            ASSERT_TRUE(done == 0 || done == w) << done;
+            for (int i = 0; i < done; ++i) {
+                const int l = Mul(r, 16 * alpha[i]) >> 4;
+                const int expected =
+                    Level(is555, 15 - l, Word(d.data() + 2 * i)) + Level(is555, l, Word(s.data() + 4 * i));
+                ASSERT_EQ(Word(out.data() + 2 * i), expected)
+                    << "555 " << is555 << " ratio " << r << " alpha " << alpha[i] << " pixel " << i;
+            }
+        }
+    }
+}
+
+TEST(BlendRows, SixteenBitWordsAtOneLevel)
+{
+    // Every source word over a destination word, at every level; every fifth
+    // destination equals its source (left alone), and odd levels are keyed
+    // with the key word 0x1234 (left alone too).
+    const DWORD key = 0x1234;
+    std::vector<BYTE> s(65536 * 2), d(65536 * 2);
+    for (int i = 0; i < 65536; ++i) {
+        const unsigned dw =
+            i % 5 == 0 ? static_cast<unsigned>(i) : (static_cast<unsigned>(i) * 40503u + 17u) & 0xFFFFu;
+        s[2 * i] = static_cast<BYTE>(i);
+        s[2 * i + 1] = static_cast<BYTE>(i >> 8);
+        d[2 * i] = static_cast<BYTE>(dw);
+        d[2 * i + 1] = static_cast<BYTE>(dw >> 8);
+    }
+    for (const bool is555 : {false, true}) {
+        for (int l = 0; l < 16; ++l) {
+            const DWORD* k = l % 2 == 1 ? &key : nullptr;
+            std::vector<BYTE> out = d;
+            const int done = is555 ? blend::rows::LevelsRow<true>(out.data(), s.data(), 65536, l, k)
+                                   : blend::rows::LevelsRow<false>(out.data(), s.data(), 65536, l, k);
+            ASSERT_TRUE(done == 0 || done == 65536) << done;
+            for (int i = 0; i < done; ++i) {
+                const int sw = Word(s.data() + 2 * i), dw = Word(d.data() + 2 * i);
+                const bool stays = sw == dw || (k && sw == static_cast<int>(key));
+                const int expected = stays ? dw : Level(is555, 15 - l, dw) + Level(is555, l, sw);
+                ASSERT_EQ(Word(out.data() + 2 * i), expected)
+                    << "555 " << is555 << " level " << l << " source " << sw << " destination " << dw;
+            }
+        }
+    }
+}
