@@ -260,13 +260,28 @@ TEST(BlendRows, SixteenBitWordsAtTwoLevels)
     }
 }
 
-TEST(BlendRows, SixteenBitWordsByScaledAlphaLevels)
+namespace {
+
+using LevelsByAlphaRow = int (*)(BYTE* d, const BYTE* s, int w, unsigned r, bool is555);
+
+int SseLevelsByAlpha(BYTE* d, const BYTE* s, int w, unsigned r, bool is555)
 {
-    // At every ratio, every pair of channel values (each in all three
-    // channels) with the alphas changing from pixel to pixel, so that the
-    // eight pixels of a step meet different levels; over the ratios each pair
-    // meets every alpha. The first eight pixels are clear and the next eight
-    // solid. Level: MUL[r][16 a] >> 4.
+    return is555 ? blend::rows::AlphaLevelsRow<true>(d, s, w, r)
+                 : blend::rows::AlphaLevelsRow<false>(d, s, w, r);
+}
+
+// The level of an alpha-16 pixel's 4-bit alpha at a ratio: MUL[r][16 a] >> 4.
+int ScaledLevel(int r, int a)
+{
+    return Mul(r, 16 * a) >> 4;
+}
+
+// At every ratio, every pair of channel values (each in all three channels)
+// with the alphas changing from pixel to pixel, so that the pixels of one
+// step meet different levels; over the ratios each pair meets every alpha.
+// The first sixteen pixels are clear and the next sixteen solid.
+void CheckLevelsByScaledAlpha(LevelsByAlphaRow row)
+{
     for (const bool is555 : {false, true}) {
         const int greens = is555 ? 32 : 64;
         const int w = greens * greens;
@@ -288,21 +303,66 @@ TEST(BlendRows, SixteenBitWordsByScaledAlphaLevels)
         for (int r = 0; r < 256; ++r) {
             std::vector<int> alpha(w);
             for (int i = 0; i < w; ++i) {
-                alpha[i] = i < 8 ? 0 : i < 16 ? 15 : (7 * i + r) & 15;
+                alpha[i] = i < 16 ? 0 : i < 32 ? 15 : (7 * i + r) & 15;
                 s[4 * i + 2] = static_cast<BYTE>(alpha[i] | (i & 3) << 4); // high bits ignored
             }
             std::vector<BYTE> out = d;
-            const unsigned ratio = static_cast<unsigned>(r);
-            const int done = is555 ? blend::rows::AlphaLevelsRow<true>(out.data(), s.data(), w, ratio)
-                                   : blend::rows::AlphaLevelsRow<false>(out.data(), s.data(), w, ratio);
+            const int done = row(out.data(), s.data(), w, static_cast<unsigned>(r), is555);
             ASSERT_TRUE(done == 0 || done == w) << done;
             for (int i = 0; i < done; ++i) {
-                const int l = Mul(r, 16 * alpha[i]) >> 4;
+                const int l = ScaledLevel(r, alpha[i]);
                 const int expected =
                     Level(is555, 15 - l, Word(d.data() + 2 * i)) + Level(is555, l, Word(s.data() + 4 * i));
                 ASSERT_EQ(Word(out.data() + 2 * i), expected)
                     << "555 " << is555 << " ratio " << r << " alpha " << alpha[i] << " pixel " << i;
             }
+        }
+    }
+}
+
+} // namespace
+
+TEST(BlendRows, SixteenBitWordsByScaledAlphaLevels)
+{
+    CheckLevelsByScaledAlpha(&SseLevelsByAlpha);
+}
+
+TEST(BlendRowsAvx2, SixteenBitWordsByScaledAlphaLevels)
+{
+    if (!blend::rows::Avx2RowsUsable()) GTEST_SKIP() << "this processor has no AVX2";
+    CheckLevelsByScaledAlpha(&blend::rows::AlphaLevelsRowAvx2);
+}
+
+TEST(BlendRows, ChosenLevelsRowFinishesWhatTheWideStepsLeave)
+{
+    // Random pixels over widths that end inside a sixteen- and an
+    // eight-pixel step: the pixels reported done are the rule's, the rest
+    // untouched.
+    for (const bool is555 : {false, true}) {
+        for (const int w : {0, 7, 8, 15, 16, 23, 24, 31, 40}) {
+            std::mt19937 rng(static_cast<unsigned>(w));
+            std::vector<BYTE> s(4 * w + 4), d(2 * w + 4);
+            for (BYTE& b : s)
+                b = static_cast<BYTE>(rng());
+            for (BYTE& b : d)
+                b = static_cast<BYTE>(rng());
+            const std::vector<BYTE> before = d;
+            const unsigned r = rng() & 255;
+            const int done = blend::rows::AlphaLevelsRowBest(d.data(), s.data(), w, r, is555);
+            ASSERT_GE(done, 0);
+            ASSERT_LE(done, w);
+#if defined(__SSE2__)
+            ASSERT_EQ(done, w & ~7) << "width " << w;
+#endif
+            for (int i = 0; i < done; ++i) {
+                const int l = ScaledLevel(static_cast<int>(r), s[4 * i + 2] & 15);
+                ASSERT_EQ(Word(d.data() + 2 * i), Level(is555, 15 - l, Word(before.data() + 2 * i)) +
+                                                      Level(is555, l, Word(s.data() + 4 * i)))
+                    << "555 " << is555 << " width " << w << " pixel " << i;
+            }
+            for (std::size_t i = 2 * static_cast<std::size_t>(done); i < d.size(); ++i)
+                ASSERT_EQ(d[i], before[i])
+                    << "width " << w << " byte " << i << " written past the pixels done";
         }
     }
 }

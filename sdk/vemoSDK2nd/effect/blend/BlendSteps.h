@@ -320,7 +320,7 @@ template <class Src, class Dst> struct RatioBlendStep
     }
     void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoWord16<Src, Dst>)
     {
-        int i = rows::AlphaLevelsRow<Dst::kWord555>(d, s, w, rule.w);
+        int i = rows::AlphaLevelsRowBest(d, s, w, rule.w, Dst::kWord555);
         for (; i < w; ++i)
             rule(d + 2 * i, s + 4 * i);
     }
@@ -402,7 +402,7 @@ template <class Src, class Dst> struct AlphaStep
     }
     void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoWord16<Src, Dst>)
     {
-        int i = rows::AlphaLevelsRow<Dst::kWord555>(d, s, w);
+        int i = rows::AlphaLevelsRowBest(d, s, w, 255, Dst::kWord555);
         for (; i < w; ++i)
             rule(d + 2 * i, s + 4 * i);
     }
