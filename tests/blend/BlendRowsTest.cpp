@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace blendmodel;
@@ -44,6 +45,52 @@ TEST(BlendRows, BytesAtOneWeight)
                 ASSERT_EQ(d[i], expected) << "k " << k << " s " << int(s[i]) << " d " << int(before[i]);
             }
         }
+    }
+}
+
+TEST(BlendRows, PlainPixelsAtOneWeight)
+{
+    // Every (source, destination) byte pair, rotated through bytes 0-2, at
+    // every weight (a few pairs give way to the key); odd weights are keyed
+    // with pixel 1000 (all 32 bits), and every pixel equal to it stays whole.
+    std::vector<BYTE> s(65536 * 4), d(65536 * 4);
+    for (int i = 0; i < 65536; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int j = (i + c * 21845) & 0xFFFF;
+            s[4 * i + c] = static_cast<BYTE>(j);
+            d[4 * i + c] = static_cast<BYTE>(j >> 8);
+        }
+        s[4 * i + 3] = static_cast<BYTE>(i & 1 ? 0 : i * 3);
+        d[4 * i + 3] = static_cast<BYTE>(i * 7);
+    }
+    // The key here and there, and as a run of sixteen pixels; near it (one
+    // byte off, in byte 0 or byte 3) a pixel blends.
+    for (int i = 0; i < 65536; i += 97) {
+        std::copy_n(&s[4 * 1000], 4, &s[4 * i]);
+        if (i + 50 >= 65536) continue;
+        std::copy_n(&s[4 * 1000], 4, &s[4 * (i + 40)]);
+        s[4 * (i + 40)] ^= 1;
+        std::copy_n(&s[4 * 1000], 4, &s[4 * (i + 50)]);
+        s[4 * (i + 50) + 3] ^= 0x80;
+    }
+    for (int i = 2000; i < 2016; ++i)
+        std::copy_n(&s[4 * 1000], 4, &s[4 * i]);
+    auto pixel = [&](int i) { return Word(&s[4 * i]) | static_cast<DWORD>(Word(&s[4 * i + 2])) << 16; };
+    const DWORD key = pixel(1000);
+    for (int k = 0; k < 256; ++k) {
+        const bool keyed = k % 2 == 1;
+        std::vector<BYTE> out = d;
+        const int done = blend::rows::MovePixelsRow(out.data(), s.data(), 65536, static_cast<unsigned>(k),
+                                                    keyed ? &key : nullptr);
+        ASSERT_TRUE(done == 0 || done == 65536) << done;
+        std::vector<BYTE> expected = d;
+        for (int i = 0; i < done; ++i) {
+            if (keyed && pixel(i) == key) continue;
+            for (int c = 0; c < 3; ++c)
+                expected[4 * i + c] = static_cast<BYTE>(Move(d[4 * i + c], s[4 * i + c], k));
+            expected[4 * i + 3] = 0;
+        }
+        ASSERT_TRUE(out == expected) << "k " << k << " keyed " << keyed;
     }
 }
 

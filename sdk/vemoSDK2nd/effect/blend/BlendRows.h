@@ -120,6 +120,33 @@ inline int MoveBytesRow(BYTE* d, const BYTE* s, int n, unsigned k, bool clearByt
 #endif
 }
 
+// 32-bit pixels of one plain layout moved toward the source at one weight k
+// (0-255) on bytes 0-2, byte 3 := 0; where key is given, pixels whose source
+// equals *key (all 32 bits) are left alone. Returns the pixels done (a
+// multiple of 4).
+inline int MovePixelsRow(BYTE* d, const BYTE* s, int w, unsigned k, const DWORD* key)
+{
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyv = _mm_set1_epi32(key ? static_cast<int>(*key) : 0);
+    const __m128i K = _mm_set1_epi16(static_cast<short>(k >= 255 ? 0 : (k * 65536 + 254) / 255));
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i skip = key ? _mm_cmpeq_epi32(sv, keyv) : _mm_setzero_si128();
+        if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        const __m128i res = _mm_and_si128(k >= 255 ? sv : detail::Move16At(dv, sv, K), keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
+                         _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res)));
+    }
+    return i;
+#else
+    (void)d, (void)s, (void)w, (void)k, (void)key;
+    return 0;
+#endif
+}
+
 // 32-bit destination pixels under alpha-32 source pixels (same byte order),
 // each moved toward its source at k = MUL[alpha][r] (k = alpha when full);
 // byte 3 of the destination := 0. Returns the pixels done (a multiple of 4).

@@ -324,6 +324,16 @@ template <class Src, class Dst> struct RatioBlendStep
         for (; i < w; ++i)
             rule(d + 2 * i, s + 4 * i);
     }
+    // Rows of one plain 32-bit layout, with the source's key skipped where
+    // key is given.
+    void KeyedRow(BYTE* d, const BYTE* s, int w, const DWORD* key) const
+        requires(std::is_same_v<Src, Dst>&& kPlain32<Dst>)
+    {
+        int i = rows::MovePixelsRow(d, s, w, rule.w, key);
+        for (; i < w; ++i) {
+            if (!key || !Src::IsKey(s + 4 * i, *key)) rule(d + 4 * i, s + 4 * i);
+        }
+    }
     // Rows of one 16-bit layout, with the source's key skipped where key is
     // given.
     void KeyedRow(BYTE* d, const BYTE* s, int w, const DWORD* key) const
