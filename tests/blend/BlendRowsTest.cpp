@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace blendmodel;
@@ -44,6 +45,52 @@ TEST(BlendRows, BytesAtOneWeight)
                 ASSERT_EQ(d[i], expected) << "k " << k << " s " << int(s[i]) << " d " << int(before[i]);
             }
         }
+    }
+}
+
+TEST(BlendRows, PlainPixelsAtOneWeight)
+{
+    // Every (source, destination) byte pair, rotated through bytes 0-2, at
+    // every weight (a few pairs give way to the key); odd weights are keyed
+    // with pixel 1000 (all 32 bits), and every pixel equal to it stays whole.
+    std::vector<BYTE> s(65536 * 4), d(65536 * 4);
+    for (int i = 0; i < 65536; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int j = (i + c * 21845) & 0xFFFF;
+            s[4 * i + c] = static_cast<BYTE>(j);
+            d[4 * i + c] = static_cast<BYTE>(j >> 8);
+        }
+        s[4 * i + 3] = static_cast<BYTE>(i & 1 ? 0 : i * 3);
+        d[4 * i + 3] = static_cast<BYTE>(i * 7);
+    }
+    // The key here and there, and as a run of sixteen pixels; near it (one
+    // byte off, in byte 0 or byte 3) a pixel blends.
+    for (int i = 0; i < 65536; i += 97) {
+        std::copy_n(&s[4 * 1000], 4, &s[4 * i]);
+        if (i + 50 >= 65536) continue;
+        std::copy_n(&s[4 * 1000], 4, &s[4 * (i + 40)]);
+        s[4 * (i + 40)] ^= 1;
+        std::copy_n(&s[4 * 1000], 4, &s[4 * (i + 50)]);
+        s[4 * (i + 50) + 3] ^= 0x80;
+    }
+    for (int i = 2000; i < 2016; ++i)
+        std::copy_n(&s[4 * 1000], 4, &s[4 * i]);
+    auto pixel = [&](int i) { return Word(&s[4 * i]) | static_cast<DWORD>(Word(&s[4 * i + 2])) << 16; };
+    const DWORD key = pixel(1000);
+    for (int k = 0; k < 256; ++k) {
+        const bool keyed = k % 2 == 1;
+        std::vector<BYTE> out = d;
+        const int done = blend::rows::MovePixelsRow(out.data(), s.data(), 65536, static_cast<unsigned>(k),
+                                                    keyed ? &key : nullptr);
+        ASSERT_TRUE(done == 0 || done == 65536) << done;
+        std::vector<BYTE> expected = d;
+        for (int i = 0; i < done; ++i) {
+            if (keyed && pixel(i) == key) continue;
+            for (int c = 0; c < 3; ++c)
+                expected[4 * i + c] = static_cast<BYTE>(Move(d[4 * i + c], s[4 * i + c], k));
+            expected[4 * i + 3] = 0;
+        }
+        ASSERT_TRUE(out == expected) << "k " << k << " keyed " << keyed;
     }
 }
 
@@ -255,6 +302,146 @@ TEST(BlendRows, SixteenBitWordsAtTwoLevels)
                                          : (Level(is555, ls, sw) + Level(is555, ld, dw)) & 0xFFFF;
                 ASSERT_EQ(Word(out.data() + 2 * i), expected)
                     << "555 " << is555 << " levels " << ls << "/" << ld << " source " << sw;
+            }
+        }
+    }
+}
+
+namespace {
+
+using LevelsByAlphaRow = int (*)(BYTE* d, const BYTE* s, int w, unsigned r, bool is555);
+
+int SseLevelsByAlpha(BYTE* d, const BYTE* s, int w, unsigned r, bool is555)
+{
+    return is555 ? blend::rows::AlphaLevelsRow<true>(d, s, w, r)
+                 : blend::rows::AlphaLevelsRow<false>(d, s, w, r);
+}
+
+// The level of an alpha-16 pixel's 4-bit alpha at a ratio: MUL[r][16 a] >> 4.
+int ScaledLevel(int r, int a)
+{
+    return Mul(r, 16 * a) >> 4;
+}
+
+// At every ratio, every pair of channel values (each in all three channels)
+// with the alphas changing from pixel to pixel, so that the pixels of one
+// step meet different levels; over the ratios each pair meets every alpha.
+// The first sixteen pixels are clear and the next sixteen solid.
+void CheckLevelsByScaledAlpha(LevelsByAlphaRow row)
+{
+    for (const bool is555 : {false, true}) {
+        const int greens = is555 ? 32 : 64;
+        const int w = greens * greens;
+        std::vector<BYTE> s(4 * w), d(2 * w);
+        for (int x = 0; x < greens; ++x) {
+            for (int y = 0; y < greens; ++y) {
+                const int i = x * greens + y;
+                const int sw = is555 ? ((x & 31) << 10 | x << 5 | (x & 31) | (y & 1) << 15)
+                                     : ((x & 31) << 11 | x << 5 | (x & 31));
+                const int dw = is555 ? ((y & 31) << 10 | y << 5 | (y & 31) | (x & 1) << 15)
+                                     : ((y & 31) << 11 | y << 5 | (y & 31));
+                s[4 * i] = static_cast<BYTE>(sw);
+                s[4 * i + 1] = static_cast<BYTE>(sw >> 8);
+                s[4 * i + 3] = static_cast<BYTE>(x * 37);
+                d[2 * i] = static_cast<BYTE>(dw);
+                d[2 * i + 1] = static_cast<BYTE>(dw >> 8);
+            }
+        }
+        for (int r = 0; r < 256; ++r) {
+            std::vector<int> alpha(w);
+            for (int i = 0; i < w; ++i) {
+                alpha[i] = i < 16 ? 0 : i < 32 ? 15 : (7 * i + r) & 15;
+                s[4 * i + 2] = static_cast<BYTE>(alpha[i] | (i & 3) << 4); // high bits ignored
+            }
+            std::vector<BYTE> out = d;
+            const int done = row(out.data(), s.data(), w, static_cast<unsigned>(r), is555);
+            ASSERT_TRUE(done == 0 || done == w) << done;
+            for (int i = 0; i < done; ++i) {
+                const int l = ScaledLevel(r, alpha[i]);
+                const int expected =
+                    Level(is555, 15 - l, Word(d.data() + 2 * i)) + Level(is555, l, Word(s.data() + 4 * i));
+                ASSERT_EQ(Word(out.data() + 2 * i), expected)
+                    << "555 " << is555 << " ratio " << r << " alpha " << alpha[i] << " pixel " << i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(BlendRows, SixteenBitWordsByScaledAlphaLevels)
+{
+    CheckLevelsByScaledAlpha(&SseLevelsByAlpha);
+}
+
+TEST(BlendRowsAvx2, SixteenBitWordsByScaledAlphaLevels)
+{
+    if (!blend::rows::Avx2RowsUsable()) GTEST_SKIP() << "this processor has no AVX2";
+    CheckLevelsByScaledAlpha(&blend::rows::AlphaLevelsRowAvx2);
+}
+
+TEST(BlendRows, ChosenLevelsRowFinishesWhatTheWideStepsLeave)
+{
+    // Random pixels over widths that end inside a sixteen- and an
+    // eight-pixel step: the pixels reported done are the rule's, the rest
+    // untouched.
+    for (const bool is555 : {false, true}) {
+        for (const int w : {0, 7, 8, 15, 16, 23, 24, 31, 40}) {
+            std::mt19937 rng(static_cast<unsigned>(w));
+            std::vector<BYTE> s(4 * w + 4), d(2 * w + 4);
+            for (BYTE& b : s)
+                b = static_cast<BYTE>(rng());
+            for (BYTE& b : d)
+                b = static_cast<BYTE>(rng());
+            const std::vector<BYTE> before = d;
+            const unsigned r = rng() & 255;
+            const int done = blend::rows::AlphaLevelsRowBest(d.data(), s.data(), w, r, is555);
+            ASSERT_GE(done, 0);
+            ASSERT_LE(done, w);
+#if defined(__SSE2__)
+            ASSERT_EQ(done, w & ~7) << "width " << w;
+#endif
+            for (int i = 0; i < done; ++i) {
+                const int l = ScaledLevel(static_cast<int>(r), s[4 * i + 2] & 15);
+                ASSERT_EQ(Word(d.data() + 2 * i), Level(is555, 15 - l, Word(before.data() + 2 * i)) +
+                                                      Level(is555, l, Word(s.data() + 4 * i)))
+                    << "555 " << is555 << " width " << w << " pixel " << i;
+            }
+            for (std::size_t i = 2 * static_cast<std::size_t>(done); i < d.size(); ++i)
+                ASSERT_EQ(d[i], before[i])
+                    << "width " << w << " byte " << i << " written past the pixels done";
+        }
+    }
+}
+
+TEST(BlendRows, SixteenBitWordsAtOneLevel)
+{
+    // Every source word over a destination word, at every level; every fifth
+    // destination equals its source (left alone), and odd levels are keyed
+    // with the key word 0x1234 (left alone too).
+    const DWORD key = 0x1234;
+    std::vector<BYTE> s(65536 * 2), d(65536 * 2);
+    for (int i = 0; i < 65536; ++i) {
+        const unsigned dw =
+            i % 5 == 0 ? static_cast<unsigned>(i) : (static_cast<unsigned>(i) * 40503u + 17u) & 0xFFFFu;
+        s[2 * i] = static_cast<BYTE>(i);
+        s[2 * i + 1] = static_cast<BYTE>(i >> 8);
+        d[2 * i] = static_cast<BYTE>(dw);
+        d[2 * i + 1] = static_cast<BYTE>(dw >> 8);
+    }
+    for (const bool is555 : {false, true}) {
+        for (int l = 0; l < 16; ++l) {
+            const DWORD* k = l % 2 == 1 ? &key : nullptr;
+            std::vector<BYTE> out = d;
+            const int done = is555 ? blend::rows::LevelsRow<true>(out.data(), s.data(), 65536, l, k)
+                                   : blend::rows::LevelsRow<false>(out.data(), s.data(), 65536, l, k);
+            ASSERT_TRUE(done == 0 || done == 65536) << done;
+            for (int i = 0; i < done; ++i) {
+                const int sw = Word(s.data() + 2 * i), dw = Word(d.data() + 2 * i);
+                const bool stays = sw == dw || (k && sw == static_cast<int>(key));
+                const int expected = stays ? dw : Level(is555, 15 - l, dw) + Level(is555, l, sw);
+                ASSERT_EQ(Word(out.data() + 2 * i), expected)
+                    << "555 " << is555 << " level " << l << " source " << sw << " destination " << dw;
             }
         }
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <vector>
 
 namespace {
@@ -113,4 +115,46 @@ TEST(ConvertRows, KeyedCopyWithinOneLayout)
 {
     CheckKeyedCopy<2>();
     CheckKeyedCopy<4>();
+}
+
+namespace {
+
+// A row of random pixels, a quarter of them the key, with a run of key
+// pixels from `start` for `length` pixels: every pixel not the key is copied,
+// the others stay, whatever the runs of key the kernel's steps meet.
+template <int Bytes> void CheckKeyRun(int start, int length)
+{
+    constexpr DWORD key = Bytes == 2 ? 0xF81Fu : 0x00FF00FFu;
+    constexpr int w = 150;
+    std::mt19937 rng(static_cast<unsigned>(start * 1000 + length));
+    std::vector<DWORD> values(w);
+    for (int i = 0; i < w; ++i) {
+        const bool isKey = (i >= start && i < start + length) || rng() % 4 == 0;
+        values[i] = isKey ? key : rng() & (Bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu);
+    }
+    std::vector<BYTE> s(w * Bytes), d(w * Bytes);
+    for (int i = 0; i < w; ++i)
+        for (int b = 0; b < Bytes; ++b) {
+            s[i * Bytes + b] = static_cast<BYTE>(values[i] >> (8 * b));
+            d[i * Bytes + b] = static_cast<BYTE>(rng());
+        }
+    const std::vector<BYTE> before = d;
+    const int done = pixel::rows::KeyedCopyRow<Bytes>(d.data(), s.data(), w, key);
+    ASSERT_TRUE(done == 0 || done == w - w % (16 / Bytes)) << done;
+    for (int i = 0; i < w * Bytes; ++i) {
+        const int pixel = i / Bytes;
+        const BYTE expected = pixel >= done || values[pixel] == key ? before[i] : s[i];
+        ASSERT_EQ(d[i], expected) << Bytes << "-byte pixel " << pixel << " run " << start << "+" << length;
+    }
+}
+
+} // namespace
+
+TEST(ConvertRows, KeyedCopyOverRunsOfKey)
+{
+    for (const int start : {0, 3, 8, 13, 32, 70})
+        for (const int length : {0, 7, 16, 31, 32, 64, 100}) {
+            CheckKeyRun<2>(start, length);
+            CheckKeyRun<4>(start, length);
+        }
 }

@@ -84,18 +84,36 @@ template <int Bytes> inline int KeyedCopyRow(BYTE* d, const BYTE* s, int w, DWOR
     constexpr int kStep = 16 / Bytes;
     const __m128i k =
         Bytes == 2 ? _mm_set1_epi16(static_cast<short>(key & 0xFFFF)) : _mm_set1_epi32(static_cast<int>(key));
-    for (; i + kStep <= w; i += kStep) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + Bytes * i));
-        const __m128i isKey = Bytes == 2 ? _mm_cmpeq_epi16(sv, k) : _mm_cmpeq_epi32(sv, k);
+    auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + Bytes * at)); };
+    auto keys = [&](__m128i sv) { return Bytes == 2 ? _mm_cmpeq_epi16(sv, k) : _mm_cmpeq_epi32(sv, k); };
+    // One step of kStep pixels at pixel `at`.
+    auto step = [&](int at, __m128i sv, __m128i isKey) {
         const int mask = _mm_movemask_epi8(isKey);
-        if (mask == 0xFFFF) continue; // all key: the destination stays
-        __m128i* dp = reinterpret_cast<__m128i*>(d + Bytes * i);
+        if (mask == 0xFFFF) return; // all key: the destination stays
+        __m128i* dp = reinterpret_cast<__m128i*>(d + Bytes * at);
         if (mask == 0) {
             _mm_storeu_si128(dp, sv);
         } else {
             const __m128i dv = _mm_loadu_si128(dp);
             _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(isKey, dv), _mm_andnot_si128(isKey, sv)));
         }
+    };
+    // Four steps at once first: keyed pictures are mostly key (the space
+    // around a figure), and four independent loads with one test pass over
+    // such runs faster than one step at a time.
+    for (; i + 4 * kStep <= w; i += 4 * kStep) {
+        const __m128i s0 = load(i), s1 = load(i + kStep), s2 = load(i + 2 * kStep), s3 = load(i + 3 * kStep);
+        const __m128i k0 = keys(s0), k1 = keys(s1), k2 = keys(s2), k3 = keys(s3);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3))) == 0xFFFF)
+            continue;
+        step(i, s0, k0);
+        step(i + kStep, s1, k1);
+        step(i + 2 * kStep, s2, k2);
+        step(i + 3 * kStep, s3, k3);
+    }
+    for (; i + kStep <= w; i += kStep) {
+        const __m128i sv = load(i);
+        step(i, sv, keys(sv));
     }
 #else
     (void)d, (void)s, (void)w, (void)key;

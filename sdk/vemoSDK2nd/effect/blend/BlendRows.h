@@ -120,6 +120,33 @@ inline int MoveBytesRow(BYTE* d, const BYTE* s, int n, unsigned k, bool clearByt
 #endif
 }
 
+// 32-bit pixels of one plain layout moved toward the source at one weight k
+// (0-255) on bytes 0-2, byte 3 := 0; where key is given, pixels whose source
+// equals *key (all 32 bits) are left alone. Returns the pixels done (a
+// multiple of 4).
+inline int MovePixelsRow(BYTE* d, const BYTE* s, int w, unsigned k, const DWORD* key)
+{
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyv = _mm_set1_epi32(key ? static_cast<int>(*key) : 0);
+    const __m128i K = _mm_set1_epi16(static_cast<short>(k >= 255 ? 0 : (k * 65536 + 254) / 255));
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i skip = key ? _mm_cmpeq_epi32(sv, keyv) : _mm_setzero_si128();
+        if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        const __m128i res = _mm_and_si128(k >= 255 ? sv : detail::Move16At(dv, sv, K), keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
+                         _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res)));
+    }
+    return i;
+#else
+    (void)d, (void)s, (void)w, (void)k, (void)key;
+    return 0;
+#endif
+}
+
 // 32-bit destination pixels under alpha-32 source pixels (same byte order),
 // each moved toward its source at k = MUL[alpha][r] (k = alpha when full);
 // byte 3 of the destination := 0. Returns the pixels done (a multiple of 4).
@@ -150,31 +177,42 @@ inline int MoveByAlphaRow(BYTE* d, const BYTE* s, int w, unsigned r, bool full)
 }
 
 // 16-bit destination words under alpha-16 source pixels (colour word, alpha
-// byte, pad byte): d := L[15 - a][d] + L[a][s] with a the low four bits of the
-// alpha byte; 555 words (Is555) ignore bit 15 and leave it 0. Returns the
-// pixels done (a multiple of 8).
-template <bool Is555> inline int AlphaLevelsRow(BYTE* d, const BYTE* s, int w)
+// byte, pad byte): d := L[15 - l][d] + L[l][s] with a the low four bits of the
+// alpha byte and l = a at full ratio (r = 255), else l = MUL[r][16 a] >> 4;
+// 555 words (Is555) ignore bit 15 and leave it 0. Returns the pixels done (a
+// multiple of 8).
+template <bool Is555> inline int AlphaLevelsRow(BYTE* d, const BYTE* s, int w, unsigned r = 255)
 {
 #if defined(__SSE2__)
     constexpr int kRedShift = Is555 ? 10 : 11;
     const __m128i five = _mm_set1_epi16(31);
     const __m128i green = _mm_set1_epi16(Is555 ? 31 : 63);
     const __m128i fifteen = _mm_set1_epi16(15);
+    const __m128i alphaBits = _mm_set1_epi32(0x000F0000);
+    const __m128i rv = _mm_set1_epi16(static_cast<short>(r));
+    const bool full = r >= 255;
     int i = 0;
     for (; i + 8 <= w; i += 8) {
         const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
         const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i + 16));
-        // Colour words (sign-extended, so that the saturating pack keeps
-        // them) and alphas of the eight source pixels.
+        // Eight clear pixels leave the 565 words as they are (what the levels
+        // below give too); told from the alpha bits before anything is
+        // unpacked, since most of a standing figure's box is clear.
+        if (!Is555 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(s0, s1), alphaBits),
+                                                        _mm_setzero_si128())) == 0xFFFF)
+            continue;
+        // The alphas of the eight source pixels, scaled by the ratio: l =
+        // (16 a r / 255) >> 4.
+        __m128i a = _mm_packs_epi32(_mm_srli_epi32(_mm_and_si128(s0, alphaBits), 16),
+                                    _mm_srli_epi32(_mm_and_si128(s1, alphaBits), 16));
+        if (!full) {
+            a = _mm_srli_epi16(detail::MulDiv255(_mm_slli_epi16(a, 4), rv), 4);
+            if (!Is555 && _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) continue;
+        }
+        // Colour words, sign-extended so that the saturating pack keeps them.
         const __m128i sw = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
                                            _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
-        const __m128i alphaBits = _mm_set1_epi32(15);
-        const __m128i a = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(s0, 16), alphaBits),
-                                          _mm_and_si128(_mm_srli_epi32(s1, 16), alphaBits));
-        // Eight clear pixels leave the 565 words as they are; eight solid
-        // ones give the source's words (both what the levels below give).
-        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128()));
-        if (clear == 0xFFFF && !Is555) continue;
+        // Eight solid pixels give the source's words (what the levels give).
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, fifteen)) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i),
                              Is555 ? _mm_and_si128(sw, _mm_set1_epi16(0x7FFF)) : sw);
@@ -187,17 +225,47 @@ template <bool Is555> inline int AlphaLevelsRow(BYTE* d, const BYTE* s, int w)
             return _mm_add_epi16(detail::Div15(_mm_mullo_epi16(sc, a)),
                                  detail::Div15(_mm_mullo_epi16(dc, m)));
         };
-        const __m128i r = channel(_mm_and_si128(_mm_srli_epi16(sw, kRedShift), five),
-                                  _mm_and_si128(_mm_srli_epi16(dw, kRedShift), five));
+        const __m128i red = channel(_mm_and_si128(_mm_srli_epi16(sw, kRedShift), five),
+                                    _mm_and_si128(_mm_srli_epi16(dw, kRedShift), five));
         const __m128i g =
             channel(_mm_and_si128(_mm_srli_epi16(sw, 5), green), _mm_and_si128(_mm_srli_epi16(dw, 5), green));
         const __m128i b = channel(_mm_and_si128(sw, five), _mm_and_si128(dw, five));
-        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRedShift), _mm_slli_epi16(g, 5)), b);
+        const __m128i out =
+            _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, kRedShift), _mm_slli_epi16(g, 5)), b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), out);
     }
     return i;
 #else
-    (void)d, (void)s, (void)w;
+    (void)d, (void)s, (void)w, (void)r;
+    return 0;
+#endif
+}
+
+// 16-bit words of one layout at one level l (0-15): d := L[15 - l][d] +
+// L[l][s], except where the source word equals the destination word or, when
+// key is given, the low 16 bits of *key: those stay. Returns the pixels done
+// (a multiple of 8).
+template <bool Is555> inline int LevelsRow(BYTE* d, const BYTE* s, int w, unsigned l, const DWORD* key)
+{
+#if defined(__SSE2__)
+    const __m128i Ks = _mm_set1_epi16(static_cast<short>(l * 4370));
+    const __m128i Kd = _mm_set1_epi16(static_cast<short>((15 - l) * 4370));
+    const __m128i keyv = _mm_set1_epi16(static_cast<short>(key ? *key & 0xFFFF : 0));
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        __m128i skip = _mm_cmpeq_epi16(sv, dv);
+        if (key) skip = _mm_or_si128(skip, _mm_cmpeq_epi16(sv, keyv));
+        if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
+        const __m128i res =
+            _mm_add_epi16(detail::LevelWords<Is555>(sv, l, Ks), detail::LevelWords<Is555>(dv, 15 - l, Kd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i),
+                         _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, res)));
+    }
+    return i;
+#else
+    (void)d, (void)s, (void)w, (void)l, (void)key;
     return 0;
 #endif
 }

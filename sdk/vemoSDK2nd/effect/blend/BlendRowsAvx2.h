@@ -18,4 +18,11 @@ int MoveByAlphaRowAvx2(BYTE* d, const BYTE* s, int w, unsigned r, bool full);
 // MoveByAlphaRow through the AVX2 form where usable, else the SSE2 form.
 int MoveByAlphaRowBest(BYTE* d, const BYTE* s, int w, unsigned r, bool full);
 
+// AlphaLevelsRow (555 words where is555) sixteen pixels per step: the same
+// pixels, a multiple of 16 done. 0 in a build without the AVX2 form.
+int AlphaLevelsRowAvx2(BYTE* d, const BYTE* s, int w, unsigned r, bool is555);
+
+// AlphaLevelsRow through the AVX2 form where usable, else the SSE2 form.
+int AlphaLevelsRowBest(BYTE* d, const BYTE* s, int w, unsigned r, bool is555);
+
 } // namespace blend::rows

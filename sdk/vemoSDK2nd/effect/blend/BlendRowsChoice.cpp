@@ -18,3 +18,12 @@ int blend::rows::MoveByAlphaRowBest(BYTE* d, const BYTE* s, int w, unsigned r, b
     const int done = Avx2RowsUsable() ? MoveByAlphaRowAvx2(d, s, w, r, full) : 0;
     return done + MoveByAlphaRow(d + 4 * done, s + 4 * done, w - done, r, full);
 }
+
+int blend::rows::AlphaLevelsRowBest(BYTE* d, const BYTE* s, int w, unsigned r, bool is555)
+{
+    const int done = Avx2RowsUsable() ? AlphaLevelsRowAvx2(d, s, w, r, is555) : 0;
+    BYTE* dr = d + 2 * done;
+    const BYTE* sr = s + 4 * done;
+    return done +
+           (is555 ? AlphaLevelsRow<true>(dr, sr, w - done, r) : AlphaLevelsRow<false>(dr, sr, w - done, r));
+}

@@ -318,6 +318,36 @@ template <class Src, class Dst> struct RatioBlendStep
         for (; i < w; ++i)
             rule(d + 4 * i, s + 4 * i);
     }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoWord16<Src, Dst>)
+    {
+        int i = rows::AlphaLevelsRowBest(d, s, w, rule.w, Dst::kWord555);
+        for (; i < w; ++i)
+            rule(d + 2 * i, s + 4 * i);
+    }
+    // Rows of one plain 32-bit layout, with the source's key skipped where
+    // key is given.
+    void KeyedRow(BYTE* d, const BYTE* s, int w, const DWORD* key) const
+        requires(std::is_same_v<Src, Dst>&& kPlain32<Dst>)
+    {
+        int i = rows::MovePixelsRow(d, s, w, rule.w, key);
+        for (; i < w; ++i) {
+            if (!key || !Src::IsKey(s + 4 * i, *key)) rule(d + 4 * i, s + 4 * i);
+        }
+    }
+    // Rows of one 16-bit layout, with the source's key skipped where key is
+    // given.
+    void KeyedRow(BYTE* d, const BYTE* s, int w, const DWORD* key) const
+        requires(std::is_same_v<Src, Dst>&& kWord16<Dst>)
+    {
+        int i = rows::LevelsRow<Dst::kWord555>(d, s, w, rule.w >> 4, key);
+        for (; i < w; ++i) {
+            if (!key || !Src::IsKey(s + 2 * i, *key)) rule(d + 2 * i, s + 2 * i);
+        }
+    }
+    void Row(BYTE* d, const BYTE* s, int w) const requires(std::is_same_v<Src, Dst>&& kWord16<Dst>)
+    {
+        KeyedRow(d, s, w, nullptr);
+    }
 
     WeightBlend<Src, Dst> rule;
 };
@@ -382,7 +412,7 @@ template <class Src, class Dst> struct AlphaStep
     }
     void Row(BYTE* d, const BYTE* s, int w) const requires(kAlphaOntoWord16<Src, Dst>)
     {
-        int i = rows::AlphaLevelsRow<Dst::kWord555>(d, s, w);
+        int i = rows::AlphaLevelsRowBest(d, s, w, 255, Dst::kWord555);
         for (; i < w; ++i)
             rule(d + 2 * i, s + 4 * i);
     }
