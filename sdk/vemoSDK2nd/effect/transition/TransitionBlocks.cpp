@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -98,6 +99,60 @@ class DistanceDivider
     std::vector<unsigned long long> m_reciprocals;
 };
 
+// The unit directions (ux, uy), in 1/256, of every cell of a grid, kept
+// from one call to the next: they depend only on the source's size and the
+// cell's, and a transition draws the same grid on every frame. Each
+// component lies within [-256, 256] (|dx| and |dy| never exceed the
+// distance), so it fits 16 bits. A grid of more cells than kLargest is not
+// kept; its directions are found per call.
+class KeptDirections
+{
+  public:
+    struct Unit
+    {
+        std::int16_t ux, uy;
+    };
+
+    // The grid's directions, row by row, or null when the grid is too large.
+    const Unit* For(int w, int h, int cellW, int cellH)
+    {
+        if (w == m_nW && h == m_nH && cellW == m_nCellW && cellH == m_nCellH && !m_units.empty())
+            return m_units.data();
+        const long long cols = (static_cast<long long>(w) + cellW - 1) / cellW;
+        const long long rows = (static_cast<long long>(h) + cellH - 1) / cellH;
+        constexpr long long kLargest = 1 << 20;
+        if (w <= 0 || h <= 0 || cols * rows > kLargest) return nullptr;
+        m_units.resize(static_cast<std::size_t>(cols * rows));
+        const long long cw = w / 2;
+        const long long ch = h / 2;
+        const DistanceDivider divide(std::max<long long>(cw, w - cw) + std::max<long long>(ch, h - ch));
+        std::size_t i = 0;
+        for (int row = 0; row < h; row += cellH) {
+            FloorRoot root;
+            for (int col = 0; col < w; col += cellW) {
+                const long long dx = col - cw;
+                const long long dy = row - ch;
+                const long long dist = root.Of(dx * dx + dy * dy);
+                Unit& u = m_units[i++];
+                u.ux = static_cast<std::int16_t>(dist ? divide.Of(dx * 256, dist) : 0);
+                u.uy = static_cast<std::int16_t>(dist ? divide.Of(dy * 256, dist) : 0);
+            }
+        }
+        m_nW = w;
+        m_nH = h;
+        m_nCellW = cellW;
+        m_nCellH = cellH;
+        return m_units.data();
+    }
+
+  private:
+    int m_nW = 0;
+    int m_nH = 0;
+    int m_nCellW = 0;
+    int m_nCellH = 0;
+    std::vector<Unit> m_units;
+};
+
 } // namespace
 
 namespace transition {
@@ -145,6 +200,43 @@ template <int motion> void MoveBlocks(const Pieces& f, int phase, const Shape& s
     };
     std::vector<Direction> found(NeedsDirection(motion) ? static_cast<std::size_t>(w / cellW) + 1 : 0);
     const bool mirrored = (2 * cw) % cellW == 0;
+
+    // The motions that use only the direction, not the distance, take it
+    // from the grid kept since an earlier call.
+    const KeptDirections::Unit* units = nullptr;
+    if constexpr (motion == kRadial || motion == kSwirl || motion == kSpinScatter) {
+        thread_local KeptDirections kept;
+        units = kept.For(w, h, cellW, cellH);
+    }
+    if (units) {
+        for (int row = 0; row < h; row += cellH) {
+            const int bottom = row + std::min(cellH, h - row);
+            const long long Y0 = y + static_cast<long long>(row);
+            for (int col = 0; col < w; col += cellW, ++units) {
+                const long long ux = units->ux;
+                const long long uy = units->uy;
+                long long X = x + static_cast<long long>(col);
+                long long Y = Y0;
+                if constexpr (motion == kRadial) {
+                    X += (S(13LL * row + col) * ux * amp) >> 16;
+                    Y += (S(19LL * row + 1 + col) * uy * amp) >> 16;
+                } else if constexpr (motion == kSwirl) {
+                    X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
+                    Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
+                } else {
+                    const long long dx = col - cw;
+                    const long long dy = row - ch;
+                    X = x + cw + ((cosA * dx) >> 16) - ((sinA * dy) >> 16);
+                    Y = y + ch + ((cosA * dy) >> 16) + ((sinA * dx) >> 16);
+                    X += (((S(13LL * row + col) * ux * amp) >> 16) * cosA) >> 16;
+                    Y += (((S(19LL * row + 1 + col) * uy * amp) >> 16) * sinA) >> 16;
+                }
+                f.Inside(col, row, col + std::min(cellW, w - col), bottom, static_cast<int>(X),
+                         static_cast<int>(Y));
+            }
+        }
+        return;
+    }
 
     for (int row = 0; row < h; row += cellH) {
         const int bottom = row + std::min(cellH, h - row);
