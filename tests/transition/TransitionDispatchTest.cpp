@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -188,6 +189,32 @@ TEST(TransitionFrame, SourceSizeIsAskedOnEveryCall)
             EXPECT_GE(src.sizeQueries, i) << "effect " << n;
             src.SetSize(21 + i, 17 - i);
         }
+    }
+}
+
+// The moving cells may keep what they work out from one call to the next:
+// a call with another source width, height or cell size (effects 56 and 57
+// move the same way in 4 x 2 and 2 x 2 cells) must not reuse it. Each size
+// is drawn first right after a call that differs in more than that one
+// thing, then again right after one that differs only in it; both drawings
+// must match.
+TEST(TransitionFrame, CellsFollowTheSourceAndCellSizeOfEachCall)
+{
+    struct Call
+    {
+        int n, w, h;
+    };
+    std::vector<Call> order{{56, 9, 5}, {56, 21, 17}, {57, 9, 5}, {57, 21, 17}, {56, 21, 17}};
+    const std::pair<int, int> sizes[] = {{9, 5}, {16, 17}, {21, 12}, {21, 17}, {21, 12}, {16, 17}, {21, 17}};
+    for (const int n : {57, 58, 64})
+        for (const auto& [w, h] : sizes)
+            order.push_back({n, w, h});
+    std::map<std::tuple<int, int, int>, std::vector<std::string>> first;
+    for (const Call& c : order) {
+        const Played p = Play(c.n, 100, 0, c.w, c.h);
+        ASSERT_FALSE(p.calls.empty());
+        const auto [it, fresh] = first.emplace(std::make_tuple(c.n, c.w, c.h), p.calls);
+        if (!fresh) EXPECT_EQ(p.calls, it->second) << "effect " << c.n << " on " << c.w << "x" << c.h;
     }
 }
 
