@@ -1,12 +1,12 @@
 // The demo's compressed effects, stored in its effect archive sound/se.dat
 // (the crowd's murmur in MS ADPCM, the chime in IMA ADPCM), load on every
 // request of the game's audio manager, set up as the game's start-up sets it
-// (the demo's lists, the reader plug-in the demo does not ship): played,
+// (the demo's lists and its reader plug-in): played,
 // stopped and released again and again while the music streams on its own
 // thread (a WAVE and an MP3 in turn, the MP3 through the media decoder) and
 // voices load from disk. No request falls through to the media decoder,
-// which reads disk files only, and none fails: the log holds nothing but
-// the plug-in's lines.
+// which reads disk files only, and none fails: the log holds no open,
+// reader or load failure.
 #include "game/audio/CAudioManager.h"
 
 #include "file/FilePath.h"
