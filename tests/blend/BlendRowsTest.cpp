@@ -27,6 +27,26 @@ void AllBytePairs(std::vector<BYTE>& s, std::vector<BYTE>& d)
     }
 }
 
+// Every (source, destination) byte pair in bytes 0-2 of 65536 pixels, rotated
+// so that each byte position sees every pair; byte 3 of pixel i is
+// sourceTop(i) and destinationTop(i).
+template <class SourceTop, class DestinationTop>
+void RotatedBytePairs(std::vector<BYTE>& s, std::vector<BYTE>& d, SourceTop sourceTop,
+                      DestinationTop destinationTop)
+{
+    s.assign(65536 * 4, 0);
+    d.assign(65536 * 4, 0);
+    for (int i = 0; i < 65536; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int j = (i + c * 21845) & 0xFFFF;
+            s[4 * i + c] = static_cast<BYTE>(j);
+            d[4 * i + c] = static_cast<BYTE>(j >> 8);
+        }
+        s[4 * i + 3] = static_cast<BYTE>(sourceTop(i));
+        d[4 * i + 3] = static_cast<BYTE>(destinationTop(i));
+    }
+}
+
 } // namespace
 
 TEST(BlendRows, BytesAtOneWeight)
@@ -53,16 +73,9 @@ TEST(BlendRows, PlainPixelsAtOneWeight)
     // Every (source, destination) byte pair, rotated through bytes 0-2, at
     // every weight (a few pairs give way to the key); odd weights are keyed
     // with pixel 1000 (all 32 bits), and every pixel equal to it stays whole.
-    std::vector<BYTE> s(65536 * 4), d(65536 * 4);
-    for (int i = 0; i < 65536; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            const int j = (i + c * 21845) & 0xFFFF;
-            s[4 * i + c] = static_cast<BYTE>(j);
-            d[4 * i + c] = static_cast<BYTE>(j >> 8);
-        }
-        s[4 * i + 3] = static_cast<BYTE>(i & 1 ? 0 : i * 3);
-        d[4 * i + 3] = static_cast<BYTE>(i * 7);
-    }
+    std::vector<BYTE> s, d;
+    RotatedBytePairs(
+        s, d, [](int i) { return i & 1 ? 0 : i * 3; }, [](int i) { return i * 7; });
     // The key here and there, and as a run of sixteen pixels; near it (one
     // byte off, in byte 0 or byte 3) a pixel blends.
     for (int i = 0; i < 65536; i += 97) {
@@ -104,16 +117,9 @@ using AlphaRow = int (*)(BYTE* d, const BYTE* s, int w, unsigned r, bool full);
 void CheckPixelsByTheirAlpha(AlphaRow row)
 {
     for (int a = 0; a < 256; ++a) {
-        std::vector<BYTE> s(65536 * 4), d(65536 * 4);
-        for (int i = 0; i < 65536; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                const int j = (i + c * 21845) & 0xFFFF;
-                s[4 * i + c] = static_cast<BYTE>(j);
-                d[4 * i + c] = static_cast<BYTE>(j >> 8);
-            }
-            s[4 * i + 3] = static_cast<BYTE>(a);
-            d[4 * i + 3] = static_cast<BYTE>(i * 7);
-        }
+        std::vector<BYTE> s, d;
+        RotatedBytePairs(
+            s, d, [a](int) { return a; }, [](int i) { return i * 7; });
         std::vector<BYTE> expected = d;
         const int done = row(d.data(), s.data(), 65536, 255, true);
         ASSERT_TRUE(done == 0 || done == 65536) << done;
@@ -243,16 +249,9 @@ TEST(BlendRows, BytesAtTwoRatios)
     // sides; the pairs rotate through bytes 0-2 of the pixels. Odd source
     // ratios are keyed: the key is pixel 1000 and every pixel equal to it
     // stays.
-    std::vector<BYTE> s(65536 * 4), d(65536 * 4);
-    for (int i = 0; i < 65536; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            const int j = (i + c * 21845) & 0xFFFF;
-            s[4 * i + c] = static_cast<BYTE>(j);
-            d[4 * i + c] = static_cast<BYTE>(j >> 8);
-        }
-        s[4 * i + 3] = static_cast<BYTE>(i * 3);
-        d[4 * i + 3] = static_cast<BYTE>(i * 7);
-    }
+    std::vector<BYTE> s, d;
+    RotatedBytePairs(
+        s, d, [](int i) { return i * 3; }, [](int i) { return i * 7; });
     auto pixel = [&](int i) { return Word(&s[4 * i]) | static_cast<DWORD>(Word(&s[4 * i + 2])) << 16; };
     const DWORD key = pixel(1000);
     for (int rs = 0; rs < 256; ++rs) {
