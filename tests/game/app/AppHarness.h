@@ -451,4 +451,14 @@ class AppHarness
     bool m_bAnswering = false;
 };
 
+// The text of an input script kept beside the run tests (tests/game/app/).
+inline std::string AppScript(const std::string& name)
+{
+    std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/app/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
 } // namespace apptest

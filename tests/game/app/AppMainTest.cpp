@@ -22,22 +22,13 @@
 namespace {
 
 using apptest::AppHarness;
+using apptest::AppScript;
 using apptest::SRun;
 using scenetest::RecordingFactory;
 using scenetest::RecordingScene;
 using scenetest::SceneLog;
 
 constexpr int kEscKey = 1; // scan code of Esc, bound to virtual key 0
-
-// The script of a test, read from the text file beside the tests.
-std::string Script(const std::string& name)
-{
-    std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/app/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
 
 // The game with recording scenes and each step of its frames written down.
 class RecordingApp : public CAppMain
@@ -342,7 +333,7 @@ TEST_F(AppMainTest, EscEndsTheLoopInTheFrameItIsPushedAndTheSaveFileIsWritten)
     h.PutPointer();
     UseRecordingScenes(h);
     h.afterSetUp = [&](CAppMain&) { std::filesystem::remove(h.Dir() / "savedata.dat"); };
-    const SRun run = h.Run(Script("esc.txt"), 100);
+    const SRun run = h.Run(AppScript("esc.txt"), 100);
     ASSERT_TRUE(run.setUp);
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.framesRun, 5); // pushed before frame 4
@@ -469,7 +460,7 @@ TEST_F(AppMainTest, TwoRunsOfOneScriptShowTheSameFramesSoundAndLog)
     AppHarness h("repeat");
     h.PutPointer();
     h.makeApp = [] { return std::make_unique<InputSceneApp>(); };
-    const std::string script = Script("repeat.txt");
+    const std::string script = AppScript("repeat.txt");
     const SRun first = h.Run(script, 60);
     std::filesystem::remove(h.Dir() / "savedata.dat");
     const SRun second = h.Run(script, 60);

@@ -17,21 +17,12 @@ namespace {
 using apptest::AppHarness;
 using apptest::SRun;
 
-std::string Script(const std::string& name)
-{
-    std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/app/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
-
 TEST(DemoDataRun, ClickingThroughTheDemoPlaysAndStopsItsSoundsWithoutAFault)
 {
     AppHarness h("demo-data");
     ASSERT_TRUE(std::filesystem::is_directory(BuildPath("demo-out") + "/data"));
     h.UseDataOf(BuildPath("demo-out"));
-    const SRun run = h.Run(Script("demo-clicks.txt"), 900);
+    const SRun run = h.Run(apptest::AppScript("demo-clicks.txt"), 900);
     ASSERT_TRUE(run.setUp);
     EXPECT_EQ(run.framesRun, 900);
     EXPECT_FALSE(run.ended);

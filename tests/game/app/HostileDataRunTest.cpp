@@ -37,15 +37,6 @@ namespace fs = std::filesystem;
 using apptest::AppHarness;
 using apptest::SRun;
 
-std::string Script(const std::string& name)
-{
-    std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/app/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
-
 enum class Mutation { Truncated, Random };
 
 // The first half of the file, or as many random bytes (fixed seed) as the
@@ -190,7 +181,7 @@ SRun RunFrom(AppHarness& h, Start start, int frames)
         apptest::StartAt(h, 17);
         return h.Run("", frames);
     }
-    return h.Run(Script("own-flow.txt"), frames);
+    return h.Run(apptest::AppScript("own-flow.txt"), frames);
 }
 
 // The save file a good run leaves behind.
