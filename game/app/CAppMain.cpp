@@ -128,7 +128,7 @@ CGameObject* CAppMain::CreateObject(int type)
 
 CGameObject* CAppMain::GetObjectValue(int i)
 {
-    return i >= 0 && i < 2 ? m_lpTargetObject[i] : nullptr;
+    return i >= 0 && i < kTargetObjects ? m_lpTargetObject[i] : nullptr;
 }
 
 CSceneFactory* CAppMain::CreateSceneFactory()

@@ -142,7 +142,8 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner, public
     int m_nStoryCounter[2] = {};
     unsigned char m_byObjectPause = 0;
     int m_nPauseExemptId = 0;
-    CGameObject* m_lpTargetObject[2] = {};
+    static constexpr int kTargetObjects = 2;
+    CGameObject* m_lpTargetObject[kTargetObjects] = {};
     // Options kept from the save data (read by nothing).
     int m_nTimeMode = 0;
     int m_nFpsMode = 0;
@@ -185,6 +186,10 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner, public
             if (n >= 0 && n < static_cast<int>(m_app.m_DATA.size()))
                 m_app.m_DATA[n] = static_cast<unsigned char>(value);
         }
+        CGameObject* PickTargetObject() override
+        {
+            return m_app.GetObjectValue(static_cast<int>(m_app.m_Rand.Get(kTargetObjects)));
+        }
 
       private:
         CAppMain& m_app;
@@ -204,6 +209,10 @@ class CAppMain : public CAppFrame, public ISceneOwner, public IMenuOwner, public
         bool IsPictureUnlocked(int mark) override
         {
             return mark >= 0 && mark < kCGCount && m_app.m_abyCG[mark] != 0;
+        }
+        void UnlockPicture(int mark) override
+        {
+            if (mark >= 0 && mark < kCGCount) m_app.m_abyCG[mark] = 1;
         }
         int& GalleryPicture() override { return m_app.m_nGalleryPicture; }
         int& GalleryLeft() override { return m_app.m_nGalleryLeft; }

@@ -38,4 +38,7 @@ class IObjectOwner
     // Byte n (0 to 255) of the game's DATA flags := value; other numbers
     // change nothing.
     virtual void SetDataFlag(int n, int value) = 0;
+    // One of the objects the game names as aim targets, chosen at random;
+    // null when the one chosen is empty (the game fills none).
+    virtual CGameObject* PickTargetObject() { return nullptr; }
 };

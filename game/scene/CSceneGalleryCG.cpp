@@ -5,25 +5,12 @@
 #include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/scene/SSceneMemory.h"
-#include "log/CErrorLog.h"
 
 const CSceneGalleryCG::SCell CSceneGalleryCG::kCellTable[kCells] = {
     {0, 125, 2},  {2, 127, 1},  {4, 162, 1},  {6, 160, 1},  {8, 122, 1},  {10, 132, 1}, {12, 166, 1},
     {14, 133, 1}, {16, 135, 1}, {18, 129, 1}, {20, 140, 1}, {22, 167, 1}, {24, 143, 2}, {26, 148, 1},
     {28, 151, 1}, {30, 153, 1}, {32, 152, 1}, {34, 146, 1}, {36, 199, 1},
 };
-
-namespace {
-
-// Whether entry n of the loader names a picture that loads.
-bool HasPicture(CPlaneLoaderBase<CFastPlane>* loader, int n)
-{
-    if (!loader || n < 0 || n >= loader->GetSize()) return false;
-    CPlaneBase* plane = loader->GetPlane(n);
-    return plane && plane->IsLoaded();
-}
-
-} // namespace
 
 void CSceneGalleryCG::OnInit()
 {
@@ -33,18 +20,13 @@ void CSceneGalleryCG::OnInit()
     for (int i = 0; i < kCells; ++i)
         memory.cgCellPos[i] = POINT{100 + 94 * (i % 5), 96 + 76 * (i / 5)};
     if (memory.cgSelected < 0 || memory.cgSelected >= kCells) memory.cgSelected = 0;
-    IGameState* state = State();
-    CPlaneLoaderBase<CFastPlane>* pictures = GetOutClass() ? GetOutClass()->GetBGLoader() : nullptr;
-    for (int i = 0; i < kCells; ++i) {
-        const SCell& cell = kCellTable[i];
-        open[i] = state && state->IsPictureUnlocked(cell.mark);
-        if (!open[i]) continue;
-        for (int k = 0; k < cell.count && open[i]; ++k)
-            open[i] = HasPicture(pictures, cell.mark + k);
-        if (!open[i])
-            Err.Out("CSceneGalleryCG::OnInitで背景%dの絵がないため、鍵のかかった枠として表示", cell.mark);
-    }
     ResetKeys();
+}
+
+bool CSceneGalleryCG::IsOpen(int cell)
+{
+    IGameState* state = State();
+    return cell >= 0 && cell < kCells && state && state->IsPictureUnlocked(kCellTable[cell].mark);
 }
 
 int CSceneGalleryCG::ThumbnailOf(int cell)

@@ -28,9 +28,9 @@ class CSceneGalleryCG : public CMenuScene
     int OnDraw(CPlaneBase* plane) override;
     int OnMove(CPlaneBase* plane) override;
 
-    // Whether the cell opens: its mark is set and every picture of it is
-    // there. A cell whose picture is missing shows as locked.
-    bool IsOpen(int cell) const { return cell >= 0 && cell < kCells && open[cell]; }
+    // Whether the cell opens: its picture mark is set. Its pictures are
+    // loaded only by the image view.
+    bool IsOpen(int cell);
     // The sample entry the cell shows now.
     int ThumbnailOf(int cell);
 
@@ -38,5 +38,4 @@ class CSceneGalleryCG : public CMenuScene
     void Select(int cell);
 
     smart_ptr<CFastPlane> bgPlane;
-    bool open[kCells] = {};
 };

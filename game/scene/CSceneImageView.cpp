@@ -5,6 +5,7 @@
 #include "game/audio/CAudioManager.h"
 #include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
+#include "log/CErrorLog.h"
 #include "sound/CBGMLoader.h"
 
 void CSceneImageView::OnInit()
@@ -16,6 +17,9 @@ void CSceneImageView::OnInit()
         CPlaneLoaderBase<CFastPlane>* pictures = GetOutClass()->GetBGLoader();
         const int entry = state->GalleryPicture();
         if (pictures && entry >= 0 && entry < pictures->GetSize()) picture = pictures->GetPlane(entry);
+        // The view then draws nothing; it still goes on and returns as usual.
+        if (!picture || !picture->IsLoaded())
+            Err.Out("CSceneImageView::OnInitで背景%dの絵の読み込みに失敗", entry);
     }
     ResetKeys();
 }

@@ -5,9 +5,9 @@
 #include "draw/CFastPlane.h"
 #include "draw/CMouseLayer.h"
 #include "effect/transition/Transitions.h"
-#include "game/save/CSaveData.h"
 #include "game/scene/CSceneControl.h"
 #include "game/scene/CSceneTransiter.h"
+#include "game/scene/IGameState.h"
 #include "game/scene/ISceneOwner.h"
 #include "game/script/CScriptSceneHost.h"
 
@@ -249,11 +249,10 @@ void CScriptScene::SetPictureMark(int n)
         Err.Out("CScriptScene::SetPictureMarkで絵の番号(%d)が範囲外", n);
         return;
     }
+    // The game's own marks: the gallery reads them and the save file is
+    // written from them.
     ISceneOwner* owner = GetOutClass();
-    CSaveData* save = owner ? owner->GetSaveData() : nullptr;
-    if (!save) return;
-    if (save->CG.size() < kPictureMarks) save->CG.resize(kPictureMarks, 0);
-    save->CG[static_cast<std::size_t>(n)] = 1;
+    if (IGameState* state = owner ? owner->GetGameState() : nullptr) state->UnlockPicture(n);
 }
 
 int CScriptScene::LoadPicture(smart_ptr<CFastPlane>& plane, const std::string& file)

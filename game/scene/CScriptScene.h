@@ -111,7 +111,7 @@ class CScriptScene : public CBaseScene, protected IScriptTarget
     // The scene-change step with the guard set through the host: mouse guard
     // 15, the transition from this picture, then the jump to `scene`.
     void JumpWithTransition(CPlaneBase* plane, int scene, int transition);
-    // Sets picture mark n (0-199) of the save data.
+    // Sets picture mark n (0-199) of the game.
     void SetPictureMark(int n);
 
     // Commands all three scenes carry out alike.

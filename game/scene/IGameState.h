@@ -20,6 +20,8 @@ class IGameState
 
     // Whether picture mark n (0 to 199) is set; false outside.
     virtual bool IsPictureUnlocked(int mark) = 0;
+    // Sets picture mark n (0 to 199); a number outside changes nothing.
+    virtual void UnlockPicture(int mark) = 0;
     // The background entry the image view shows and how many pictures of the
     // chosen gallery cell are still to come.
     virtual int& GalleryPicture() = 0;

@@ -6,6 +6,9 @@
 #include "game/scene/CSceneGalleryCG.h"
 #include "game/scene/CSceneGallerySelect.h"
 #include "game/scene/CSceneImageView.h"
+#include "file/CLoadCacheListener.h"
+#include "game/save/CSaveData.h"
+#include "game/save/CSaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -243,25 +246,114 @@ TEST(GalleryCG, WithNoMarkDecidingDoesNothingAndBackReturns)
     EXPECT_EQ(r.frames[6].scene, kTitle);
 }
 
-TEST(GalleryCG, ACellWhosePictureIsMissingShowsLockedAndDoesNotOpen)
+// Writes down every entry the background loader is asked for.
+class RequestedEntries : public CLoadCacheListener
+{
+  public:
+    explicit RequestedEntries(std::vector<int>& entries) : m_entries(entries) {}
+    void OnLoad(int* index) override { m_entries.push_back(*index); }
+
+  private:
+    std::vector<int>& m_entries;
+};
+
+// A cell is open when its mark is set, whether its picture loads or not:
+// entering the gallery loads no picture; the image view of a picture that
+// is missing draws nothing, logs it once and still returns.
+TEST(GalleryCG, ACellWhosePictureIsMissingOpensAnEmptyView)
 {
     DemoSceneRun run("cg-missing", kPictures, true);
     // A background list that ends before the gallery's pictures.
     run.harness.WriteFile("short_bg.txt", "data/images/bg/bg_black.bmp\r\n");
-    run.prepare = [](CAppMain& app) {
+    std::vector<int> requested;
+    run.prepare = [&](CAppMain& app) {
         app.GetBGLoader()->LoadListFile("short_bg.txt");
+        app.GetBGLoader()->SetListener(smart_ptr<CLoadCacheListener>(new RequestedEntries(requested)));
         app.m_abyCG[125] = 1;
         app.GetSceneMemory().cgSelected = 0;
     };
-    COLORREF shown = 0, locked = 1;
+    COLORREF shown = 0, thumbnail = 1;
+    std::vector<int> requestedInGallery{-1};
     run.checks[1] = [&](CAppMain& app) {
         shown = DemoSceneRun::ScreenPixel(app, CellPos(0).x + 42, CellPos(0).y + 32);
-        locked = DemoSceneRun::PicturePixel("data/images/sample/sam_locked.bmp", 40, 30);
+        thumbnail = DemoSceneRun::PicturePixel("data/images/sample/sam_cg00.bmp", 40, 30);
+        requestedInGallery = requested;
     };
-    const SRun r = run.Run(Press(2, kEnter), 4);
-    EXPECT_EQ(shown, locked);
-    EXPECT_EQ(r.frames[3].scene, kPictures);
-    EXPECT_TRUE(Logged(r, "CSceneGalleryCG::OnInitで背景125の絵がないため、鍵のかかった枠として表示"));
+    CPlaneBase* viewed = reinterpret_cast<CPlaneBase*>(1);
+    run.checks[30] = [&](CAppMain& app) {
+        if (auto* view = DemoSceneRun::SceneOf<CSceneImageView>(app)) viewed = view->GetPicture();
+    };
+    const SRun r = run.Run(Press(2, kEnter) + Click(40, 300, 300, "right"), 60);
+    EXPECT_EQ(shown, thumbnail) << "cell 0 selected shows thumbnail 0";
+    EXPECT_TRUE(requestedInGallery.empty()) << "no picture is loaded on entering the gallery";
+    EXPECT_EQ(r.frames[2].scene, kView);
+    EXPECT_EQ(r.frames[30].scene, kView);
+    EXPECT_EQ(viewed, nullptr);
+    EXPECT_EQ(r.frames[40].scene, kPictures) << "the empty view returns as usual";
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "CSceneImageView::OnInitで背景125の絵の読み込みに失敗"),
+              1);
+    EXPECT_EQ(r.log.size(), 1u);
+}
+
+// Debug mode called from the title, yes; the title's debug grid plays the
+// ending demo to its end (its script marks picture 167, cell 11), which leads
+// to the end credits, skipped by a click (mark 199, cell 18). The picture
+// gallery then opens those two cells and no other, and the save file written
+// at the end holds both marks.
+TEST(GalleryCG, TheEndingAndTheCreditsFromTheDebugGridUnlockTheirCells)
+{
+    constexpr int kDebugMode = 6, kEnding = 2, kCredits = 16, kAdventure = 5;
+    DemoSceneRun run("cg-from-ending", kDebugMode, true);
+    int credits = -1, adventure = -1;
+    std::vector<int> scenes;
+    std::vector<int> thumbnails;
+    COLORREF cell11 = 0, cell11Sample = 1, cell18 = 0, cell18Sample = 1;
+    run.harness.afterFrame = [&](CAppMain& app, int frame) {
+        const int scene = app.GetSceneControl()->GetSceneNo();
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        if (scene == kCredits && credits < 0) credits = frame;
+        if (credits >= 0 && frame == credits + 60) {
+            run.harness.Play(frame + 1, "mouse 320 240");
+            run.harness.Play(frame + 1, "left down");
+        }
+        if (credits >= 0 && frame == credits + 61) run.harness.Play(frame + 1, "left up");
+        if (scene == kAdventure && adventure < 0) adventure = frame;
+        // Once the change to the adventure has settled, into the gallery.
+        if (adventure >= 0 && frame == adventure + 30) {
+            app.GetSceneMemory().cgSelected = 0;
+            app.GetSceneControl()->JumpScene(kPictures);
+        }
+        if (adventure >= 0 && frame == adventure + 40) {
+            auto* gallery = DemoSceneRun::SceneOf<CSceneGalleryCG>(app);
+            ASSERT_NE(gallery, nullptr);
+            for (int cell = 0; cell < CSceneGalleryCG::kCells; ++cell)
+                thumbnails.push_back(gallery->ThumbnailOf(cell));
+            // Not selected: the plain look, thumbnail entry t + 1.
+            cell11 = DemoSceneRun::ScreenPixel(app, CellPos(11).x + 40, CellPos(11).y + 30);
+            cell11Sample = DemoSceneRun::PicturePixel("data/images/sample/sam_cg23.bmp", 40, 30);
+            cell18 = DemoSceneRun::ScreenPixel(app, CellPos(18).x + 40, CellPos(18).y + 30);
+            cell18Sample = DemoSceneRun::PicturePixel("data/images/sample/sam_cg37.bmp", 40, 30);
+            DemoSceneRun::Snapshot(app, "gallery-cg-from-ending");
+            app.GetSceneControl()->ExitScene();
+        }
+    };
+    const SRun r = run.Run(Click(20, 512, 372) + Click(100, 440, 220), 4000);
+    ASSERT_GT(adventure, 0) << "the credits never led on";
+    EXPECT_EQ(scenes, (std::vector<int>{kDebugMode, kTitle, kEnding, kCredits, kAdventure, kPictures}));
+    std::vector<int> expected(CSceneGalleryCG::kCells, CSceneGalleryCG::kLockedThumbnail);
+    expected[11] = 23;
+    expected[18] = 37;
+    EXPECT_EQ(thumbnails, expected);
+    EXPECT_EQ(cell11, cell11Sample);
+    EXPECT_EQ(cell18, cell18Sample);
+    ExpectNoSceneLog(r);
+
+    CSaveData saved;
+    std::string reason;
+    ASSERT_TRUE(CSaveFile::Parse(r.saveFile, saved, &reason)) << reason;
+    ASSERT_EQ(saved.CG.size(), 200u);
+    for (int mark = 0; mark < 200; ++mark)
+        EXPECT_EQ(saved.CG[static_cast<std::size_t>(mark)], mark == 167 || mark == 199 ? 1 : 0) << mark;
 }
 
 TEST(GalleryBGM, RowsPlayTheirMusicFromTheTable)

@@ -121,7 +121,7 @@ TEST_F(DemoScriptRunTest, TheEndingDemoPlaysToTheEndCredits)
 {
     EXPECT_EQ(Play(ending, 150, "ssf_ending.png"), 16);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
-    EXPECT_EQ(owner.save.CG[1], 1);
+    EXPECT_EQ(owner.state.marks[167], 1);
     ExpectSoundsListed();
 }
 
@@ -129,7 +129,7 @@ TEST_F(DemoScriptRunTest, TheEndCreditsPlayToTheAdventure)
 {
     EXPECT_EQ(Play(credits, 240, "ssf_credit.png"), 5);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
-    EXPECT_EQ(owner.save.CG[199], 1);
+    EXPECT_EQ(owner.state.marks[199], 1);
     ExpectSoundsListed();
 }
 

@@ -187,13 +187,15 @@ TEST_F(EdDemoTest, GameOptionMarksAPictureAndRangeIsChecked)
 {
     LogCapture log("eddemo-mark");
     StartWith({"#GameOption 0 12", "#GameOption 1 199", "#GameOption 0 200", "#GameOption 0 -1", "x"});
-    EXPECT_EQ(owner.save.CG[12], 1);
-    EXPECT_EQ(owner.save.CG[199], 1);
+    EXPECT_EQ(owner.state.marks[12], 1);
+    EXPECT_EQ(owner.state.marks[199], 1);
     EXPECT_EQ(log.With("SetPictureMark").empty(), false);
     int marked = 0;
-    for (unsigned char m : owner.save.CG)
+    for (unsigned char m : owner.state.marks)
         marked += m;
     EXPECT_EQ(marked, 2);
+    for (unsigned char m : owner.save.CG)
+        EXPECT_EQ(m, 0) << "the game's marks, not the save data's copy";
 }
 
 // A script that cannot be read logs once and ends like an empty script.

@@ -183,13 +183,15 @@ TEST_F(EndCreditTest, TheEndSetsMark199AndLeavesForTheAdventure)
     for (int f = 0; f < 8; ++f)
         Frame(scene);
     EXPECT_FALSE(scene.IsEnded());
-    EXPECT_EQ(owner.save.CG[199], 0);
+    EXPECT_EQ(owner.state.marks[199], 0);
     Frame(scene);
     EXPECT_TRUE(scene.IsEnded());
     EXPECT_EQ(host.brightness, (std::vector<int>{231, 205, 180, 154, 128, 103, 77, 52, 26, 256}));
-    EXPECT_EQ(owner.save.CG[199], 1);
+    EXPECT_EQ(owner.state.marks[199], 1);
+    EXPECT_EQ(owner.save.CG[199], 0) << "the game's marks, not the save data's copy";
     EXPECT_EQ(host.Take(), (std::vector<std::string>{"StopBGM", "ResetBGMVolume", "SetMouseGuard 15"}));
     EXPECT_TRUE(transiter.IsTransiting());
+    EXPECT_EQ(transiter.GetEffect(), 19);
     EXPECT_NE(transiter.GetPlane(1), nullptr);
     EXPECT_EQ(RequestedScene(), 5);
 }
@@ -201,7 +203,7 @@ TEST_F(EndCreditTest, ASkipStillSetsMark199)
     for (int f = 0; f < 9; ++f)
         Frame(scene);
     EXPECT_TRUE(scene.IsEnded());
-    EXPECT_EQ(owner.save.CG[199], 1);
+    EXPECT_EQ(owner.state.marks[199], 1);
     EXPECT_EQ(RequestedScene(), 5);
 }
 

@@ -11,6 +11,7 @@
 #include "game/save/CSaveData.h"
 #include "game/scene/CSceneTransiter.h"
 #include "game/scene/CScriptScene.h"
+#include "game/scene/IGameState.h"
 #include "game/scene/SceneTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/font/FakeFontBackend.h"
@@ -22,6 +23,38 @@
 
 namespace scripttest {
 
+// The game state the script scenes reach: the 200 picture marks; the rest
+// holds plain values.
+class MarksState : public IGameState
+{
+  public:
+    int& StoryNo() override { return numbers[0]; }
+    int& HighestStoryNo() override { return numbers[1]; }
+    int& Chapter() override { return numbers[2]; }
+    int& Part() override { return numbers[3]; }
+    int& Line() override { return numbers[4]; }
+    int& StoryCounter(int index) override { return numbers[5 + (index & 1)]; }
+    bool IsPictureUnlocked(int mark) override { return mark >= 0 && mark < kMarks && marks[mark] != 0; }
+    void UnlockPicture(int mark) override
+    {
+        if (mark >= 0 && mark < kMarks) marks[mark] = 1;
+    }
+    int& GalleryPicture() override { return numbers[7]; }
+    int& GalleryLeft() override { return numbers[8]; }
+    bool IsTitleRequest() override { return false; }
+    void ClearTitleRequest() override {}
+    void SetDebugFlag(bool) override {}
+    bool IsDebugFlag() override { return false; }
+    void ClearGameState() override {}
+    void RestoreGameState() override {}
+
+    static constexpr int kMarks = CSaveData::kCGCount;
+    unsigned char marks[kMarks] = {};
+    int numbers[9] = {};
+};
+
+// The save data is there too: the marks must not go into it (the game
+// writes it from its own marks).
 class ScriptOwner : public scenetest::FakeOwner
 {
   public:
@@ -29,9 +62,11 @@ class ScriptOwner : public scenetest::FakeOwner
     CFrameRateTimer* GetFrameTimer() override { return &frameTimer; }
     CSaveData* GetSaveData() override { return &save; }
     CSpriteLoader* GetSpriteLoader() override { return sprites; }
+    IGameState* GetGameState() override { return &state; }
 
     CFrameRateTimer frameTimer;
     CSaveData save;
+    MarksState state;
     CSpriteLoader* sprites = nullptr;
 };
 
