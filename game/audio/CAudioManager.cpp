@@ -68,7 +68,9 @@ int CAudioManager::VolumeToHundredthsDb(int v)
 
 void CAudioManager::ApplyVolume(CSoundBase* sound, int v)
 {
-    if (sound && ClampVolume(v) != kMaxVolume) sound->SetVolume(VolumeToHundredthsDb(v));
+    // Also at 10 (0 hundredths of a decibel): a sound loaded before at a
+    // lower volume comes back to its own level.
+    if (sound) sound->SetVolume(VolumeToHundredthsDb(v));
 }
 
 void CAudioManager::ApplyCDVolume()
@@ -187,7 +189,7 @@ int CAudioManager::SetBGMVolume(int volume)
         CSoundBase* sound = m_lpBGMLoader->GetSound(m_nCurrentBGM);
         if (!sound) return 1;
         sound->SetVolume(volume);
-    } else if (IsCDMode() && m_options.nBGMVolume != kMaxVolume) {
+    } else if (IsCDMode()) {
         ApplyCDVolume();
     }
     return 0;

@@ -19,9 +19,10 @@
 //   (otherwise the calls answer 0, or false).
 // - Volumes 0 to 10 (values outside are taken as the nearest end) reach a
 //   sound when it is loaded, and every play loads first: volume v sets
-//   (v x 1000 - 10000) / 3 hundredths of a decibel (truncated), and 10 sets
-//   nothing, so the sound keeps the level it has. CD audio has no sound
-//   object: its mixer line (3) gets v / 10 of its volume.
+//   (v x 1000 - 10000) / 3 hundredths of a decibel (truncated); 10 sets 0,
+//   the sound's own level, so music turned down and back up to 10 plays at
+//   full level again. CD audio has no sound object: its mixer line (3) gets
+//   v / 10 of its volume (all of it at 10).
 // - An entry that does not load, or a number outside its list, logs the
 //   manager's line and answers 1 with nothing played.
 //

@@ -117,19 +117,20 @@ const Kind kKinds[] = {
 } // namespace
 
 // Volume v reaches the sound at its load as (v x 1000 - 10000) / 3
-// hundredths of a decibel; 10 sets nothing (the sound keeps what it has);
-// values outside 0-10 (from a save file) are taken as the nearest end.
+// hundredths of a decibel; 10 gives 0, the sound's own level, also to a
+// sound that had a lower one; values outside 0-10 (from a save file) are
+// taken as the nearest end.
 TEST_F(AudioManagerTest, TheVolumeRuleAppliesAtEachLoad)
 {
     constexpr int kKept = -1234; // what the sound had before the load
     const struct
     {
         int volume;
-        int hundredths; // kKept: not set
+        int hundredths;
     } cases[] = {
-        {0, -3333},  {1, -3000},  {2, -2666},       {3, -2333},       {4, -2000},  {5, -1666},
-        {6, -1333},  {7, -1000},  {8, -666},        {9, -333},        {10, kKept}, {11, kKept},
-        {99, kKept}, {-1, -3333}, {INT_MIN, -3333}, {INT_MAX, kKept},
+        {0, -3333}, {1, -3000},  {2, -2666},       {3, -2333},   {4, -2000}, {5, -1666},
+        {6, -1333}, {7, -1000},  {8, -666},        {9, -333},    {10, 0},    {11, 0},
+        {99, 0},    {-1, -3333}, {INT_MIN, -3333}, {INT_MAX, 0},
     };
     for (const Kind& kind : kKinds) {
         for (const auto& c : cases) {
@@ -148,6 +149,32 @@ TEST_F(AudioManagerTest, TheVolumeRuleAppliesAtEachLoad)
             EXPECT_EQ(sound->GetVolume(), c.hundredths);
         }
     }
+}
+
+// What the player hears: music played at volume 5, then the volume set back
+// to 10 and the music played again, is mixed at the level it had before it
+// was turned down; at 5 it was 10^(-1666/2000) of that.
+TEST_F(AudioManagerTest, MusicTurnedDownAndBackToTenIsMixedAtItsFullLevelAgain)
+{
+    CAudioManager audio;
+    LoadLists(audio);
+    audio.GetBGMLoader()->m_bStreaming = false; // the whole tone in one buffer, mixed at once
+    const auto loudest = [&](int volume) {
+        audio.SetOptions(Options(0, volume));
+        EXPECT_EQ(audio.PlayBGM(0), 0);
+        const std::vector<std::int16_t> out = Render(4410);
+        audio.StopBGM();
+        int peak = 0;
+        for (std::size_t i = out.size() / 2; i < out.size(); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(out[i])));
+        return peak;
+    };
+    const int full = loudest(10);
+    const int lowered = loudest(5);
+    const int back = loudest(10);
+    ASSERT_GT(full, 1000) << "the music was not mixed";
+    EXPECT_NEAR(static_cast<double>(lowered) / full, std::pow(10.0, -1666.0 / 2000.0), 0.01);
+    EXPECT_EQ(back, full);
 }
 
 TEST_F(AudioManagerTest, MusicFromFilesInModeZero)
@@ -206,7 +233,8 @@ TEST_F(AudioManagerTest, NoMusicInModeTwo)
 }
 
 // Mode 1 with drive 4: the first music opens drive "D" once and plays track
-// n + 2 (looping or once); the CD line gets the music volume / 10, also at 10.
+// n + 2 (looping or once); the CD line gets the music volume / 10, also at
+// 10, at each load and each change of the volume.
 TEST_F(AudioManagerTest, MusicFromTheCompactDiscInModeOne)
 {
     std::vector<DWORD> tracks(12, platform::MakeMsf(3, 0, 0));
@@ -228,6 +256,15 @@ TEST_F(AudioManagerTest, MusicFromTheCompactDiscInModeOne)
     EXPECT_EQ(audio.GetCurrentBGM(), 0);
     EXPECT_EQ(audio.GetBGMLoader()->GetCurrent(), -1); // no music file
 
+    // The sound dialog's bar back at the top: the line gets all of its level.
+    options.nBGMVolume = 10;
+    audio.SetOptions(options);
+    EXPECT_EQ(audio.SetBGMVolume(0), 0);
+    EXPECT_EQ(Level(MixerLine::CompactDisc), kLineLevel);
+    options.nBGMVolume = 7;
+    audio.SetOptions(options);
+    EXPECT_EQ(audio.SetBGMVolume(-1000), 0);
+    EXPECT_EQ(Level(MixerLine::CompactDisc), kLineLevel * 7 / 10);
     options.nBGMVolume = 10;
     audio.SetOptions(options);
     EXPECT_EQ(audio.PlayBGMOnce(3), 0);
