@@ -26,7 +26,7 @@ int CeilTiles(int n)
 
 CObjectMessageWindow::CObjectMessageWindow()
     : frameWidth(256), frameHeight(128), style(-1), windowNo(-1), lastTextWidth(0), lastTextHeight(0),
-      showCountdown(0), scenarioDraw(nullptr), cached(false), locked(false), autoClose(false)
+      showCountdown(0), scenarioDraw(nullptr), cached(false), cachedPage(0), locked(false), autoClose(false)
 {
 }
 
@@ -237,6 +237,7 @@ void CObjectMessageWindow::DrawText()
 {
     CPlaneBase* screen = g_screenPlane;
     CPlaneBase* textPlane = textDraw.isNull() ? nullptr : textDraw->GetPlane();
+    if (cached && !textDraw.isNull() && textDraw->GetDrawnPages() != cachedPage) cached = false;
     CPlaneBase* source = cached ? static_cast<CPlaneBase*>(textCache.get()) : textPlane;
     if (source == nullptr) return;
     int tw = 0;
@@ -272,5 +273,6 @@ void CObjectMessageWindow::DrawText()
     cache->CopyBlt(textPlane, 0, 0);
     textCache = cache;
     cached = true;
+    cachedPage = textDraw->GetDrawnPages();
     if (screen != nullptr) screen->TransparentBlt(textCache.get(), tx, ty);
 }

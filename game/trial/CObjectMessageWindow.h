@@ -19,7 +19,8 @@ class ITrialHost;
 //
 // Once the whole text is shown (or auto-play or skip runs) the text is drawn
 // from a cache: an alpha plane copied from the alpha text plane, so that the
-// cached picture is exactly the last glyph-by-glyph one.
+// cached picture is exactly the last glyph-by-glyph one. A new page of the
+// text drawer forgets the cache, whatever the size of its text.
 class CObjectMessageWindow : public CObjectSimple, public IMesWindow
 {
   public:
@@ -84,6 +85,7 @@ class CObjectMessageWindow : public CObjectSimple, public IMesWindow
     ITrialHost* scenarioDraw;
     smart_ptr<CFastPlane> textCache;
     bool cached;
+    unsigned cachedPage; // the text drawer's page the cache was copied from
     bool locked;
     bool autoClose;
 };

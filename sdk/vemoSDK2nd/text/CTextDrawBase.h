@@ -72,6 +72,10 @@ class CTextDrawBase
     // Moves the working context past the next page break without measuring,
     // collecting the page's commands. 0 at a page break, else 3 or 4.
     int SkipPage();
+    // How many pages LayoutPage has drawn (counted as each drawing starts):
+    // a holder of a copy of the page plane knows by it that a new page came,
+    // also one whose plane has the old size.
+    unsigned GetDrawnPages() const { return m_nDrawnPages; }
     // Makes the page start the first token boundary at or after the byte
     // offset from the start of the text, running every tag on the way.
     // 0 done, 1 the text ended first.
@@ -194,10 +198,11 @@ class CTextDrawBase
     smart_ptr<CSpriteChara> m_lpGaiji;
     smart_ptr<CScenarioIfListener> m_lpIfListener;
 
-    bool m_bGaiji = false;     // the glyph just measured was a gaiji
-    int m_nLastChar = 0;       // the character just measured
-    int m_nPendingIndent = 0;  // "<IndentForBracket" count, taken at the next line end
-    std::string m_strProhibit; // characters that may not start a line
+    unsigned m_nDrawnPages = 0; // pages LayoutPage has drawn
+    bool m_bGaiji = false;      // the glyph just measured was a gaiji
+    int m_nLastChar = 0;        // the character just measured
+    int m_nPendingIndent = 0;   // "<IndentForBracket" count, taken at the next line end
+    std::string m_strProhibit;  // characters that may not start a line
 
     bool m_bVertical = false;       // lines run top to bottom, stacked right to left
     bool m_bBackLogMode = false;    // draw in the back-log colours

@@ -179,6 +179,7 @@ int CTextDrawBase::LayoutPage(bool draw)
     }
 
     if (!draw) return 0;
+    ++m_nDrawnPages;
     if (lineY <= 0 || widest <= 0) {
         m_aGlyph.clear();
         m_aGlyphInfo.clear();

@@ -288,3 +288,45 @@ TEST_F(MessageWindow, TypeWriterDrawsRevealedGlyphsAndTheCacheRepeatsTheLastDraw
     // Drawn again from the cache, the same pixels.
     EXPECT_TRUE(drawn(5) == cached);
 }
+
+// Two pages in a row in one window whose text planes have the same size
+// (the same glyphs in another order): the second page is typed out from
+// nothing and then shown, not the first page's cached text.
+TEST_F(MessageWindow, ANewPageOfTheSameSizeIsTypedAndShownNotTheLastPagesCache)
+{
+    m_owner.loader.SetSets({{{objecttest::Frame(1, 1)}}, EmptyTiles(), {{objecttest::Frame(1, 1)}}});
+    CTextDrawFastPlaneA text;
+    const auto layout = [&](const char* page) {
+        text.GetPageContext().SetText(page);
+        EXPECT_EQ(text.LayoutPage(true), 0) << page;
+        int w = 0, h = 0;
+        text.GetPlane()->GetSize(&w, &h);
+        return std::pair<int, int>(w, h);
+    };
+    // The last glyph is a blank, so the whole page draws like its first four glyphs.
+    static const char first[] = "WMAB　<HR>";
+    static const char second[] = "BAWM　<HR>";
+    const std::pair<int, int> firstSize = layout(first);
+    CObjectMessageWindow* window = Window(0, 0, &text);
+    Frames(3);
+    auto drawn = [&](int count) {
+        ClearBack();
+        m_host.messageCount = count;
+        DrawLayers();
+        return drawtest::PlaneBytes(*m_lpBack);
+    };
+    const std::vector<BYTE> firstPage = drawn(5);
+    ASSERT_TRUE(window->IsCached());
+    ClearBack();
+    const std::vector<BYTE> nothing = drawtest::PlaneBytes(*m_lpBack);
+    ASSERT_TRUE(firstPage != nothing);
+
+    ASSERT_EQ(layout(second), firstSize) << "the test needs two pages of one size";
+    Frame();
+    EXPECT_TRUE(drawn(0) == nothing) << "no glyph of the new page is revealed yet";
+    EXPECT_FALSE(window->IsCached());
+    const std::vector<BYTE> typed = drawn(4);
+    EXPECT_TRUE(typed != firstPage) << "the second page's words";
+    EXPECT_TRUE(drawn(5) == typed);
+    EXPECT_TRUE(window->IsCached());
+}
