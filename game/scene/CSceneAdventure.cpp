@@ -494,11 +494,10 @@ void CSceneAdventure::EndPart(CPlaneBase* plane)
     std::fill(s.flag.begin(), s.flag.end(), 0);
     AddFlagVariables();
 
-    // An empty gauge ends the game only where a game-over script exists: in
-    // a chapter without one the part ends as usual.
+    // An empty gauge at the end of the text leads to the title, whatever
+    // the chapter and the scenario table.
     auto* gauge = Find<ISentiment>(sentimentObj);
-    const bool gameOver =
-        gauge && gauge->Get() == 0 && !CMyScenarioDraw::GameOverScript(s.chapter, s.part).empty();
+    const bool gameOver = gauge && gauge->Get() == 0;
     s.line = 0;
     const adventure::SPartEnd next =
         adventure::NextAfterPart(m_table, s.chapter, s.part, s.storyNo, gameOver);

@@ -386,6 +386,7 @@ TEST_F(AdventureSceneTest, ALoadedGameRestoresThePositionAndTheSnapshot)
     EXPECT_EQ(m_app.restores, 1);
     EXPECT_EQ(m_factory->adventures, 2) << "a new adventure scene";
     EXPECT_TRUE(m_transiter.IsTransiting());
+    EXPECT_EQ(m_transiter.GetEffect(), 21);
     CSceneAdventure* loaded = Current();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(log.Lines().size(), 2u);
@@ -415,6 +416,7 @@ TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)
     EXPECT_EQ(m_app.titleRequest, 0);
     EXPECT_EQ(m_app.saveRequest, 1);
     EXPECT_TRUE(m_transiter.IsTransiting());
+    EXPECT_EQ(m_transiter.GetEffect(), 25);
     EXPECT_EQ(m_guardMouse.Guard(), 15);
     EXPECT_EQ(GameObjectFindLive(1), nullptr) << "every object is gone";
 }
@@ -438,8 +440,10 @@ TEST_F(AdventureSceneTest, WhereTheEndOfAPartLeads)
         {"next part", {{0, 0}, {0, 1}}, 0, 0, 5, 5, false, 0, 1},
         {"next chapter", {{0, 0}, {1, 0}}, 0, 0, 5, 14, true, 1, 0},
         {"next part of chapter 4", {{4, 0}, {4, 1}}, 4, 0, 5, 2, false, 4, 1},
-        // No game-over script in chapter 4: the empty gauge ends the part as usual.
-        {"empty gauge without a script", {{4, 0}, {4, 1}}, 4, 0, 0, 2, false, 4, 1},
+        // The empty gauge leads to the title, whatever the table holds, also in
+        // chapter 4, which has no game-over script.
+        {"empty gauge in chapter 4", {{4, 0}, {4, 1}}, 4, 0, 0, 3, true, 4, 0},
+        {"empty gauge before the next chapter", {{0, 0}, {1, 0}}, 0, 0, 0, 3, true, 0, 0},
         {"part 6", {{0, 6}, {1, 0}}, 0, 6, 5, 14, true, 1, 0},
     };
     for (const EndCase& c : cases) {
@@ -464,6 +468,9 @@ TEST_F(AdventureSceneTest, WhereTheEndOfAPartLeads)
         EXPECT_EQ(SceneNow(), c.scene) << c.what;
         EXPECT_EQ(m_factory->adventures, made + (c.scene == 5 ? 1 : 0)) << c.what;
         EXPECT_EQ(m_transiter.IsTransiting(), c.transition) << c.what;
+        if (c.transition) {
+            EXPECT_EQ(m_transiter.GetEffect(), 25) << c.what;
+        }
         EXPECT_EQ(m_app.chapter, c.newChapter) << c.what;
         EXPECT_EQ(m_app.part, c.newPart) << c.what;
         EXPECT_EQ(m_app.line, 0) << c.what;
