@@ -325,8 +325,16 @@ void CMyScenarioDraw::Inspect(CPlaneBase* plane, int x, int y)
 {
     inspectArmed = false;
     if (maskNo == -1) return;
+    // Without its picture the click jumps nowhere (rather than by colours
+    // read from some other picture).
     auto* mask = dynamic_cast<CFastPlane*>(GetLoaderPlane(m_lpBGLoader.get(), maskNo));
-    if (!mask) return;
+    int maskWidth = 0, maskHeight = 0;
+    if (mask) mask->GetSize(&maskWidth, &maskHeight);
+    if (maskWidth <= 0 || maskHeight <= 0) {
+        if (loggedMissingMask != maskNo) Err.Out("CMyScenarioDraw::Inspect 調べる画像%dがありません", maskNo);
+        loggedMissingMask = maskNo;
+        return;
+    }
     const COLORREF pixel = mask->GetPixelColor(x, y);
     auto* screen = dynamic_cast<CFastPlane*>(plane);
     const std::string label = InspectLabel(sceneName, screen ? screen->GetSurfaceType() : 0, pixel);

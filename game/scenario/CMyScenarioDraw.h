@@ -9,6 +9,7 @@
 #include "util/smart_ptr.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,6 +253,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     bool inspectArmed = false;
     bool standCharaHidden = false;
     int maskNo = -1;
+    // The mask number whose missing picture was logged last (a click on it
+    // is logged once, not at every click).
+    std::optional<int> loggedMissingMask;
     std::string sceneName;
     int selectMode = 0;
     std::string destination[kListCapacity];

@@ -262,13 +262,9 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
          }},
         {"AddMask", Args::N,
          [](Self& d, const Read& a) {
-             // The picture is fetched only when an inspection click comes;
-             // a number the background list does not hold is refused now.
-             CPlaneLoaderBasePre* bg = d.m_lpBGLoader.get();
-             if (a.n < -1 || (bg && a.n >= bg->GetSize()))
-                 Err.Out("CMyScenarioDraw::RunGameCommands AddMaskの画像番号%dは使えません", a.n);
-             else
-                 d.maskNo = a.n;
+             // Any number: the picture is fetched only when an inspection
+             // click comes, and a click without it jumps nowhere.
+             d.maskNo = a.n;
              return true;
          }},
         {"SetScene", Args::S,

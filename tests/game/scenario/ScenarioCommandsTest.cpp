@@ -199,13 +199,16 @@ TEST_F(Commands, ListOverflowsAreRefusedAndLogged)
         {"AddSpeaking -1 X", "AddSpeaking"},
         {"SetFlag 256", "SetFlag"},
         {"SetFlag -1", "SetFlag"},
-        {"AddMask -2", "AddMask"},
-        {"AddMask 4", "AddMask"},
     };
     draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(
         new scenariotest::RecordingPlaneLoader("bg", scenariotest::Entries(4, 640, 480), &journal)));
-    draw->Run("AddMask 3");
-    EXPECT_EQ(draw->maskNo, 3);
+    // The mask number is kept as it is; its picture is looked for only at
+    // an inspection click.
+    for (int n : {3, 4, -2, 1000000}) {
+        draw->Run("AddMask " + std::to_string(n));
+        EXPECT_EQ(draw->maskNo, n);
+    }
+    EXPECT_TRUE(LogMessages().empty());
     draw->Run("AddMask -1");
     for (const Case& c : cases) {
         draw->Run(c.line);
@@ -291,6 +294,7 @@ TEST_F(Commands, ChangeInterfaceSwitchesWindowsAndTextColour)
     struct Case
     {
         int n;
+        const char* layout;
         Calls calls;
         bool parts;
         int colour;
@@ -298,17 +302,28 @@ TEST_F(Commands, ChangeInterfaceSwitchesWindowsAndTextColour)
     draw->SetMessagePos(40, 300);
     const Case cases[] = {
         {1,
+         "data/interface/layout/layout_define_window.txt",
          {"mes0.SetVisible(0)", "mes1.SetVisible(0)", "mes0.SetPos(40,300)", "mes0.SetVisible(1)",
           "mes0.SetStyle(3)", "mes0.SetWindowNo(0)"},
          true,
          0xFFFFFF},
-        {2, {"mes0.SetVisible(0)", "mes1.SetVisible(0)"}, false, 0x23235A},
-        {0, {"mes0.SetVisible(0)", "mes1.SetVisible(0)"}, true, 0xFFFFFF},
+        {2,
+         "data/interface/layout/layout_define_hukidasi.txt",
+         {"mes0.SetVisible(0)", "mes1.SetVisible(0)"},
+         false,
+         0x23235A},
+        {0,
+         "data/interface/layout/layout_define_full.txt",
+         {"mes0.SetVisible(0)", "mes1.SetVisible(0)"},
+         true,
+         0xFFFFFF},
     };
     draw->GetTextContext()->SetFontSize(22);
     for (const Case& c : cases) {
         draw->m_bShowWindow = !c.parts;
+        draw->configFiles.clear();
         draw->Run("ChangeInterface " + std::to_string(c.n));
+        EXPECT_EQ(draw->configFiles, std::vector<std::string>{c.layout}) << c.n;
         EXPECT_EQ(draw->interfaceNo, c.n);
         EXPECT_EQ(Take(), c.calls) << c.n;
         EXPECT_EQ(draw->m_bShowWindow, c.parts) << c.n;
@@ -317,9 +332,11 @@ TEST_F(Commands, ChangeInterfaceSwitchesWindowsAndTextColour)
             EXPECT_EQ(context->m_nFontSize, 22) << c.n;
         }
     }
+    draw->configFiles.clear();
     draw->Run("ChangeInterface 3");
     EXPECT_EQ(draw->interfaceNo, 0);
     EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(draw->configFiles.empty()) << "no layout is read for a number outside 0 to 2";
     // In speech bubbles the window of the standing character's slot speaks.
     draw->Run("ChangeInterface 2");
     Take();

@@ -3,6 +3,7 @@
 // and the trial events sent from inside the object walk.
 #include "ScenarioDrawTestSupport.h"
 
+#include "../app/AppHarness.h"
 #include "platform/window/Messages.h"
 
 #include <functional>
@@ -11,7 +12,45 @@ using namespace scenariodrawtest;
 
 namespace {
 
-using ScenarioDraw = ScenarioDrawTest;
+class ScenarioDraw : public ScenarioDrawTest
+{
+  protected:
+    // A background list of `count` masks of the surface type, size x size,
+    // each filled with the colour; entry `empty` (when given) holds no
+    // picture.
+    void UseMasks(int count, int type, int size, COLORREF colour, int empty = -1)
+    {
+        draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new fakes::PlaneLoader(count, [=, this](int n) {
+            if (n == empty) return std::unique_ptr<CPlaneBase>(new CFastPlane);
+            std::unique_ptr<CFastPlane> mask = MakePlane(type, size, size);
+            mask->SetFillColor(colour);
+            mask->Clear();
+            return std::unique_ptr<CPlaneBase>(std::move(mask));
+        })));
+    }
+    // The label of a click on the mask: the pixel under the click compared with
+    // the 12 inspection colours, each reduced to what the screen holds (565:
+    // red and blue to 5 bits, green to 6), not to what the mask holds.
+    void ExpectInspection(int screenType, int maskType, COLORREF colour, const std::string& label)
+    {
+        std::unique_ptr<CFastPlane> screen = MakePlane(screenType, 640, 480);
+        UseMasks(4, maskType, 32, colour);
+        draw->Run("AddMask 2");
+        draw->Run("ClickImage");
+        mouse->Set(5, 7, 2);
+        mouse->Update();
+        draw->OnMove(screen.get());
+        mouse->Set(5, 7, 0);
+        mouse->Update();
+        ASSERT_FALSE(draw->labels.empty()) << label;
+        EXPECT_EQ(draw->labels.back(), label);
+        EXPECT_FALSE(draw->inspectArmed);
+        EXPECT_TRUE(draw->m_bShow);
+        EXPECT_TRUE(draw->m_bShowWindow);
+        EXPECT_EQ(draw->inputResumeFrames, 9) << "10 frames, counting the frame of the click";
+        draw->labels.clear();
+    }
+};
 
 // The 12 inspection colours (red in the low byte) and the digits of their
 // labels.
@@ -55,35 +94,35 @@ TEST_F(ScenarioDraw, InspectionLabelsByMaskColour)
     draw->jump = false;
     draw->SetSceneName("hall");
     for (int type : {3, 7}) {
-        std::unique_ptr<CFastPlane> screen = MakePlane(type, 640, 480);
-        std::vector<std::pair<COLORREF, std::string>> colours;
+        SCOPED_TRACE(type);
         for (const InspectColour& c : kInspectColours)
-            colours.emplace_back(c.value, std::string("INSPECT_hall_") + c.digits);
-        colours.emplace_back(RGB(0x12, 0x34, 0x56), "INSPECT_hall_FF00FF");
-        colours.emplace_back(RGB(0, 0, 0), "INSPECT_hall_FF00FF");
-        for (const auto& [colour, label] : colours) {
-            draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new fakes::PlaneLoader(4, [&](int) {
-                std::unique_ptr<CFastPlane> mask = MakePlane(type, 32, 32);
-                mask->SetFillColor(colour);
-                mask->Clear();
-                return std::unique_ptr<CPlaneBase>(std::move(mask));
-            })));
-            draw->Run("AddMask 2");
-            draw->Run("ClickImage");
-            mouse->Set(5, 7, 2);
-            mouse->Update();
-            draw->OnMove(screen.get());
-            mouse->Set(5, 7, 0);
-            mouse->Update();
-            ASSERT_FALSE(draw->labels.empty()) << type << " " << label;
-            EXPECT_EQ(draw->labels.back(), label) << "surface type " << type;
-            EXPECT_FALSE(draw->inspectArmed);
-            EXPECT_TRUE(draw->m_bShow);
-            EXPECT_TRUE(draw->m_bShowWindow);
-            EXPECT_EQ(draw->inputResumeFrames, 9) << "10 frames, counting the frame of the click";
-            draw->labels.clear();
-        }
+            ExpectInspection(type, type, c.value, std::string("INSPECT_hall_") + c.digits);
+        ExpectInspection(type, type, RGB(0x12, 0x34, 0x56), "INSPECT_hall_FF00FF");
+        ExpectInspection(type, type, RGB(0, 0, 0), "INSPECT_hall_FF00FF");
     }
+}
+
+// A mask of another precision than the screen's: the colours are reduced to
+// the screen's. On a 565 screen a 32-bit mask of pure red (0x0000FF) matches
+// nothing (red 0xFF becomes 0xF8), while its reduced value 0x0000F8 matches
+// (and 0xFFFF00 becomes 0xF8FC00);
+// on a 32-bit screen a 565 mask's red reads 0xF8 and matches nothing.
+TEST_F(ScenarioDraw, InspectionComparesAtTheScreensPrecisionNotTheMasks)
+{
+    draw->jump = false;
+    draw->SetSceneName("hall");
+    const struct
+    {
+        int screen, mask;
+        COLORREF colour;
+        const char* digits;
+    } cases[] = {
+        {3, 7, 0x0000FF, "FF00FF"}, {3, 7, 0x0000F8, "FF0000"}, {3, 7, 0x0088F8, "FF8800"},
+        {3, 7, 0x0084F8, "FF00FF"}, {3, 7, 0xF8FC00, "00FFFF"}, {7, 3, 0x0000FF, "FF00FF"},
+        {7, 3, 0x00FF00, "FF00FF"}, {7, 7, 0x0000FF, "FF0000"},
+    };
+    for (const auto& c : cases)
+        ExpectInspection(c.screen, c.mask, c.colour, std::string("INSPECT_hall_") + c.digits);
 }
 
 // The scene part of the label is empty while no scene is set; the decide key
@@ -91,12 +130,7 @@ TEST_F(ScenarioDraw, InspectionLabelsByMaskColour)
 TEST_F(ScenarioDraw, InspectionByKeyAndWithoutScene)
 {
     draw->jump = false;
-    draw->SetBGLoader(smart_ptr<CPlaneLoaderBasePre>(new fakes::PlaneLoader(1, [this](int) {
-        std::unique_ptr<CFastPlane> mask = MakePlane(7, 8, 8);
-        mask->SetFillColor(0x00FF00);
-        mask->Clear();
-        return std::unique_ptr<CPlaneBase>(std::move(mask));
-    })));
+    UseMasks(1, 7, 8, 0x00FF00);
     draw->Run("AddMask 0");
     draw->Run("ClickImage");
     mouse->Set(1, 1, 1);
@@ -124,6 +158,38 @@ TEST_F(ScenarioDraw, InspectionWithoutMaskOnlyDisarms)
     EXPECT_TRUE(draw->labels.empty());
     EXPECT_FALSE(draw->m_bShow);
     EXPECT_FALSE(draw->pageInputOn);
+}
+
+// A mask number whose picture does not exist (outside the list, or an entry
+// that yields no picture) is kept: a click on it disarms and jumps nowhere,
+// not by the colours of the mask armed before it; it is logged once.
+TEST_F(ScenarioDraw, InspectionWithAMissingMaskPictureJumpsNowhereAndLogsOnce)
+{
+    draw->jump = false;
+    UseMasks(4, 7, 8, 0x00FF00, 3); // entry 3 holds no picture
+    const auto click = [&] {
+        draw->Run("ClickImage");
+        Step(scenariotest::kLeftButton);
+        Step();
+        EXPECT_FALSE(draw->inspectArmed);
+    };
+    draw->Run("AddMask 0");
+    click();
+    EXPECT_EQ(draw->labels, (std::vector<std::string>{"INSPECT__00FF00"}));
+    for (int missing : {9, 3}) {
+        SCOPED_TRACE(missing);
+        draw->labels.clear();
+        const std::size_t logged = LogMessages().size();
+        draw->Run("AddMask " + std::to_string(missing));
+        EXPECT_EQ(draw->maskNo, missing);
+        click();
+        click();
+        EXPECT_TRUE(draw->labels.empty());
+        EXPECT_FALSE(draw->m_bShow) << "the window stays hidden";
+        ASSERT_EQ(LogMessages().size(), logged + 1);
+        EXPECT_EQ(LogMessages().back(),
+                  "CMyScenarioDraw::Inspect 調べる画像" + std::to_string(missing) + "がありません");
+    }
 }
 
 // NextPage does nothing during the 60-frame lock; the page turns by itself
@@ -402,9 +468,48 @@ TEST_F(ScenarioDraw, SoundNumbersAreRecorded)
         draw->PlayVoice(3);
         EXPECT_FALSE(draw->IsVoicePlaying(-1));
         EXPECT_FALSE(draw->IsVoicePlaying(3)) << "an entry the list does not hold";
-        draw->PlaySE(2, -3, 4);
-        draw->StopSE(-1);
-        draw->StopSE(9);
+        draw.reset();
+    }
+    platform::SetOutputMode(saved);
+}
+
+// The sound-effect operations of the scenario engine reach the audio
+// manager by mode: below 0 a repeat (-mode times, at the interval), above 0
+// a loop unless playing, 0 a play unless playing; numbers outside the
+// effect list ask nothing, and StopSE(-1) releases the list instead of
+// stopping one entry.
+TEST_F(ScenarioDraw, SoundEffectOperationsByMode)
+{
+    platform::OutputMode saved = platform::GetOutputMode();
+    platform::SetOutputMode(platform::OutputMode::Manual);
+    {
+        auto* audio = new CAudioManager;
+        SLOAD_CACHE table[] = {{"se0.wav", 0}, {"se1.wav", 0}, {"se2.wav", 0}, {nullptr, 0}};
+        audio->GetSELoader()->SetTable(table);
+        draw->SetAudioManager(smart_ptr<CAudioManager>(audio));
+        const struct
+        {
+            std::function<void()> call;
+            const char* request; // "" none
+        } cases[] = {
+            {[&] { draw->PlaySE(2, -3, 4); }, "setup PlaySERepeat 2 3 4"},
+            {[&] { draw->PlaySE(1, -1, 0); }, "setup PlaySERepeat 1 1 0"},
+            {[&] { draw->PlaySE(1, 5, 7); }, "setup PlaySELoopIfStopped 1"},
+            {[&] { draw->PlaySE(0, 0, 9); }, "setup PlaySEIfStopped 0"},
+            {[&] { draw->PlaySE(3, 0, 0); }, ""},
+            {[&] { draw->PlaySE(-1, 1, 0); }, ""},
+            {[&] { draw->StopSE(2); }, "setup StopSE 2"},
+            {[&] { draw->StopSE(3); }, ""},
+            {[&] { draw->StopSE(9); }, ""},
+            {[&] { draw->StopSE(-1); }, ""},
+        };
+        for (const auto& c : cases) {
+            apptest::AudioRequestLog requests;
+            c.call();
+            EXPECT_EQ(requests.lines, std::string(c.request).empty() ? std::vector<std::string>{}
+                                                                     : std::vector<std::string>{c.request})
+                << c.request;
+        }
         draw.reset();
     }
     platform::SetOutputMode(saved);

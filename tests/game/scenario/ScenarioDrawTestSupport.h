@@ -208,10 +208,17 @@ class TestDraw : public CMyScenarioDraw
         labels.push_back(label);
         if (jump) CMyScenarioDraw::JumpLabel(label);
     }
+    // Every layout file asked for, in order, then read as usual.
+    int SetConfigFile(std::string name) override
+    {
+        configFiles.push_back(name);
+        return CMyScenarioDraw::SetConfigFile(name);
+    }
     // Runs one command line as a page's walk would.
     bool Run(const std::string& line) { return RunGameCommand(line); }
 
     std::vector<std::string> labels;
+    std::vector<std::string> configFiles;
     bool jump = true;
 };
 
