@@ -1,12 +1,12 @@
 #include "game/trial/CObjectSentiment.h"
 
-#include "log/CErrorLog.h"
 #include "game/trial/TrialDraw.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int kSEDec = 20;
+constexpr long long kScreenWidth = 640;
 } // namespace
 
 CObjectSentiment::CObjectSentiment() : count(kMaxCount), subShow(0), subHide(0) {}
@@ -40,8 +40,13 @@ void CObjectSentiment::OnMove()
 void CObjectSentiment::OnDraw()
 {
     if (!visible) return;
-    for (int i = 0; i < count; ++i)
-        trial::DrawBody(icon, x + kIconPitch * i, y);
+    // Up to the screen's right edge: a count from a damaged save file cannot
+    // make one frame draw billions of icons. A negative count draws none.
+    for (int i = 0; i < count; ++i) {
+        const long long iconX = static_cast<long long>(x) + static_cast<long long>(kIconPitch) * i;
+        if (iconX >= kScreenWidth) break;
+        trial::DrawBody(icon, static_cast<int>(iconX), y);
+    }
 }
 
 void CObjectSentiment::ShowSub()
@@ -69,11 +74,5 @@ void CObjectSentiment::Dec()
 
 void CObjectSentiment::Set(int n)
 {
-    // A saved game restores the count through here: a value the gauge cannot
-    // show is logged and clamped to its range.
-    if (n < 0 || n > kMaxCount) {
-        Err.Out("CObjectSentiment::Setで範囲外の値(%d)", n);
-        n = std::clamp(n, 0, kMaxCount);
-    }
     count = n;
 }

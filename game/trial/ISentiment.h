@@ -23,6 +23,7 @@ class ISentiment
     virtual void Inc() = 0;
     virtual void Dec() = 0;
     virtual int Get() = 0;
-    // The icon count, 0 to 5; other values are logged and clamped.
+    // The icon count as given, unchecked (a saved game restores it this way;
+    // Set(7) draws seven icons).
     virtual void Set(int n) = 0;
 };

@@ -263,27 +263,39 @@ TEST_F(Panels, GaugeIconsCountAndSideways)
     }
 }
 
-TEST_F(Panels, GaugeSetIsClampedToWhatItCanShow)
+// Set keeps the count as given (a saved 7 comes back as 7 and draws seven
+// icons); drawing stops at the screen's right edge, and a negative count
+// draws none. The gauge is slid 190 to the left, so that icons start at 206.
+TEST_F(Panels, GaugeSetKeepsTheCountAndDrawsUpToTheRightEdge)
 {
     auto* gauge = Panel<CObjectSentiment>(17);
-    struct Case
+    gauge->Show();
+    gauge->HideSub();
+    Frames(20);
+    int gx = 0, gy = 0;
+    gauge->GetScreenPos(gx, gy);
+    ASSERT_EQ(gx, 396 - 190);
+    ASSERT_EQ(gy, 4);
+    // Icons whose left column lies on the screen, every 48 from x 206: ten.
+    const auto icons = [&] {
+        ClearBack();
+        DrawLayers();
+        int n = 0;
+        for (int i = 0; gx + 48 * i < 640; ++i)
+            if (Pixel(gx + 48 * i, gy) == kIcon) ++n;
+        return n;
+    };
+    const struct
     {
         int set;
-        int got;
-        bool logged;
-    };
-    const Case cases[] = {{3, 3, false}, {0, 0, false}, {5, 5, false},
-                          {7, 5, true},  {-1, 0, true}, {2000000000, 5, true}};
-    for (const Case& c : cases) {
-        const std::size_t before = LogMessages().size();
+        int drawn;
+    } cases[] = {{3, 3}, {0, 0}, {5, 5}, {7, 7}, {9, 9}, {-1, 0}, {-2000000000, 0}, {2000000000, 10}};
+    for (const auto& c : cases) {
         gauge->Set(c.set);
-        EXPECT_EQ(gauge->Get(), c.got) << c.set;
-        EXPECT_EQ(LogMessages().size(), before + (c.logged ? 1 : 0)) << c.set;
-        if (c.logged) {
-            EXPECT_EQ(LogMessages().back(),
-                      "CObjectSentiment::Setで範囲外の値(" + std::to_string(c.set) + ")");
-        }
+        EXPECT_EQ(gauge->Get(), c.set);
+        EXPECT_EQ(icons(), c.drawn) << c.set;
     }
+    EXPECT_TRUE(LogMessages().empty());
 }
 
 TEST_F(Panels, QuestButtonsHitAreasAndHover)
