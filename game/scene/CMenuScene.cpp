@@ -90,6 +90,11 @@ bool CMenuScene::IsRightPushed()
     return right;
 }
 
+bool CMenuScene::IsLeftPushedOutsideGuard()
+{
+    return !IsGuardTime() && IsLeftPushed();
+}
+
 bool CMenuScene::IsGuardTime()
 {
     CMyMouse* mouse = Of(GetOutClass(), &ISceneOwner::GetMouse);

@@ -31,9 +31,12 @@ class CMenuScene : public CBaseScene
     void MoveCursor(int x, int y);
     // The cursor strictly inside the rectangle of the size at (x, y).
     bool IsCursorIn(int x, int y, int w, int h);
-    // Buttons pushed this frame (nothing while the mouse is in its guard time).
+    // Buttons pushed this frame, also during the mouse's guard time: a scene
+    // that must not react then asks IsGuardTime first.
     bool IsLeftPushed();
     bool IsRightPushed();
+    // A left push this frame outside the mouse's guard time.
+    bool IsLeftPushedOutsideGuard();
     bool IsGuardTime();
 
     void PlaySE(int entry);

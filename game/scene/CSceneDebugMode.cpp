@@ -35,7 +35,7 @@ int CSceneDebugMode::OnMove(CPlaneBase* plane)
     const bool no = IsCursorIn(boxX, boxY + kBoxHeight, kBoxWidth, kBoxHeight);
     if (yes) choice = 0;
     if (no) choice = 1;
-    if (!IsLeftPushed() && !IsKeyPushed(5)) return 0;
+    if (!IsLeftPushedOutsideGuard() && !IsKeyPushed(5)) return 0;
     if (!yes && !no) return 0;
     if (IGameState* state = State()) state->SetDebugFlag(yes);
     LeaveWithTransition(plane, 25, Leave::Return);

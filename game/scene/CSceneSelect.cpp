@@ -89,23 +89,31 @@ int CSceneSelect::OnMove(CPlaneBase* plane)
     SSceneMemory& memory = Memory();
     const int storyNo = StoryNo();
     const POINT centre{kCardX + 184, kCardY + 69};
-    if (IsKeyPushed(4)) {
+    // The pointer is read once per move step: a left arrow clicked moves the
+    // cursor to the card, and that same click must not decide the card.
+    const bool onCard = IsCursorIn(kCardX, kCardY, kCardWidth, kCardHeight);
+    const bool onLeftArrow = IsCursorIn(kLeftArrowX, kArrowY, kArrowWidth, kArrowHeight);
+    const bool onRightArrow = IsCursorIn(kRightArrowX, kArrowY, kArrowWidth, kArrowHeight);
+    const bool leftPushed = IsLeftPushed();
+    const auto next = [&] {
         if (memory.selectChapter < storyNo - 1) Slide(2);
-        MoveCursor(centre.x, centre.y);
-    }
-    if (IsKeyPushed(3)) {
+    };
+    const auto previous = [&] {
         if (memory.selectChapter > 0) Slide(1);
         MoveCursor(centre.x, centre.y);
+    };
+    if (IsKeyPushed(4)) {
+        next();
+        MoveCursor(centre.x, centre.y);
     }
-    // An arrow clicked acts as its key without moving the cursor: moved onto
-    // the card, the same click would also decide.
-    if (slideDir == 0 && IsLeftPushed()) {
-        if (IsCursorIn(kLeftArrowX, kArrowY, kArrowWidth, kArrowHeight) && memory.selectChapter > 0) {
-            Slide(1);
-        } else if (IsCursorIn(kRightArrowX, kArrowY, kArrowWidth, kArrowHeight) &&
-                   memory.selectChapter < storyNo - 1) {
-            Slide(2);
-        }
+    if (IsKeyPushed(3)) previous();
+    // The left arrow acts as key 3 (the cursor goes to the card); the right
+    // arrow as key 4 without moving the cursor.
+    if (slideDir == 0 && leftPushed) {
+        if (onLeftArrow && memory.selectChapter > 0)
+            previous();
+        else if (onRightArrow && memory.selectChapter < storyNo - 1)
+            next();
     }
     if (slideDir != 0) {
         slideOffset -= kSlideStep;
@@ -116,7 +124,7 @@ int CSceneSelect::OnMove(CPlaneBase* plane)
         }
     }
     if (IsGuardTime()) return 0;
-    if ((IsCursorIn(kCardX, kCardY, kCardWidth, kCardHeight) && IsLeftPushed()) || IsKeyPushed(5)) {
+    if ((onCard && leftPushed) || IsKeyPushed(5)) {
         PlaySE(1);
         if (IGameState* state = State()) {
             state->Chapter() = memory.selectChapter;

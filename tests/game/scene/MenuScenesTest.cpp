@@ -98,7 +98,9 @@ TEST(ScenarioSelect, KeysAndArrowsSlideTheCardsOverTenFramesAndDecideStartsTheCh
             }
         };
     // Key 4: the next card slides in from the right; the right arrow does the
-    // same; the left arrow brings the previous card back; key 5 decides.
+    // same and leaves the cursor on it; the left arrow acts as key 3: the
+    // previous card comes back and the cursor goes to the card, and that
+    // click does not also decide the card; key 5 decides.
     const std::string script =
         Press(2, kRight) + Click(15, 540, 240) + Click(30, 100, 240) + Press(50, kEnter);
     const SRun r = run.Run(script, 52);
@@ -114,7 +116,11 @@ TEST(ScenarioSelect, KeysAndArrowsSlideTheCardsOverTenFramesAndDecideStartsTheCh
     EXPECT_EQ(dir[15], 2);
     EXPECT_EQ(card[30], 1);
     EXPECT_EQ(dir[30], 1);
-    EXPECT_EQ(cursor[30].x, 100) << "an arrow's click leaves the cursor on the arrow";
+    EXPECT_EQ(cursor[15].x, 540) << "the right arrow's click leaves the cursor on the arrow";
+    EXPECT_EQ(cursor[30].x, 136 + 184) << "the left arrow's click moves the cursor to the card";
+    EXPECT_EQ(cursor[30].y, 168 + 69);
+    for (int f = 30; f < 50; ++f)
+        EXPECT_EQ(r.frames[f].scene, kSelect) << f;
     EXPECT_EQ(r.frames[50].scene, kAdventure);
     EXPECT_EQ(effect, 21);
     EXPECT_EQ(chapter, 1);
@@ -254,16 +260,23 @@ TEST(DebugMode, TheBoxesSetAndClearTheDebugFlag)
         int flagBefore;
         int scene; // at frame 4
         int flag;
+        int guard = 0; // frames of mouse guard at the start
     } cases[] = {
         {"yes-click", Click(2, 512, 372), 0, kTitle, 1},
         {"no-key", "2 mouse 512 436\n" + Press(2, kEnter), 1, kTitle, 0},
         {"outside", "2 mouse 100 100\n" + Press(2, kEnter), 0, kDebugMode, 0},
         {"key1-held", "2 key 200 down\n" + Press(3, kEnter), 0, kTitle, 1},
+        // A click during the mouse's guard time decides nothing; key 5 does.
+        {"yes-click-in-guard", Click(2, 512, 372), 0, kDebugMode, 0, 15},
+        {"yes-key-in-guard", "2 mouse 512 372\n" + Press(2, kEnter), 0, kTitle, 1, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DemoSceneRun run(std::string("debug-") + c.name, kDebugMode, true);
-        run.prepare = [&](CAppMain& app) { app.m_byDebugFlag = static_cast<unsigned char>(c.flagBefore); };
+        run.prepare = [&](CAppMain& app) {
+            app.m_byDebugFlag = static_cast<unsigned char>(c.flagBefore);
+            app.GetMouse()->SetGuardTime(c.guard);
+        };
         int flag = -1, effect = 0;
         run.checks[4] = [&](CAppMain& app) {
             flag = app.m_byDebugFlag;
