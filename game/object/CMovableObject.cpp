@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kOne = 0x10000;
@@ -60,10 +62,10 @@ CMovableObject::CMovableObject()
       prevVelocityY(0), minVelocityX(-16 * kOne), maxVelocityX(16 * kOne), minVelocityY(-16 * kOne),
       maxVelocityY(16 * kOne), accelX(0), accelY(228356), accelVelocityX(0), accelVelocityY(0),
       accelerating(false), carryX(0), carryY(0), radiusX(0), radiusY(0), swingAngle(0), swingSpeed(0),
-      aimTargetId(0), aimInterval(0), aimTimer(0), aimCount(INT_MAX), turnDelay(0), fixedAim{0, 0},
-      hasFixedAim(false), lastAim{0, 0}, keepLastAim(false), hasLastAim(false), lockerId(0), lockValue(10),
-      locked(false), curveSteps(30), curveStep(0), drawAngle(0), drawSpin(0), direction(0),
-      usePlaneList(false), trailLength(1), trailStep(1), trailCount(0),
+      aimTargetId(0), aimSource(eAimSource_NearestInTurn), aimInterval(0), aimTimer(0), aimCount(INT_MAX),
+      turnDelay(0), fixedAim{0, 0}, hasFixedAim(false), lastAim{0, 0}, keepLastAim(false), hasLastAim(false),
+      lockerId(0), lockValue(10), locked(false), curveSteps(30), curveStep(0), drawAngle(0), drawSpin(0),
+      direction(0), usePlaneList(false), trailLength(1), trailStep(1), trailCount(0),
       trailAlphaStep(0), hitRect{0, 0, 0, 0}, useHitRect(false), team(-1), strength(10), blocking(false),
       hitMode(3), hitOnce(false), forgetInterval(8), forgetCounter(8), statusIndex(0), statusAdvance(false),
       statusCountdown(0), foldOffsets(false), destroyOffScreen(true), frameCount(0)
@@ -261,6 +263,56 @@ void CMovableObject::StepCurvePoints(bool aimFound, const POINT& aim)
         curvePoints[2] = {Saturate(curvePoints[0].x + dx * 3 / 4), Saturate(curvePoints[0].y + dy * 3 / 4)};
 }
 
+bool CMovableObject::IsAimedAtByAnother(const CMovableObject& other) const
+{
+    if (!other.locked || other.lockerId == id) return false;
+    auto* aimer = dynamic_cast<CMovableObject*>(GameObjectFindLive(other.lockerId));
+    return aimer != nullptr && aimer->aimTargetId == other.id;
+}
+
+CGameObject* CMovableObject::TakeNearestInTurn()
+{
+    int cx = 0;
+    int cy = 0;
+    GetCenter(cx, cy);
+    std::vector<std::pair<std::int64_t, CMovableObject*>> candidates;
+    CGameObjectRegistry::Walk([&](CGameObjectBase& base) {
+        auto* other = dynamic_cast<CMovableObject*>(&base);
+        if (other == nullptr || other == this || !other->IsAlive() || other->state != eState_Active) return;
+        if (other->team == team || !other->hitEnabled || other->type != 7) return;
+        int ox = 0;
+        int oy = 0;
+        other->GetCenter(ox, oy);
+        if (!InAimArea(ox, oy)) return;
+        const std::int64_t dx = static_cast<std::int64_t>(ox) - cx;
+        const std::int64_t dy = static_cast<std::int64_t>(oy) - cy;
+        candidates.emplace_back(dx * dx + dy * dy, other);
+    });
+    if (candidates.empty()) return nullptr;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In turn: the nearest one that no other object aims at, so that several
+    // aimers spread over the targets by distance; the nearest when every one
+    // is taken.
+    CMovableObject* chosen = candidates.front().second;
+    for (const auto& candidate : candidates) {
+        if (!IsAimedAtByAnother(*candidate.second)) {
+            chosen = candidate.second;
+            break;
+        }
+    }
+    chosen->lockerId = id;
+    chosen->locked = true;
+    return chosen;
+}
+
+CGameObject* CMovableObject::PickNamedTarget()
+{
+    IObjectOwner* owner = GetOutClass();
+    CGameObject* named = owner != nullptr ? owner->PickTargetObject() : nullptr;
+    return named != nullptr ? GameObjectFindLive(named->GetID()) : nullptr;
+}
+
 bool CMovableObject::FindAimPoint(POINT& point)
 {
     if (hasFixedAim) {
@@ -269,38 +321,10 @@ bool CMovableObject::FindAimPoint(POINT& point)
     }
     CGameObject* target = GameObjectFindLive(aimTargetId);
     if (target == nullptr) {
-        // The nearest live, active, hittable movable object of another team
-        // of type 7 inside the extended area; it notes this object as its
-        // aimer.
+        // A new target from the source the caller chose.
         aimTargetId = 0;
-        int cx = 0;
-        int cy = 0;
-        GetCenter(cx, cy);
-        std::int64_t best = -1;
-        CMovableObject* chosen = nullptr;
-        CGameObjectRegistry::Walk([&](CGameObjectBase& base) {
-            auto* other = dynamic_cast<CMovableObject*>(&base);
-            if (other == nullptr || other == this || !other->IsAlive() || other->state != eState_Active)
-                return;
-            if (other->team == team || !other->hitEnabled || other->type != 7) return;
-            int ox = 0;
-            int oy = 0;
-            other->GetCenter(ox, oy);
-            if (!InAimArea(ox, oy)) return;
-            const std::int64_t dx = static_cast<std::int64_t>(ox) - cx;
-            const std::int64_t dy = static_cast<std::int64_t>(oy) - cy;
-            const std::int64_t d = dx * dx + dy * dy;
-            if (best < 0 || d < best) {
-                best = d;
-                chosen = other;
-            }
-        });
-        if (chosen != nullptr) {
-            aimTargetId = chosen->id;
-            chosen->lockerId = id;
-            chosen->locked = true;
-            target = chosen;
-        }
+        target = aimSource == eAimSource_Application ? PickNamedTarget() : TakeNearestInTurn();
+        if (target != nullptr) aimTargetId = target->GetID();
     }
     if (target != nullptr) {
         const RECT r = *target->GetRect(0);

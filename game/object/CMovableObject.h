@@ -30,6 +30,11 @@ class CMovableObject : public CGameObject
         eMotion_Follow = 0x400,
         eMotion_Curve = 0x800,
     };
+    // Where an aimer without a target finds one: the nearest live, active,
+    // hittable object of type 7 of another team inside the extended area,
+    // taken in turn (the nearest that no other object aims at); or one of
+    // the objects the application names, chosen at random.
+    enum { eAimSource_NearestInTurn = 0, eAimSource_Application = 1 };
     // The history slots of the trail; a trail keeps at most kTrailSlots - 1.
     static constexpr int kTrailSlots = 512;
     static constexpr int kEmpty = static_cast<int>(0x80000000u);
@@ -108,6 +113,8 @@ class CMovableObject : public CGameObject
     void SetFixedAim(int px, int py);
     void SetAimTarget(CGameObject* target);
     void SetAim(int interval, int count, int turnDelay);
+    void SetAimSource(int source) { aimSource = source; }
+    int GetAimTargetId() const { return aimTargetId; }
 
     // Trail: length 1 to 511 entries (clamped), step, alpha drop per entry.
     void SetTrail(int length, int step, int alphaStep);
@@ -140,6 +147,10 @@ class CMovableObject : public CGameObject
     void ComputeVelocities();
     // The aim point of this frame, if any.
     bool FindAimPoint(POINT& point);
+    CGameObject* TakeNearestInTurn();
+    CGameObject* PickNamedTarget();
+    // Whether another live object has chosen `other` as its target and still aims at it.
+    bool IsAimedAtByAnother(const CMovableObject& other) const;
     void StepAiming(int flags);
     void StepCurvePoints(bool aimFound, const POINT& aim);
     bool IsOffScreenBySides(int flags);
@@ -174,6 +185,7 @@ class CMovableObject : public CGameObject
     int swingSpeed;
 
     int aimTargetId;
+    int aimSource;
     int aimInterval;
     int aimTimer;
     int aimCount;

@@ -414,3 +414,89 @@ TEST_F(Movable, AimingTurnsToAFixedPointWhenTheDelayRunsOut)
     Step(m_object);
     EXPECT_EQ(m_object->GetAngle(), 75);
 }
+
+// Aimers without a target take the targets in turn by distance: each the
+// nearest live, active, hittable type-7 object of another team inside the
+// extended area that no other aimer holds; with every one held, the nearest.
+TEST_F(Movable, AimersTakeTheNearestTargetsInTurn)
+{
+    const auto object = [&](int type, int team, bool hittable, int x, int y) {
+        CMovableObject* o = Make();
+        o->SetType(type);
+        o->SetTeam(team);
+        o->SetHitEnabled(hittable);
+        o->SetDestroyOffScreen(false);
+        Start(o, x, y);
+        return o;
+    };
+    // Aimers' centre (25, 33); the targets' centres 40, 75 and 170 away.
+    CMovableObject* nearest = object(7, 1, true, 60, 30);
+    CMovableObject* second = object(7, 1, true, 100, 30);
+    CMovableObject* third = object(7, 1, true, 20, 200);
+    // Nearer, but none of them may be taken.
+    object(3, 1, true, 30, 30);   // another type
+    object(7, 0, true, 34, 30);   // the aimers' team
+    object(7, 1, false, 38, 30);  // cannot be hit
+    object(7, 1, true, 1300, 30); // outside the extended area (x up to 1280)
+    std::vector<CMovableObject*> aimers;
+    for (int i = 0; i < 4; ++i) {
+        CMovableObject* a = object(0, 0, false, 20, 30);
+        a->SetMotionFlags(CMovableObject::eMotion_Aim1);
+        a->SetAim(0, 1000, 0);
+        aimers.push_back(a);
+    }
+    GameObjectStepStates();
+    ASSERT_EQ(nearest->GetState(), eState_Active);
+    const int expected[] = {nearest->GetID(), second->GetID(), third->GetID(), nearest->GetID()};
+    for (int i = 0; i < 4; ++i) {
+        Step(aimers[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(aimers[static_cast<std::size_t>(i)]->GetAimTargetId(), expected[i]) << "aimer " << i;
+    }
+    // The first aimer keeps its target while it lives; when it goes, the
+    // nearest of the others, all held, is taken.
+    Step(aimers[0]);
+    EXPECT_EQ(aimers[0]->GetAimTargetId(), nearest->GetID());
+    nearest->SetState(eState_Destroy); // gone: it ends
+    Step(aimers[0]);
+    EXPECT_EQ(aimers[0]->GetAimTargetId(), second->GetID());
+}
+
+// With the application as the source, an aimer without a target takes the
+// object the application picks at random, whatever its type or team, and
+// not the type-7 object nearer to it.
+TEST_F(Movable, AnAimerCanTakeAnObjectNamedByTheApplication)
+{
+    const auto object = [&](int type, int x, int y) {
+        CMovableObject* o = Make();
+        o->SetType(type);
+        o->SetTeam(1);
+        o->SetHitEnabled(true);
+        o->SetDestroyOffScreen(false);
+        Start(o, x, y);
+        return o;
+    };
+    object(7, 40, 30);
+    CMovableObject* first = object(3, 300, 200);
+    CMovableObject* other = object(3, 400, 100);
+    m_owner.named = {first, other};
+    m_object->SetMotionFlags(CMovableObject::eMotion_Aim1);
+    m_object->SetAim(0, 1000, 0);
+    m_object->SetAimSource(CMovableObject::eAimSource_Application);
+    m_object->SetDestroyOffScreen(false);
+    Start(m_object, 20, 30);
+    GameObjectStepStates();
+    Step(m_object);
+    EXPECT_EQ(m_object->GetAimTargetId(), first->GetID());
+    EXPECT_EQ(m_owner.picks, 1);
+    Step(m_object);
+    EXPECT_EQ(m_owner.picks, 1) << "a live target is kept";
+    first->SetState(eState_Destroy);
+    Step(m_object);
+    EXPECT_EQ(m_owner.picks, 2);
+    EXPECT_EQ(m_object->GetAimTargetId(), other->GetID());
+    // A pick that names nothing (the game names none): no target.
+    m_owner.named.clear();
+    other->SetState(eState_Destroy);
+    Step(m_object);
+    EXPECT_EQ(m_object->GetAimTargetId(), 0);
+}

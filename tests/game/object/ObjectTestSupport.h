@@ -86,6 +86,12 @@ class FakeObjectOwner : public IObjectOwner
     CPlaneLoaderBasePre* GetDataLoader() override { return dataLoader; }
     CMouseEx* GetMouse() override { return mouse; }
     void SetDataFlag(int n, int value) override { dataWrites.push_back({n, value}); }
+    // The named aim targets in turn, one per pick (the test's "random" order).
+    CGameObject* PickTargetObject() override
+    {
+        ++picks;
+        return named.empty() ? nullptr : named[static_cast<std::size_t>(picks - 1) % named.size()];
+    }
 
     FakeSpriteLoader loader;
     // What the objects asked for, in order: sound effects, voices, DATA
@@ -95,6 +101,8 @@ class FakeObjectOwner : public IObjectOwner
     std::vector<std::pair<int, int>> dataWrites;
     CPlaneLoaderBasePre* dataLoader = nullptr;
     CMouseEx* mouse = nullptr;
+    std::vector<CGameObject*> named;
+    int picks = 0;
     bool pause = false;
     int exemptId = 0;
     CMyObjectFactory factory;
