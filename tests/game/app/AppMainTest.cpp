@@ -402,19 +402,48 @@ TEST_F(AppMainTest, AnExitRequestOrNoSceneLeftEndsTheLoop)
     }
 }
 
-TEST_F(AppMainTest, AClosedWindowEndsTheLoopInTheMessagePumpOfThatFrame)
+// A close of the window, or the menu's quit (command 40001) answered Yes:
+// the loop ends in the message pump of the frame that takes it, and the save
+// file is written as the game ends.
+TEST_F(AppMainTest, AClosedWindowOrTheMenusQuitEndsTheLoopInTheMessagePumpOfThatFrame)
 {
-    AppHarness h("close");
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {{"close", "2 close\n"}, {"quit-yes", "2 answer yes\n2 command 40001\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = SceneLog();
+        AppHarness h(c.name);
+        h.PutPointer();
+        UseRecordingScenes(h);
+        h.afterSetUp = [&](CAppMain&) { std::filesystem::remove(h.Dir() / "savedata.dat"); };
+        bool savedBeforeEnd = true;
+        h.afterFrame = [&](CAppMain&, int) {
+            savedBeforeEnd = std::filesystem::exists(h.Dir() / "savedata.dat");
+        };
+        const SRun run = h.Run(c.script, 100);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.framesRun, 3);
+        const auto last = EventsFromFrame(2);
+        ASSERT_GE(last.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(last.end() - 4, last.end()),
+                  (std::vector<std::string>{"wait", "pump", "pump ends", "dtor 0#1"}));
+        EXPECT_FALSE(savedBeforeEnd) << "written as the game ends, not before";
+        EXPECT_EQ(run.saveFile.size(), 1648u);
+    }
+}
+
+// Answered No, the game goes on.
+TEST_F(AppMainTest, TheMenusQuitAnsweredNoLetsTheGameGoOn)
+{
+    AppHarness h("quit-no");
     h.PutPointer();
     UseRecordingScenes(h);
-    const SRun run = h.Run("2 close\n", 100);
-    EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.framesRun, 3);
-    const auto last = EventsFromFrame(2);
-    ASSERT_GE(last.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(last.end() - 4, last.end()),
-              (std::vector<std::string>{"wait", "pump", "pump ends", "dtor 0#1"}));
-    EXPECT_EQ(run.saveFile.size(), 1648u);
+    const SRun run = h.Run("2 answer no\n2 command 40001\n", 10);
+    EXPECT_FALSE(run.ended);
+    EXPECT_EQ(run.framesRun, 10);
 }
 
 // Counts pixels of a rectangle of the back plane that are not black.

@@ -55,6 +55,14 @@ int Differing(CAppMain& app, CFastPlane& expected, RECT r = {0, 0, 640, 480})
     return n;
 }
 
+// The differing pixels written down for a frame; -1 (a failure) when that
+// frame never ran or was not compared.
+int DifferingAt(const std::map<int, int>& differing, int frame)
+{
+    const auto seen = differing.find(frame);
+    return seen == differing.end() ? -1 : seen->second;
+}
+
 // A plane with a file of the run folder.
 void LoadInto(CFastPlane& plane, const char* file)
 {
@@ -114,7 +122,7 @@ TEST(TitleScenes, TheLogoFadesInAndOutAndTheOpeningDemoFollowsAtFrame112WithTran
     const SRun run = h.Run("", 114);
     ASSERT_TRUE(run.setUp);
     for (const SCase& c : cases)
-        EXPECT_EQ(differing[c.frame], 0) << "frame " << c.frame;
+        EXPECT_EQ(DifferingAt(differing, c.frame), 0) << "frame " << c.frame;
     EXPECT_EQ(transition, 5);
     EXPECT_EQ(FirstFrameOf(run, 1), 111);
     EXPECT_EQ(run.frames[110].scene, 0);
@@ -203,7 +211,7 @@ TEST(TitleScenes, TheOpeningDemoScrollsItsTextPlaysItsSoundAndLeavesAfterFrame12
     const SRun run = h.Run("", 1234);
     ASSERT_TRUE(run.setUp);
     for (const auto& [frame, y] : textY)
-        EXPECT_EQ(differing[frame], 0) << "frame " << frame << " text at " << y;
+        EXPECT_EQ(DifferingAt(differing, frame), 0) << "frame " << frame << " text at " << y;
     EXPECT_NE(run.frames[102].picture, run.frames[103].picture);
     // Sound entry 0 starts when the count is 30 (frame 31).
     EXPECT_EQ(run.frames[30].audio[2], -1);
@@ -361,7 +369,7 @@ TEST(TitleScenes, TheTitleDrawsTheSelectedItemPulsingAboutItsCentreAndTheOthersH
     const SRun run = h.Run("", 34);
     ASSERT_TRUE(run.setUp);
     for (const auto& [frame, value] : pulse)
-        EXPECT_EQ(differing[frame], 0) << "frame " << frame << " pulse " << value;
+        EXPECT_EQ(DifferingAt(differing, frame), 0) << "frame " << frame << " pulse " << value;
     EXPECT_TRUE(run.log.empty()) << run.log.front();
 }
 

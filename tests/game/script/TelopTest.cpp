@@ -133,6 +133,7 @@ TEST_F(TelopTest, TheTitleRequestLeavesForTheTitle)
     Frame(scene);
     EXPECT_EQ(host.Take(), std::vector<std::string>{"SetMouseGuard 15"});
     EXPECT_TRUE(transiter.IsTransiting());
+    EXPECT_EQ(transiter.GetEffect(), 19);
     EXPECT_EQ(RequestedScene(), 3);
 }
 
@@ -152,6 +153,8 @@ TEST_F(TelopTest, TheEndLeadsToTheAdventure)
     EXPECT_EQ(host.brightness, (std::vector<int>{231, 205, 180, 154, 128, 103, 77, 52, 26, 256}));
     EXPECT_EQ(host.Take(), (std::vector<std::string>{"StopBGM", "SetMouseGuard 15"}));
     EXPECT_EQ(scene.PictureRatio(), 256);
+    EXPECT_TRUE(transiter.IsTransiting());
+    EXPECT_EQ(transiter.GetEffect(), 19);
     EXPECT_EQ(RequestedScene(), 5);
 }
 

@@ -504,9 +504,35 @@ TEST_F(CourtRecord, EveryRowOfTheOperationTable)
         EXPECT_EQ(Made(b.type), before + 1) << b.op;
     }
     ASSERT_NE(record->GetMarkId(), -1);
-    EXPECT_EQ(CGameObject::FindByID(record->GetMarkId())->GetType(), 9);
+    CGameObject* mark = CGameObject::FindByID(record->GetMarkId());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetType(), 9);
+    EXPECT_TRUE(mark->IsVisible());
+    // 102 hides the mark and keeps it; 101 shows the same mark again.
     record->Command(102, 0);
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_EQ(GameObjectFindLive(record->GetMarkId()), mark);
+    const int marks = Made(9);
+    record->Command(101, 0);
+    EXPECT_TRUE(mark->IsVisible());
+    EXPECT_EQ(Made(9), marks);
+    record->Command(102, 0);
+    // 9 is no operation: nothing is made, shown, played or told.
+    m_host.Take();
+    Sounds();
+    const int state = record->GetRecordState();
+    const int index = window->GetIndex();
+    std::vector<int> made;
+    for (int type = 0; type <= 20; ++type)
+        made.push_back(Made(type));
     record->Command(9, 0);
+    for (int type = 0; type <= 20; ++type)
+        EXPECT_EQ(Made(type), made[static_cast<std::size_t>(type)]) << type;
+    EXPECT_TRUE(m_host.Take().empty());
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(record->GetRecordState(), state);
+    EXPECT_EQ(window->GetIndex(), index);
+    EXPECT_FALSE(mark->IsVisible());
     // Wait and Objection: a bubble each, events 4 and 5.
     m_host.Take();
     const int bubbles = Made(kTypeBubble);
