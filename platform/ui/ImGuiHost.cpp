@@ -15,6 +15,8 @@
 #include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -53,6 +55,8 @@ class ImGuiHost final : public UiHost
     void Shutdown();
     bool IsFullScreen() const;
     bool PointerOnStrip() const;
+    // Gives ImGui the pointer as the window's own events placed it.
+    void FeedPointer();
     // One ImGui frame over the window's last picture: the strip (when it
     // shows) and the content; shown at once when present is set.
     void Frame(const std::function<void()>& content, bool withPicture);
@@ -156,6 +160,24 @@ bool ImGuiHost::PointerOnStrip() const
     return y >= 0 && y < kMenuStripHeight;
 }
 
+void ImGuiHost::FeedPointer()
+{
+    // The SDL backend of ImGui takes the pointer as the desktop's pointer
+    // position less the window's position. Under X, SDL keeps that desktop
+    // position from raw input events, which do not always come (synthetic
+    // input, some servers and window managers): ImGui then sees the pointer
+    // where it was long ago and the strip's items never open. The window's
+    // own motion events (the ones the game gets) say where it is.
+    ImGuiIO& io = ImGui::GetIO();
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == m_lpWindow) {
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    } else {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    }
+}
+
 void ImGuiHost::DrawItems(const std::vector<MenuItem>& items)
 {
     for (const MenuItem& item : items) {
@@ -199,6 +221,7 @@ void ImGuiHost::Frame(const std::function<void()>& content, bool withPicture)
         DrawLastPicture(m_hWnd);
     }
     ImGui_ImplSDL2_NewFrame();
+    FeedPointer();
     ImGui::NewFrame();
     DrawStrip(false);
     if (content) content();
