@@ -4,6 +4,7 @@
 
 #include "platform/Thread.h"
 #include "platform/input/KeyScanCodes.h"
+#include "platform/input/UiKeys.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowRegistry.h"
@@ -186,8 +187,13 @@ void PumpSdlEvents()
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // What the menu strip or an open menu uses is no message of the window.
-        if (UiTakesEvent(e)) continue;
+        if (e.type == SDL_KEYUP) ReleaseUiKey(e.key.keysym.scancode);
+        // What the menu strip or an open menu uses is no message of the window;
+        // a key it took stays away from the game's keyboard until released.
+        if (UiTakesEvent(e)) {
+            if (e.type == SDL_KEYDOWN) HoldKeyForUi(e.key.keysym.scancode);
+            continue;
+        }
         TranslateEvent(e);
     }
     RunOpenMenu();
