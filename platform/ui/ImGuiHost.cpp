@@ -25,7 +25,9 @@
 namespace platform {
 namespace {
 
-constexpr float kFontPixels = 16.0f;
+constexpr float kFontPixels = kDialogFontPixels;
+// A track bar's slider is this wide, in the middle of its control.
+constexpr float kTrackBarPixels = 24.0f;
 // The strip is the font's height and a padding above and below it.
 constexpr float kFramePaddingY = (kMenuStripHeight - kFontPixels) / 2;
 constexpr Uint32 kModalFrameMs = 15;
@@ -385,7 +387,9 @@ void ImGuiHost::DrawDialog(const DialogTemplate& dialog)
             GetBarRange(c.id, &low, &high);
             int shown = high - GetBarPos(c.id) + low;
             const float labelHeight = ImGui::GetTextLineHeightWithSpacing();
-            if (ImGui::VSliderInt(id.c_str(), ImVec2(size.x, size.y - labelHeight), &shown, low, high, "")) {
+            const float bar = std::min(size.x, kTrackBarPixels);
+            ImGui::SetCursorPos(ImVec2(left + (size.x - bar) / 2, top));
+            if (ImGui::VSliderInt(id.c_str(), ImVec2(bar, size.y - labelHeight), &shown, low, high, "")) {
                 SetBarPos(c.id, high - shown + low);
                 Deliver(WM_VSCROLL, 0, static_cast<LPARAM>(c.id));
             }
