@@ -248,9 +248,8 @@ void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::funct
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) m_bCloseAsked = true;
-            // Every key pressed here is the UI's until it is released.
-            if (e.type == SDL_KEYDOWN) HoldKeyForUi(e.key.keysym.scancode);
-            if (e.type == SDL_KEYUP) ReleaseUiKey(e.key.keysym.scancode);
+            // Every key and button pressed here is the UI's until released.
+            NoteUiInput(e, true);
             ImGui_ImplSDL2_ProcessEvent(&e);
             // ImGui sees the keys as held or not once a frame: a key pressed
             // and released between two frames would go unseen, so the

@@ -22,7 +22,7 @@ std::atomic<bool> g_activationRequested{false};
 
 WPARAM MouseKeyState()
 {
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    const Uint32 buttons = DropUiMouseButtons(SDL_GetMouseState(nullptr, nullptr));
     const SDL_Keymod mods = SDL_GetModState();
     WPARAM state = 0;
     if (buttons & SDL_BUTTON_LMASK) state |= MK_LBUTTON;
@@ -187,14 +187,11 @@ void PumpSdlEvents()
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_KEYUP) ReleaseUiKey(e.key.keysym.scancode);
         // What the menu strip or an open menu uses is no message of the window;
-        // a key it took stays away from the game's keyboard until released.
-        if (UiTakesEvent(e)) {
-            if (e.type == SDL_KEYDOWN) HoldKeyForUi(e.key.keysym.scancode);
-            continue;
-        }
-        TranslateEvent(e);
+        // a key or button it took stays away from the game until released.
+        const bool taken = UiTakesEvent(e);
+        NoteUiInput(e, taken);
+        if (!taken) TranslateEvent(e);
     }
     RunOpenMenu();
 }

@@ -1,5 +1,5 @@
-// Keys the program's own menus, boxes and dialogs took read as up on the
-// game's keyboard until they are released.
+// Keys and mouse buttons the program's own menus, boxes and dialogs took read
+// as up to the game until they are released.
 #include "platform/input/UiKeys.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,27 @@ TEST_F(UiKeys, ScancodesOutsideSdlsRangeAreIgnored)
     platform::DropUiKeys(state);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(state[i], 0x80) << i;
+}
+
+TEST_F(UiKeys, AButtonTakenByTheUiReadsAsUpUntilItIsReleased)
+{
+    // SDL's button state: bit 0 left (1), bit 1 middle (2), bit 2 right (3).
+    constexpr unsigned kAll = 0x7;
+    const struct
+    {
+        int button;
+        unsigned left;
+    } cases[] = {{1, 0x6}, {2, 0x5}, {3, 0x3}};
+    for (const auto& c : cases) {
+        platform::HoldMouseButtonForUi(c.button);
+        EXPECT_EQ(platform::DropUiMouseButtons(kAll), c.left) << c.button;
+        platform::ReleaseUiMouseButton(c.button);
+        EXPECT_EQ(platform::DropUiMouseButtons(kAll), kAll) << c.button;
+    }
+    for (const int button : {0, -1, 33}) {
+        platform::HoldMouseButtonForUi(button);
+        EXPECT_EQ(platform::DropUiMouseButtons(kAll), kAll) << button;
+    }
 }
 
 } // namespace
