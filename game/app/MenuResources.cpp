@@ -51,25 +51,28 @@ platform::DialogTemplate VersionDialog()
 
 platform::DialogTemplate SoundDialog()
 {
+    // Every label has room for its characters inside its own control (the
+    // dialog font is 16 pixels: three characters under a bar take 48), so
+    // the bars' labels stand apart under their bars.
     platform::DialogTemplate d;
     d.caption = "音源設定";
-    d.width = 360;
+    d.width = 440;
     d.height = 250;
     d.controls = {
-        Item(ControlKind::GroupBox, kNoId, "音量調整", 10, 10, 200, 236),
-        Item(ControlKind::Static, kNoId, "大きい", 18, 34, 60, 54),
-        Item(ControlKind::Static, kNoId, "小さい", 18, 156, 60, 176),
-        Item(ControlKind::VerticalTrackBar, kVoiceBar, "ボイス", 66, 34, 96, 196),
-        Item(ControlKind::VerticalTrackBar, kSEBar, "効果音", 108, 34, 138, 196),
-        Item(ControlKind::VerticalTrackBar, kBGMBar, "BGM", 150, 34, 180, 196),
-        Item(ControlKind::GroupBox, kNoId, "ミュート", 210, 10, 350, 120),
-        Item(ControlKind::CheckBox, kVoiceMute, "ボイス", 220, 34, 340, 56),
-        Item(ControlKind::CheckBox, kSEMute, "効果音", 220, 60, 340, 82),
-        Item(ControlKind::CheckBox, kBGMMute, "BGM", 220, 86, 340, 108),
-        Item(ControlKind::Static, kNoId, "ＣＤＤＡドライブ設定", 210, 130, 350, 150),
-        Item(ControlKind::DropDownList, kDriveList, "", 210, 152, 350, 174),
-        Item(ControlKind::Button, platform::IDOK, "OK", 210, 208, 276, 232),
-        Item(ControlKind::Button, platform::IDCANCEL, "ｷｬﾝｾﾙ", 284, 208, 350, 232),
+        Item(ControlKind::GroupBox, kNoId, "音量調整", 10, 10, 250, 236),
+        Item(ControlKind::Static, kNoId, "大きい", 18, 34, 70, 54),
+        Item(ControlKind::Static, kNoId, "小さい", 18, 156, 70, 176),
+        Item(ControlKind::VerticalTrackBar, kVoiceBar, "ボイス", 76, 34, 128, 196),
+        Item(ControlKind::VerticalTrackBar, kSEBar, "効果音", 134, 34, 186, 196),
+        Item(ControlKind::VerticalTrackBar, kBGMBar, "BGM", 192, 34, 244, 196),
+        Item(ControlKind::GroupBox, kNoId, "ミュート", 260, 10, 430, 120),
+        Item(ControlKind::CheckBox, kVoiceMute, "ボイス", 270, 34, 420, 56),
+        Item(ControlKind::CheckBox, kSEMute, "効果音", 270, 60, 420, 82),
+        Item(ControlKind::CheckBox, kBGMMute, "BGM", 270, 86, 420, 108),
+        Item(ControlKind::Static, kNoId, "ＣＤＤＡドライブ設定", 260, 130, 430, 150),
+        Item(ControlKind::DropDownList, kDriveList, "", 260, 152, 430, 174),
+        Item(ControlKind::Button, platform::IDOK, "OK", 260, 208, 340, 232),
+        Item(ControlKind::Button, platform::IDCANCEL, "ｷｬﾝｾﾙ", 350, 208, 430, 232),
     };
     return d;
 }

@@ -4,6 +4,7 @@
 #include "draw/CFastPlane.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -99,11 +100,12 @@ template <class Put> void CEffect8::Generate(Put put)
 
 namespace {
 
-// Writes a row of greys as N-byte pixels.
+// Writes a row of greys as N-byte pixels. The destination steps by pointer:
+// an int index times the pixel size would overflow long before a row could.
 template <int N> void PutGreys(BYTE* at, const DWORD* grey, const BYTE* v, int n)
 {
-    for (int i = 0; i < n; ++i)
-        std::memcpy(at + i * N, &grey[v[i]], N);
+    for (const BYTE* end = v + std::max(n, 0); v != end; ++v, at += N)
+        std::memcpy(at, &grey[*v], N);
 }
 
 // The greys of the 32-bit and 565 layouts worked out from their values
@@ -211,10 +213,12 @@ void CEffect8::OnDraw(CPlaneBase* plane, int)
     if ((bw != kWidth || bh != kHeight) && !Drawn(m_Buffer.Create(kWidth, kHeight), "CDIB32::Create")) return;
     const SSurfaceInfo* info = m_Buffer.GetDIB32BasePtr()->GetSurfaceInfo();
     Generate([&](int y, const BYTE* v) {
-        BYTE* at = info->lpBits + static_cast<long long>(y) * info->lPitch;
-        for (int x = PutGreys32(at, v, kWidth); x < kWidth; ++x) {
-            const DWORD pixel = v[x] * 0x010101u;
-            std::memcpy(at + x * 4, &pixel, 4);
+        BYTE* const row = info->lpBits + static_cast<long long>(y) * info->lPitch;
+        const int done = PutGreys32(row, v, kWidth);
+        BYTE* at = row + static_cast<std::ptrdiff_t>(done) * 4;
+        for (const BYTE* g = v + done; g != v + kWidth; ++g, at += 4) {
+            const DWORD pixel = *g * 0x010101u;
+            std::memcpy(at, &pixel, 4);
         }
     });
     Drawn(target->BltFromDIB32(&m_Buffer, 0, 0), "BltFromDIB32");

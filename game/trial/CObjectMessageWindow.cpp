@@ -269,6 +269,8 @@ void CObjectMessageWindow::DrawText()
     // that is empty (0 x 0) leaves nothing to keep or draw.
     if (tw <= 0 || th <= 0) return;
     smart_ptr<CFastPlane> cache(new CFastPlane);
+    // Made once per text: it keeps its pixels when a display change re-makes it.
+    cache->SetKeepByCopy(true);
     if (cache->Create(tw, th, textPlane->IsAlpha()) != 0) return;
     cache->CopyBlt(textPlane, 0, 0);
     textCache = cache;

@@ -1,6 +1,7 @@
 #include "platform/input/InputBackend.h"
 
 #include "platform/input/KeyScanCodes.h"
+#include "platform/input/UiKeys.h"
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
 #include "platform/window/Window.h"
@@ -80,6 +81,7 @@ class SdlKeyboard : public KeyboardDevice
             if (!keys[scancode]) continue;
             if (const int number = KeyNumberOfScancode(scancode)) state[number] = 0x80;
         }
+        DropUiKeys(state);
         return DeviceRead::Ok;
     }
 

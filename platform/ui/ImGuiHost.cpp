@@ -3,6 +3,7 @@
 #include "platform/Thread.h"
 #include "platform/display/Presenter.h"
 #include "platform/font/FontBackend.h"
+#include "platform/input/UiKeys.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/ImGuiRenderer.h"
 #include "platform/ui/Menu.h"
@@ -15,6 +16,8 @@
 #include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,7 +25,9 @@
 namespace platform {
 namespace {
 
-constexpr float kFontPixels = 16.0f;
+constexpr float kFontPixels = kDialogFontPixels;
+// A track bar's slider is this wide, in the middle of its control.
+constexpr float kTrackBarPixels = 24.0f;
 // The strip is the font's height and a padding above and below it.
 constexpr float kFramePaddingY = (kMenuStripHeight - kFontPixels) / 2;
 constexpr Uint32 kModalFrameMs = 15;
@@ -53,6 +58,8 @@ class ImGuiHost final : public UiHost
     void Shutdown();
     bool IsFullScreen() const;
     bool PointerOnStrip() const;
+    // Gives ImGui the pointer as the window's own events placed it.
+    void FeedPointer();
     // One ImGui frame over the window's last picture: the strip (when it
     // shows) and the content; shown at once when present is set.
     void Frame(const std::function<void()>& content, bool withPicture);
@@ -156,6 +163,24 @@ bool ImGuiHost::PointerOnStrip() const
     return y >= 0 && y < kMenuStripHeight;
 }
 
+void ImGuiHost::FeedPointer()
+{
+    // The SDL backend of ImGui takes the pointer as the desktop's pointer
+    // position less the window's position. Under X, SDL keeps that desktop
+    // position from raw input events, which do not always come (synthetic
+    // input, some servers and window managers): ImGui then sees the pointer
+    // where it was long ago and the strip's items never open. The window's
+    // own motion events (the ones the game gets) say where it is.
+    ImGuiIO& io = ImGui::GetIO();
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == m_lpWindow) {
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    } else {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    }
+}
+
 void ImGuiHost::DrawItems(const std::vector<MenuItem>& items)
 {
     for (const MenuItem& item : items) {
@@ -199,6 +224,7 @@ void ImGuiHost::Frame(const std::function<void()>& content, bool withPicture)
         DrawLastPicture(m_hWnd);
     }
     ImGui_ImplSDL2_NewFrame();
+    FeedPointer();
     ImGui::NewFrame();
     DrawStrip(false);
     if (content) content();
@@ -222,6 +248,8 @@ void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::funct
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) m_bCloseAsked = true;
+            // Every key and button pressed here is the UI's until released.
+            NoteUiInput(e, true);
             ImGui_ImplSDL2_ProcessEvent(&e);
             // ImGui sees the keys as held or not once a frame: a key pressed
             // and released between two frames would go unseen, so the
@@ -358,7 +386,9 @@ void ImGuiHost::DrawDialog(const DialogTemplate& dialog)
             GetBarRange(c.id, &low, &high);
             int shown = high - GetBarPos(c.id) + low;
             const float labelHeight = ImGui::GetTextLineHeightWithSpacing();
-            if (ImGui::VSliderInt(id.c_str(), ImVec2(size.x, size.y - labelHeight), &shown, low, high, "")) {
+            const float bar = std::min(size.x, kTrackBarPixels);
+            ImGui::SetCursorPos(ImVec2(left + (size.x - bar) / 2, top));
+            if (ImGui::VSliderInt(id.c_str(), ImVec2(bar, size.y - labelHeight), &shown, low, high, "")) {
                 SetBarPos(c.id, high - shown + low);
                 Deliver(WM_VSCROLL, 0, static_cast<LPARAM>(c.id));
             }

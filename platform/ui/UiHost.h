@@ -43,7 +43,15 @@ enum class ControlKind {
     GroupBox,         // a frame with a caption
 };
 
-// A control; its rectangle is in pixels of the dialog's client area.
+// Height in pixels of the font of menus, boxes and dialogs; no character
+// of it is wider.
+constexpr int kDialogFontPixels = 16;
+
+// A control; its rectangle is in pixels of the dialog's client area, and its
+// text is drawn inside it: a track bar's label centred under the bar (a
+// slider narrower than the rectangle, in its middle), a check box's label
+// after the box (a square as tall as the rectangle), a group box's caption
+// on its top edge.
 struct DialogControl
 {
     ControlKind kind;

@@ -4,6 +4,7 @@
 
 #include "platform/Thread.h"
 #include "platform/input/KeyScanCodes.h"
+#include "platform/input/UiKeys.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowRegistry.h"
@@ -21,7 +22,7 @@ std::atomic<bool> g_activationRequested{false};
 
 WPARAM MouseKeyState()
 {
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    const Uint32 buttons = DropUiMouseButtons(SDL_GetMouseState(nullptr, nullptr));
     const SDL_Keymod mods = SDL_GetModState();
     WPARAM state = 0;
     if (buttons & SDL_BUTTON_LMASK) state |= MK_LBUTTON;
@@ -186,9 +187,11 @@ void PumpSdlEvents()
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // What the menu strip or an open menu uses is no message of the window.
-        if (UiTakesEvent(e)) continue;
-        TranslateEvent(e);
+        // What the menu strip or an open menu uses is no message of the window;
+        // a key or button it took stays away from the game until released.
+        const bool taken = UiTakesEvent(e);
+        NoteUiInput(e, taken);
+        if (!taken) TranslateEvent(e);
     }
     RunOpenMenu();
 }

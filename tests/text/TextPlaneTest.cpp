@@ -11,6 +11,7 @@
 #include "text/CTextDrawFastPlane.h"
 #include "text/CTextDrawFastPlaneA.h"
 #include "text/CTextFastPlane.h"
+#include "draw/SurfaceType.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,55 @@ TEST_F(TextPlaneTest, DrawCharPutsTheGlyphAtTheRectangleAndSetsItsExtent)
                     ExpectPlaneHolds(*page, dib, 7, 5);
                 }
             }
+}
+
+TEST_F(TextPlaneTest, APageKeepsItsGlyphsWhenTheDisplayChangesItsLayout)
+{
+    // A page is laid out and drawn once, then shown every frame until the
+    // next page: a switch between window and full screen re-makes every plane
+    // in the new display layout, and the page must come back with its text.
+    // From a 32-bit display the glyph is converted exactly as the DIB would
+    // be; from 16 bits every pixel of ink stays ink.
+    struct Case
+    {
+        int from, to;
+    } cases[] = {{7, 3}, {8, 4}, {3, 7}, {4, 8}};
+    for (const Case& c : cases)
+        for (const bool antialiased : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + (antialiased ? " A" : ""));
+            SetDisplay(c.from);
+            std::unique_ptr<CTextDrawFastPlane> drawer(antialiased ? new CTextDrawFastPlaneA
+                                                                   : new CTextDrawFastPlane);
+            ASSERT_EQ(drawer->CreatePlane(40, 30), 0);
+            CFastPlane* page = drawer->GetPlane();
+            CTextDrawContext ctx;
+            ctx.m_nFontSize = 10;
+            ctx.m_nColor = static_cast<int>(kInk);
+            ctx.m_nShadowColor = 0x3060C0;
+            RECT rect = {7, 5, 0, 0};
+            drawer->DrawChar(ctx, 'A', rect);
+            // (0, 0) lies outside the glyph: the plane as it was made.
+            const std::vector<BYTE> blankBefore = GetPixel(*page, 0, 0);
+            std::vector<POINT> ink;
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    if (GetPixel(*page, x, y) != blankBefore) ink.push_back(POINT{x, y});
+            ASSERT_GT(ink.size(), 20u);
+
+            SetDisplay(c.to);
+            ASSERT_EQ(page->GetSurfaceType(), antialiased ? SurfaceType::AlphaLayoutOf(c.to) : c.to);
+            const std::vector<BYTE> blankAfter = GetPixel(*page, 0, 0);
+            int lost = 0;
+            for (const POINT& p : ink)
+                if (GetPixel(*page, p.x, p.y) == blankAfter) ++lost;
+            EXPECT_EQ(lost, 0) << "of " << ink.size() << " pixels of ink";
+            if (c.from >= 7) {
+                CTextDIB32 dib;
+                drawer->SetupFont(*dib.GetFont(), ctx, "A");
+                ASSERT_EQ(antialiased ? dib.UpdateTextAA() : dib.UpdateText(), 0);
+                ExpectPlaneHolds(*page, dib, 7, 5);
+            }
+        }
 }
 
 TEST_F(TextPlaneTest, GaijiFramesAreCopiedOrKeyed)

@@ -18,7 +18,13 @@ int AddClamped(long long a, long long b)
 
 } // namespace
 
-CTextDrawFastPlane::CTextDrawFastPlane() : m_lpPlane(std::make_unique<CFastPlane>()) {}
+CTextDrawFastPlane::CTextDrawFastPlane() : m_lpPlane(std::make_unique<CFastPlane>())
+{
+    // A page is drawn once and shown every frame until the next one: when a
+    // display change re-makes the planes in another layout, the page plane
+    // keeps its glyphs by copy instead of coming back blank.
+    m_lpPlane->SetKeepByCopy(true);
+}
 
 CTextDrawFastPlane::~CTextDrawFastPlane() = default;
 

@@ -8,7 +8,8 @@
 class CTextDIB32;
 
 // The page renderer onto a fast plane: each glyph is rendered plainly through
-// a 32-bit DIB and copied into the page plane, which is an opaque plane.
+// a 32-bit DIB and copied into the page plane, which is an opaque plane. The
+// page plane keeps its pixels across a display change (by copy).
 class CTextDrawFastPlane : public CTextDrawBase
 {
   public:

@@ -330,3 +330,33 @@ TEST_F(MessageWindow, ANewPageOfTheSameSizeIsTypedAndShownNotTheLastPagesCache)
     EXPECT_TRUE(drawn(5) == typed);
     EXPECT_TRUE(window->IsCached());
 }
+
+TEST_F(MessageWindow, TheCachedTextComesBackAfterTheDisplayChangesItsLayout)
+{
+    // Once typed out, the bubble draws its text from its cache; a switch
+    // between window and full screen re-makes the planes in the new layout
+    // and the text must still show.
+    m_owner.loader.SetSets({{{objecttest::Frame(1, 1)}}, EmptyTiles(), {{objecttest::Frame(1, 1)}}});
+    CTextDrawFastPlaneA text;
+    text.GetPageContext().SetText("WMAB<HR>");
+    ASSERT_EQ(text.LayoutPage(true), 0);
+    CObjectMessageWindow* window = Window(0, 0, &text);
+    Frames(3);
+    m_host.messageCount = 4;
+    auto inkPixels = [&] {
+        ClearBack();
+        DrawLayers();
+        int n = 0;
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 640; ++px)
+                if (Pixel(px, py) != RGB(0, 0, 0)) ++n;
+        return n;
+    };
+    const int before = inkPixels();
+    ASSERT_TRUE(window->IsCached());
+    ASSERT_GT(before, 50);
+    for (const int display : {3, 7}) {
+        SetDisplay(display, 640, 480);
+        EXPECT_EQ(inkPixels(), before) << "display " << display;
+    }
+}
