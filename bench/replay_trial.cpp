@@ -90,8 +90,8 @@ void Replay(benchmark::State& state, const char* format)
         state.SkipWithError("tests/game/flow/own-flow.txt not found");
         return;
     }
-    SShares thread{platform::ThreadCpuSeconds};
-    SShares process{platform::ProcessCpuSeconds};
+    SShares thread{platform::ThreadCpuSeconds, 0, {}};
+    SShares process{platform::ProcessCpuSeconds, 0, {}};
     for (auto _ : state) {
         apptest::AppHarness h(std::string("replay-") + format);
         apptest::UseDemoData(h);

@@ -235,8 +235,12 @@ TEST_P(HostileData, RunGoesOnLogsTheFileOnceAndKeepsTheSaveFile)
 
     const std::string name = row.named ? row.named : fs::path(row.file).filename().string();
     const int mentions = Mentions(run.log, name);
-    if (row.logged == Logged::Once) EXPECT_EQ(mentions, 1) << Joined(run.log);
-    if (row.logged == Logged::Several) EXPECT_GT(mentions, 1) << Joined(run.log);
+    if (row.logged == Logged::Once) {
+        EXPECT_EQ(mentions, 1) << Joined(run.log);
+    }
+    if (row.logged == Logged::Several) {
+        EXPECT_GT(mentions, 1) << Joined(run.log);
+    }
 
     EXPECT_EQ(run.saveFile, good);
     EXPECT_FALSE(fs::exists(h.Dir() / "savedata.dat.bad"));

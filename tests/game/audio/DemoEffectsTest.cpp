@@ -87,7 +87,9 @@ TEST_F(DemoEffectsTest, ArchivedCompressedEffectsLoadOnEveryRequestWhileMusicStr
         for (int round = 0; round < 12; ++round) {
             SCOPED_TRACE(round);
             // The court's WAVE and the tension's MP3 in turn, each started anew.
-            if (round % 3 == 0) ASSERT_EQ(audio.PlayBGM(round % 2), 0);
+            if (round % 3 == 0) {
+                ASSERT_EQ(audio.PlayBGM(round % 2), 0);
+            }
             ASSERT_EQ(audio.PlayVoice(round % voices), 0);
             for (const SEffect& e : kEffects) {
                 ASSERT_EQ(e.entry == kCrowd ? audio.PlaySELoopIfStopped(e.entry) : audio.PlaySE(e.entry), 0)
