@@ -560,8 +560,8 @@ def court_record(stage, tools):
 # w, h). The objects of the trial bind the motions below 28; the speech
 # bubbles' tiles and tails follow them.
 FIXWINDOW = [
-    (1, 0, 0, 592, 166),     # 0 the plain window's frame (drawn at the message origin - 24, - 26)
-    (1, 0, 166, 576, 152),   # 1 the plain window's back (at the origin - 16, blended): four lines
+    (1, 0, 0, 592, 154),     # 0 the plain window's frame (drawn at the message origin - 24, - 26)
+    (1, 0, 154, 576, 140),   # 1 the plain window's back (at the origin - 16, blended): four lines
     (0, 0, 0, 200, 40),      # 2 the name plate (its name at + 24, + 10)
     (0, 200, 0, 200, 40),    # 3 the name plate's shadow (blended whole: no key colour in it)
     (0, 400, 0, 112, 32),    # 4 the court-record and detail buttons (label at + 4, + 4)
@@ -680,10 +680,10 @@ def fixwindow(stage, tools):
     convert(*args, *bmp(out(stage, "data/images/sprite/fixwindow.bmp")))
     # The plain window: a gold frame round a keyed inside, and the dark back
     # the window is blended with.
-    convert("-size", "592x318", "xc:" + KEY, "+antialias",
-            "-draw", f"fill none stroke {gold} stroke-width 4 roundrectangle 3,3 588,162 16,16",
-            "-draw", "fill none stroke #8a6a28 stroke-width 1 roundrectangle 9,9 582,156 12,12",
-            "-draw", "fill #101c34 stroke none rectangle 0,166 575,317",
+    convert("-size", "592x294", "xc:" + KEY, "+antialias",
+            "-draw", f"fill none stroke {gold} stroke-width 4 roundrectangle 3,3 588,150 16,16",
+            "-draw", "fill none stroke #8a6a28 stroke-width 1 roundrectangle 9,9 582,144 12,12",
+            "-draw", "fill #101c34 stroke none rectangle 0,154 575,293",
             *bmp(out(stage, "data/images/sprite/fixwindow_plain.bmp")))
     # The court-record window's place: the list picture it shows is clicked
     # to close it, so the motion is as large as that picture.

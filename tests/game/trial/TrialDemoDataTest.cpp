@@ -211,6 +211,11 @@ TEST_F(TrialDemo, TheWindowHoldsFourLinesOfItsText)
     EXPECT_GE(frame.left, 0);
     EXPECT_LE(frame.right, 640);
     EXPECT_LE(frame.bottom, 480);
+    // The court record's button stands at (495, 316) over the window's right
+    // end while the trial runs; the text starts below it.
+    const RECT button = set->m_aSpriteBase[4].GetFrame(0)->rcRect;
+    EXPECT_GE(window.y, 316 + (button.bottom - button.top));
+    EXPECT_LT(495, window.x + w);
 }
 
 TEST_F(TrialDemo, SnapshotsOfTheBubblesThePlainWindowAndTheCourtRecord)
