@@ -104,8 +104,8 @@ def bg_corridor(stage, tools):
 
 
 def bg_office(stage, tools):
-    """A small office: a window with sky, a bookshelf, a desk and the wall
-    clock that stopped at nine."""
+    """A small office: a window with sky, a bookshelf, a desk and the pale
+    mark where the wall clock hung before it was taken as evidence."""
     rng = random.Random(7)
     d = [
         "fill #6a4a30 stroke none rectangle 0,380 640,480",
@@ -130,17 +130,11 @@ def bg_office(stage, tools):
         "fill #7a5030 stroke #3a2410 stroke-width 3 rectangle 150,300 440,330",
         "fill #6a4428 rectangle 165,330 195,420 rectangle 395,330 425,420",
         "fill #f8f8f0 stroke #b0b0a0 stroke-width 1 polygon 220,298 300,292 306,300 226,306",
-        # the wall clock, stopped at nine
-        "fill #fdfdf6 stroke #3a3a3a stroke-width 4 circle 330,110 330,148",
-        "stroke #3a3a3a stroke-width 4 line 330,110 306,110",
-        "stroke-width 3 line 330,110 330,80",
-        "fill #3a3a3a stroke none circle 330,110 330,113",
+        # where the wall clock hung (it is the evidence now): a pale round
+        # mark on the wall and the nail
+        "fill #f8f4ea stroke #e4dac4 stroke-width 2 circle 330,110 330,148",
+        "fill #5a5a5a stroke none circle 330,76 330,79",
     ]
-    for i in range(12):
-        a = math.pi * 2 * i / 12
-        x0, y0 = 330 + 30 * math.cos(a), 110 + 30 * math.sin(a)
-        x1, y1 = 330 + 34 * math.cos(a), 110 + 34 * math.sin(a)
-        d.append(f"stroke #3a3a3a stroke-width 2 line {x0:.0f},{y0:.0f} {x1:.0f},{y1:.0f}")
     convert("-size", "640x480", "gradient:#efe6d2-#d6c8ac",
             "(", "-size", "194x174", "gradient:#6fa2e0-#d4ecff", ")", "-geometry", "+63+63", "-composite",
             "-draw", "fill #ffffff stroke none ellipse 110,110 30,10 0,360 ellipse 200,90 24,8 0,360",
@@ -512,9 +506,14 @@ EVIDENCE = {
     "mori": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
             "fill #507040 stroke none polygon 14,96 24,70 72,70 82,96 fill #a0a0a0 rectangle 26,14 70,22",
 }
-RECORDS = {"clock": ("置き時計", "止まったままの時計。"), "memo": ("メモ", "被害者の手帳から破られた一枚。"),
+RECORDS = {"clock": ("壁の時計", "事務所の時計。九時を指している。"),
+           "memo": ("警備員のメモ", "「佐伯、十九時退館」とある。"),
            "badge": ("弁護士バッジ", "青木の身分の証し。"), "aoki": ("青木", "弁護士。"),
            "mori": ("森", "証人。")}
+# The records held up beside the speaker (the lawyer's at the top right,
+# the prosecutor's at the top left): small cards with their own data entries.
+HELD_UP = ["clock", "memo", "badge"]
+HELD_UP_SIZE = 160
 
 
 def court_record(stage, tools):
@@ -534,13 +533,65 @@ def court_record(stage, tools):
                 "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", "+230+90", title,
                 "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", "+230+130", text, "PNG32:" + png)
         run([tools["kzbwrite"], png, out(stage, f"data/images/data/list_{name}.kzb")])
+    size = HELD_UP_SIZE
+    for name in HELD_UP:
+        # The card: the record's picture doubled on a framed card, its name
+        # below; the corners keyed.
+        icon = out(stage, f"tmp/held_{name}.png")
+        convert("-size", "96x96", "xc:#283850", "-draw", EVIDENCE[name], "-filter", "box", "-resize", "128x128",
+                "PNG24:" + icon)
+        convert("-size", f"{size}x{size}", "xc:" + KEY, "+antialias",
+                "-draw", f"fill #182440 stroke #d8b860 stroke-width 4 roundrectangle 2,2 {size - 3},{size - 3} 14,14",
+                icon, "-geometry", f"+{(size - 128) // 2}+10", "-composite",
+                "-antialias", "-font", font, "-pointsize", "18", "-fill", "#ffffff", "-gravity", "south",
+                "-annotate", "+0+10", RECORDS[name][0], *bmp(out(stage, f"data/images/data/item_{name}.bmp")))
     for name in ("clock", "memo", "aoki"):
         title, text = RECORDS[name]
         convert("-size", "640x480", "gradient:#202c48-#0a0e18",
                 "-draw", EVIDENCE[name].replace("stroke-width 3", "stroke-width 2"),
-                "-distort", "SRT", "0,0 3 0 320,200",
+                # the picture three times as large, centred above the caption
+                "-distort", "SRT", "48,48 3 0 320,190",
                 "-font", font, "-pointsize", "30", "-fill", "#f0e0b0", "-gravity", "south",
-                "-annotate", "+0+60", title + "：" + text, *bmp(out(stage, f"data/images/data/detail_{name}.bmp")))
+                "-annotate", "+0+96", title, "-pointsize", "22", "-annotate", "+0+60", text,
+                *bmp(out(stage, f"data/images/data/detail_{name}.bmp")))
+
+
+# The fixed-window set: where each motion lies on its plane, (plane, x, y,
+# w, h). The objects of the trial bind the motions below 28; the speech
+# bubbles' tiles and tails follow them.
+FIXWINDOW = [
+    (1, 0, 0, 592, 154),     # 0 the plain window's frame (drawn at the message origin - 24, - 26)
+    (1, 0, 154, 576, 140),   # 1 the plain window's back (at the origin - 16, blended): four lines
+    (0, 0, 0, 200, 40),      # 2 the name plate (its name at + 24, + 10)
+    (0, 200, 0, 200, 40),    # 3 the name plate's shadow (blended whole: no key colour in it)
+    (0, 400, 0, 112, 32),    # 4 the court-record and detail buttons (label at + 4, + 4)
+    (0, 512, 0, 112, 32),    # 5 their shadow
+    (0, 624, 0, 48, 32),     # 6 an arrow button (label at + 12, + 4)
+    (0, 672, 0, 48, 32),     # 7 its shadow
+    (2, 0, 0, 640, 220),     # 8 the court-record window: the list picture's place
+    (0, 0, 48, 180, 48),     # 9 the record's tab (kind label at + 20, + 12)
+    (0, 180, 48, 180, 48),   # 10 its shadow
+    (0, 360, 48, 136, 48),   # 11 the tab's present button, a frame round its glow
+    (0, 496, 48, 120, 32),   # 12 the present button's glow (blended by its pulse)
+    (0, 616, 48, 150, 48),   # 13 the press and present buttons (label at + 20, + 12)
+    (0, 0, 96, 150, 48),     # 14 their shadow
+    (0, 150, 96, 150, 48),   # 15 a quest button (label at + 20, + 12)
+    (0, 300, 96, 150, 48),   # 16 its shadow
+    (0, 450, 96, 120, 32),   # 17 the under-testimony caption
+    (0, 570, 96, 40, 40),    # 18 one mark of the gauge
+    (0, 784, 0, 16, 16),     # 19-22 spare (nothing binds them)
+    (0, 784, 0, 16, 16),
+    (0, 784, 0, 16, 16),
+    (0, 784, 0, 16, 16),
+    (0, 80, 144, 400, 45),   # 23 a choice's back (text centred in it)
+    (0, 610, 96, 24, 24),    # 24 the page-end mark
+    (0, 0, 144, 40, 60),     # 25 the back cursor
+    (0, 40, 144, 40, 60),    # 26 the next cursor
+    (0, 634, 96, 32, 32),    # 27 a chosen choice's mark
+]
+# 28-36 a white bubble's 3 x 3 tiles, 37-45 a shouting bubble's, 46 and 47
+# the white bubble's tails (right, left), 48 and 49 the thought tails.
+FIXWINDOW += [(0, 32 * i, 208, 32, 32) for i in range(22)]
 
 
 def bubble_tiles(stage, name, fill, stroke, width):
@@ -562,10 +613,56 @@ def tail_tile(stage, name, strip, mvg):
 
 
 def fixwindow(stage, tools):
-    """The fixed-window sprite set: 0-8 a white bubble, 9-17 a shouting
-    bubble, 18-19 the white bubble's tails (pointing right, left), 20-21 the
-    thought tails, 22-23 spare tiles; below them the cursors (25 back, 26
-    next, 40 x 60), the telop's wait mark (24) and a spare tile (27)."""
+    """The fixed-window sprite set (FIXWINDOW gives each motion's place):
+    plane 0 the small parts keyed on magenta (plate, buttons and their
+    shadows, tab, caption, gauge mark, choice back, cursors, marks, bubble
+    tiles), plane 1 the plain window's frame and back, plane 2 the outline of
+    the court-record window's picture."""
+    font = font_file("IPAGothic")
+    navy, gold, dark = "#1c2a48", "#d8b860", "#000000"
+    d = [
+        # 2, 3 the name plate and its shadow
+        f"fill {navy} stroke {gold} stroke-width 2 roundrectangle 1,1 198,38 10,10",
+        f"fill {dark} stroke none rectangle 200,0 399,39",  # blended whole, without a key
+        # 4, 5 the record's button and its shadow; 6, 7 an arrow button and its shadow
+        f"fill #2a4070 stroke {gold} stroke-width 2 roundrectangle 401,1 510,30 8,8",
+        f"fill {dark} stroke none roundrectangle 513,1 622,30 8,8",
+        f"fill #2a4070 stroke {gold} stroke-width 2 roundrectangle 625,1 670,30 8,8",
+        f"fill {dark} stroke none roundrectangle 673,1 718,30 8,8",
+        # 9, 10 the tab and its shadow
+        f"fill {navy} stroke {gold} stroke-width 2 roundrectangle 1,49 178,94 12,12",
+        f"fill {dark} stroke none roundrectangle 181,49 358,94 12,12",
+        # 11 the present button: a frame whose inside lets its glow through; 12 the glow
+        f"fill none stroke {gold} stroke-width 4 roundrectangle 362,50 493,93 10,10",
+        f"fill none stroke #7a5a18 stroke-width 1 roundrectangle 366,54 489,89 8,8",
+        "fill #f08a20 stroke none rectangle 496,48 615,79",
+        # 13, 14 the press / present button and its shadow
+        f"fill #6a1820 stroke {gold} stroke-width 3 roundrectangle 617,49 764,94 12,12",
+        f"fill {dark} stroke none roundrectangle 1,97 148,142 12,12",
+        # 15, 16 a quest button and its shadow
+        f"fill #1e4a3a stroke {gold} stroke-width 3 roundrectangle 151,97 298,142 12,12",
+        f"fill {dark} stroke none roundrectangle 301,97 448,142 12,12",
+        # 17 the under-testimony caption
+        "fill #b02020 stroke #ffe0a0 stroke-width 2 roundrectangle 451,97 568,126 8,8",
+        # 18 a gauge mark: a gold medal with a balance
+        "fill #e0b840 stroke #6a4a08 stroke-width 2 circle 590,116 590,99",
+        "fill none stroke #6a4a08 stroke-width 2 line 590,106 590,124 line 580,110 600,110 "
+        "line 580,110 576,118 line 580,110 584,118 line 600,110 596,118 line 600,110 604,118 "
+        "line 584,126 596,126",
+        # 24 the page-end mark
+        "fill #ffe890 stroke #806018 stroke-width 1 polygon 614,102 630,102 622,116",
+        # 27 the chosen mark: a tick in a round seal
+        "fill #c03030 stroke #ffffff stroke-width 2 circle 650,112 650,98",
+        "fill none stroke #ffffff stroke-width 3 polyline 643,112 648,118 658,104",
+        # 25, 26 the cursors: arrows pointing back and on
+        f"fill #2a4070 stroke {gold} stroke-width 2 roundrectangle 1,145 38,202 8,8",
+        "fill #ffffff stroke none polygon 8,173 28,157 28,189",
+        f"fill #2a4070 stroke {gold} stroke-width 2 roundrectangle 41,145 78,202 8,8",
+        "fill #ffffff stroke none polygon 72,173 52,157 52,189",
+        # 23 a choice's back: a pale card the dark choice text is read on
+        "fill #f4efe0 stroke #7a6a48 stroke-width 2 roundrectangle 81,145 478,187 10,10",
+        "fill none stroke #c8b890 stroke-width 1 roundrectangle 85,149 474,183 8,8",
+    ]
     white = bubble_tiles(stage, "white", "#fffdf4", "#40405a", 3)
     shout = bubble_tiles(stage, "shout", "#fff0a0", "#c04020", 4)
     body = "fill #fffdf4 stroke #40405a stroke-width 3"
@@ -575,37 +672,55 @@ def fixwindow(stage, tools):
         tail_tile(stage, "thought_right", white, f"{body} circle 20,22 24,22 circle 28,29 30,29"),
         tail_tile(stage, "thought_left", white, f"{body} circle 12,22 16,22 circle 4,29 6,29"),
     ]
-    args = ["-size", "768x96", "xc:" + KEY]
-    args += [white, "-geometry", "+0+0", "-composite", shout, "-geometry", "+288+0", "-composite"]
-    for i, t in enumerate(tails):
-        args += [t, "-geometry", f"+{576 + 32 * i}+0", "-composite"]
-    args += ["+antialias",
-             "-draw", "fill #fffdf4 stroke #40405a stroke-width 2 rectangle 704,0 767,31",
-             "-draw", "fill #2a4070 stroke #d8c890 stroke-width 2 roundrectangle 1,33 38,90 8,8 "
-                      "fill #ffffff stroke none polygon 8,61 28,45 28,77",
-             "-draw", "fill #2a4070 stroke #d8c890 stroke-width 2 roundrectangle 41,33 78,90 8,8 "
-                      "fill #ffffff stroke none polygon 72,61 52,45 52,77",
-             "-draw", "fill #ffe890 stroke #806018 stroke-width 1 polygon 84,40 108,40 96,58",
-             "-draw", "fill #fffdf4 stroke #40405a stroke-width 2 rectangle 113,33 142,62"]
+    args = ["-size", "800x240", "xc:" + KEY, "+antialias", "-draw", " ".join(d),
+            "-font", font, "-pointsize", "20", "-fill", "#ffffff", "-annotate", "+480+119", "証言中"]
+    args += [white, "-geometry", "+0+208", "-composite", shout, "-geometry", "+288+208", "-composite"]
+    for i, tl in enumerate(tails):
+        args += [tl, "-geometry", f"+{576 + 32 * i}+208", "-composite"]
     convert(*args, *bmp(out(stage, "data/images/sprite/fixwindow.bmp")))
+    # The plain window: a gold frame round a keyed inside, and the dark back
+    # the window is blended with.
+    convert("-size", "592x294", "xc:" + KEY, "+antialias",
+            "-draw", f"fill none stroke {gold} stroke-width 4 roundrectangle 3,3 588,150 16,16",
+            "-draw", "fill none stroke #8a6a28 stroke-width 1 roundrectangle 9,9 582,144 12,12",
+            "-draw", "fill #101c34 stroke none rectangle 0,154 575,293",
+            *bmp(out(stage, "data/images/sprite/fixwindow_plain.bmp")))
+    # The court-record window's place: the list picture it shows is clicked
+    # to close it, so the motion is as large as that picture.
+    convert("-size", "640x220", "xc:" + KEY, "+antialias",
+            "-draw", f"fill none stroke {gold} stroke-width 2 rectangle 1,1 638,218",
+            *bmp(out(stage, "data/images/sprite/fixwindow_record.bmp")))
+    # The sprite file, from the same table.
+    planes = ["fixwindow.bmp", "fixwindow_plain.bmp", "fixwindow_record.bmp"]
+    lines = ["// 固定ウィンドウ（ジェネレーターが作る）", f"#SpriteMax {len(FIXWINDOW)}"]
+    for i, name in enumerate(planes):
+        lines += [f'#Plane {i} "data/images/sprite/{name}"', f"#ColorKey {i} 0 0"]
+    lines += [f"#Rect {m} {plane} {x} {y} {w} {h}" for m, (plane, x, y, w, h) in enumerate(FIXWINDOW)]
+    lines += [f"#Sprite {m} {m}" for m in range(len(FIXWINDOW))]
+    with open(out(stage, "data/interface/sprite/fixwindow.txt"), "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("cp932"))
 
 
 FIXTEXT = ["詳細", "人物", "証拠品", "法廷記録", "←", "→", "つきつける", "人物", "証拠品",
-           "待った！", "異議あり！", "証言開始", "尋問開始", "証言中", "ゆさぶる", "つきつけ", "調べる",
-           "移動", "話す", "見せる", "戻る"]
+           "調べる", "移動する", "話す", "つきつける", "ゆさぶる", "つきつける"]
 
 
 def fixtext(stage, tools):
     """The fixed-text sprite set: labels of 120 x 24, three a row, white
-    antialiased text with a dark edge on a transparent canvas (kzb)."""
+    antialiased text on a soft dark edge, on a transparent canvas (kzb): 0 the
+    detail button, 1 and 2 the record button on people and items, 3 the
+    closed record, 4 and 5 the arrows, 6 the tab's present button, 7 and 8
+    the tab's kind, 9 to 12 the quest buttons, 13 press, 14 present."""
     font = font_file("IPAGothic")
     rows = (len(FIXTEXT) + 2) // 3
     args = ["-size", f"360x{24 * rows}", "xc:none", "-font", font, "-pointsize", "18",
-            "-fill", "#ffffff", "-stroke", "#203050", "-strokewidth", "1"]
+            "-fill", "#ffffff", "-stroke", "#ffffff", "-strokewidth", "0.6"]
     for i, label in enumerate(FIXTEXT):
         args += ["-annotate", f"+{120 * (i % 3) + 6}+{24 * (i // 3) + 19}", label]
     png = out(stage, "tmp/fixtext.png")
-    convert(*args, "PNG32:" + png)
+    # White letters on a soft dark edge, readable on any button colour.
+    convert(*args, "(", "+clone", "-alpha", "extract", "-blur", "0x1.5", "-level", "0,50%", "-background",
+            "#101828", "-alpha", "shape", ")", "+swap", "-compose", "over", "-composite", "PNG32:" + png)
     run([tools["kzbwrite"], png, out(stage, "data/images/sprite/fixtext.kzb")])
 
 

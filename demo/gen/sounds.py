@@ -38,7 +38,10 @@ def effects(stage, tools):
     # the gavel: a low knock and a wooden click
     sox_new(se("se_gavel"), "synth", "0.4", "sine", "110-60", "synth", "0.4", "brownnoise", "mix",
             "fade", "0", "0.4", "0.36", "vol", "0.9", rate=44100)
-    # the shock of an objection: a falling square sweep over noise, stereo
+    # the court record's page: a short soft slide of paper
+    sox_new(se("se_record"), "synth", "0.18", "pinknoise", "bandpass", "2500", "1500", "fade", "q", "0.02", "0.18",
+            "0.12", "vol", "1.0")
+    # the shock of a shout bubble: a falling square sweep over noise, stereo
     sox_new(se("se_shock"), "synth", "0.6", "square", "1400-180", "synth", "0.6", "whitenoise", "mix",
             "fade", "0", "0.6", "0.45", "vol", "0.5", rate=44100, channels=2)
     # the type-writer's blip
@@ -46,9 +49,11 @@ def effects(stage, tools):
     # a chime (IMA ADPCM)
     sox_new(se("se_chime"), "synth", "1.0", "sine", "880", "synth", "1.0", "sine", "mix", "1320",
             "fade", "0", "1.0", "0.9", "vol", "0.5", bits=4, encoding="ima-adpcm")
-    # the crowd's murmur, for looping (MS ADPCM)
+    # the crowd's murmur, for looping (MS ADPCM); a background under the
+    # lobby's talk, a little below the courtroom music's level (about -23 dB
+    # RMS against the music's -22)
     sox_new(se("se_crowd"), "synth", "3.0", "brownnoise", "lowpass", "700", "tremolo", "3", "40",
-            "fade", "0.05", "3.0", "0.05", "vol", "0.6", bits=4, encoding="ms-adpcm")
+            "fade", "0.05", "3.0", "0.05", "vol", "0.16", bits=4, encoding="ms-adpcm")
     # footsteps (8-bit)
     sox_new(se("se_steps"), "synth", "0.12", "sine", "140-70", "pad", "0", "0.2", "repeat", "3", "vol", "0.8",
             rate=11025, bits=8, encoding="unsigned-integer")
@@ -69,6 +74,9 @@ VOICES = [
     ("voice_witness_saw", "en-us+f3", 60, 150, "I saw him at nine o'clock. I am sure of it."),
     ("voice_lawyer_hold", "en-us", 55, 170, "Hold it!"),
     ("voice_judge_verdict", "en-us", 25, 130, "This court finds the defendant not guilty."),
+    ("voice_lawyer_present", "en-us", 55, 170, "Take that!"),
+    ("voice_prosecutor_hold", "en-gb", 45, 160, "Hold it!"),
+    ("voice_prosecutor_objection", "en-gb", 45, 160, "Objection!"),
 ]
 
 

@@ -54,13 +54,16 @@ def opdemo(stage, tools):
             "-draw", "fill #f0e8c0 stroke none circle 560,70 560,96",
             *bmp(out(stage, "data/images/opdemo/opdemo_bg.bmp")))
     font = font_file("IPAMincho")
-    args = ["-size", "640x383", "xc:none", "-font", font, "-pointsize", "26", "-fill", "#ffffff",
-            "-stroke", "#101020", "-strokewidth", "1", "-gravity", "north"]
+    # Bright letters on a soft dark halo, so that they read over the whole
+    # background.
+    args = ["-size", "640x383", "xc:none", "-font", font, "-pointsize", "26", "-fill", "#fff8e0",
+            "-stroke", "#fff8e0", "-strokewidth", "1", "-gravity", "north"]
     for i, line in enumerate(OPENING_LINES):
         if line:
             args += ["-annotate", f"+0+{4 + LINE_H * i}", line]
     png = out(stage, "tmp/opdemo_txt.png")
-    convert(*args, "PNG32:" + png)
+    convert(*args, "(", "+clone", "-alpha", "extract", "-blur", "0x3", "-level", "0,40%", "-background", "#000000",
+            "-alpha", "shape", ")", "+swap", "-compose", "over", "-composite", "PNG32:" + png)
     run([tools["kzbwrite"], png, out(stage, "data/images/opdemo/opdemo_txt.kzb")])
 
 

@@ -1,6 +1,6 @@
 """The trial banners', bubbles' and panels' demo data: the speech bubbles of
 sprite set 3, the banner halves and captions of the fixed-text set, the
-sound effects 8 to 22 and the voices 6 and 7."""
+sound effects 9 to 22 and the voices 5 to 7."""
 
 import math
 
@@ -38,23 +38,26 @@ def trial_banners(stage, tools):
     args = ["-size", "410x200", "xc:" + KEY, "+antialias"]
     for row, (fill, edge) in enumerate([("#1c3470", "#e0c060"), ("#6a1820", "#e0c060")]):
         y = 100 * row
-        args += ["-draw", f"fill {fill} stroke {edge} stroke-width 3 polygon 0,{y + 12} 204,{y + 12} "
-                          f"184,{y + 88} 0,{y + 88}",
-                 "-draw", f"fill {fill} stroke {edge} stroke-width 3 polygon 225,{y + 12} 409,{y + 12} "
-                          f"409,{y + 88} 205,{y + 88}"]
+        # The bar spans rows 24 to 98, so that the caption (drawn at + 64,
+        # 36 high) stands inside it.
+        args += ["-draw", f"fill {fill} stroke {edge} stroke-width 3 polygon 0,{y + 24} 204,{y + 24} "
+                          f"184,{y + 98} 0,{y + 98}",
+                 "-draw", f"fill {fill} stroke {edge} stroke-width 3 polygon 225,{y + 24} 409,{y + 24} "
+                          f"409,{y + 98} 205,{y + 98}"]
     convert(*args, *bmp(out(stage, "data/images/sprite/banner.bmp")))
     font = font_file("IPAMincho")
     png = out(stage, "tmp/banner_caption.png")
     convert("-size", "374x72", "xc:none", "-font", font, "-pointsize", "30", "-fill", "#fff4c0",
-            "-stroke", "#402000", "-strokewidth", "1", "-gravity", "north", "-annotate", "+0+2", "～証言開始～",
-            "-annotate", "+0+38", "～尋問開始～", "PNG32:" + png)
+            "-stroke", "#fff4c0", "-strokewidth", "0.8", "-gravity", "north", "-annotate", "+0+2", "～証言開始～",
+            "-annotate", "+0+38", "～尋問開始～",
+            "(", "+clone", "-alpha", "extract", "-blur", "0x2", "-level", "0,50%", "-background", "#000000",
+            "-alpha", "shape", ")", "+swap", "-compose", "over", "-composite", "PNG32:" + png)
     run([tools["kzbwrite"], png, out(stage, "data/images/sprite/banner_caption.kzb")])
 
 
-# Sound effects 8 to 22 (sox synth arguments); 20 the gauge's loss, 21 and
+# Sound effects 9 to 22 (sox synth arguments); 20 the gauge's loss, 21 and
 # 22 the banner's arrival and leaving.
 EFFECTS = [
-    ("se_blip", ["synth", "0.08", "sine", "1000", "fade", "0", "0.08", "0.05"]),
     ("se_blip_low", ["synth", "0.08", "sine", "600", "fade", "0", "0.08", "0.05"]),
     ("se_swish", ["synth", "0.25", "whitenoise", "highpass", "2000", "fade", "q", "0.05", "0.25", "0.15"]),
     ("se_thud", ["synth", "0.3", "sine", "80-40", "fade", "0", "0.3", "0.25"]),
@@ -77,8 +80,9 @@ def trial_effects(stage, tools):
         sounds.sox_new(out(stage, f"archive/se/{name}.wav"), *synth, "vol", "0.6")
 
 
-# Voices 6 and 7: the second prosecutor's objection and present.
+# Voices 5 to 7: the second prosecutor's wait, objection and present.
 VOICES = [
+    ("voice_prosecutor2_hold", "en-gb+m3", 35, 160, "Hold it!"),
     ("voice_prosecutor2_objection", "en-gb+m3", 35, 160, "Objection!"),
     ("voice_prosecutor2_present", "en-gb+m3", 35, 160, "Take that!"),
 ]

@@ -10,9 +10,12 @@
 
 namespace {
 // The fixed-window motions of the frame tiles (the nine tiles are
-// consecutive) and of the two tails, per bubble style.
-constexpr int kFirstTileMotion[3] = {0, 9, 0};
-constexpr int kTailMotion[3][2] = {{18, 19}, {18, 19}, {20, 21}};
+// consecutive) and of the two tails, per bubble style. They follow the 28
+// motions the other trial objects bind in the same set (0 and 1 the plain
+// window, 2 to 27 plate, record, panels, marks and cursors), so that the
+// bubbles have tiles of their own instead of sharing those numbers.
+constexpr int kFirstTileMotion[3] = {28, 37, 28};
+constexpr int kTailMotion[3][2] = {{46, 47}, {46, 47}, {48, 49}};
 constexpr int kTailRight = 9; // tail near the right end of the bottom row
 constexpr int kTailLeft = 10; // near the left end
 // The tail side (movable object's direction word) that puts the tail right.

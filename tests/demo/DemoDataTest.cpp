@@ -507,10 +507,12 @@ TEST_F(DemoData, ScenarioUsesEveryTag)
     EXPECT_TRUE(empty);
 }
 
+// The demo player's layout (the game's own layouts leave the sound lists,
+// which the game loads once, to the game).
 TEST_F(DemoData, ConfigurationUsesEveryKey)
 {
     std::string config;
-    ASSERT_TRUE(ReadKit("data/interface/layout/layout_define_window.txt", &config));
+    ASSERT_TRUE(ReadKit("data/interface/layout/layout_define_demo.txt", &config));
     const char* const keys[] = {
         "#mes_width",   "#mes_xy",         "#mes_fontsize", "#mes_space",   "#mes_Height",
         "#mes_parts",   "#ProhibitString", "#NamePlate",    "#FaceMark",    "#BG_DEFINE",

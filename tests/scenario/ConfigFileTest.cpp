@@ -385,11 +385,11 @@ TEST_F(Config, FaceMarkIndexOutsideIsIgnored)
     EXPECT_TRUE(engine->m_bFaceMark);
 }
 
-// The demo's configuration reads whole and uses every key.
+// The demo player's configuration reads whole and uses every key.
 TEST_F(Config, DemoLayoutReads)
 {
     const std::string path =
-        std::string(VMO_SOURCE_DIR) + "/demo/src/interface/layout/layout_define_window.txt";
+        std::string(VMO_SOURCE_DIR) + "/demo/src/interface/layout/layout_define_demo.txt";
     // The source is UTF-8 with LF; the program reads Shift-JIS with CR LF.
     const std::string sjisPath = ScratchPath("demo-window.txt");
     const std::string command =

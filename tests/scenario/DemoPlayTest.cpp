@@ -282,7 +282,7 @@ TEST_F(DemoPlay, PlaysTheDemoScenarioToItsEnd)
         engine.SetKey(smart_ptr<CVirtualKey>(keys));
         engine.SetMessageSpeed(2);
 
-        ASSERT_EQ(engine.SetConfigFile("data/interface/layout/layout_define_window.txt"), 0);
+        ASSERT_EQ(engine.SetConfigFile("data/interface/layout/layout_define_demo.txt"), 0);
         EXPECT_EQ(engine.GetButtonLoader()->GetSize(), 16);
         ASSERT_EQ(engine.Open("data/scenario/demo.html"), 0);
 

@@ -18,6 +18,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "platform/files/FileSystem.h"
 #include "platform/midi/MidiFile.h"
+#include "sound/CPCMReaderFactory.h"
 #include "sound/CSound.h"
 #include "sprite/CSpriteChara.h"
 #include "sprite/CSpriteLoader.h"
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +56,10 @@ struct SList
     int entries;
 };
 constexpr SList kGameLists[] = {
-    {"data/interface/bgm_define.txt", Kind::Sound, 12},    // BGM 0-11 (the music gallery's table)
-    {"data/interface/sound_define.txt", Kind::Sound, 1},   // sound 0, the opening demo's
-    {"data/interface/se_define.txt", Kind::Sound, 23},     // effects 0-22 (banners 21, 22; gauge 20)
-    {"data/interface/voice_define.txt", Kind::Sound, 8},   // bubble kind 0-2, + 3 or + 5 per speaker
+    {"data/interface/bgm_define.txt", Kind::Sound, 12},   // BGM 0-11 (the music gallery's table)
+    {"data/interface/sound_define.txt", Kind::Sound, 1},  // sound 0, the opening demo's
+    {"data/interface/se_define.txt", Kind::Sound, 23},    // effects 0-22 (banners 21, 22; gauge 20)
+    {"data/interface/voice_define.txt", Kind::Sound, 12}, // bubbles 0-7 (kind + 0, 3 or 5), the script's 8-11
     {"data/interface/sprite_define.txt", Kind::Sprite, 8}, // sets 0-7
     {"data/interface/bg_define.txt", Kind::Picture, 200},  // one picture per unlock mark 0-199
     {"data/interface/sc_define.txt", Kind::Picture, 1},
@@ -98,7 +101,7 @@ struct SSet
 };
 constexpr SSet kSpriteSets[] = {
     {0, 4, -1, -1},  // title items: new game, load, gallery, quit
-    {1, 28, -1, -1}, // fixed window: tiles, plates, record, panels, wait mark 24, cursors, chosen mark 27
+    {1, 50, -1, -1}, // fixed window: plain window, plate, record, panels, marks, cursors 0-27, bubbles 28-49
     {2, 21, 0, 14},  // fixed text: labels 0-14, captions 15-16, banner halves 17-20
     {3, 3, -1, -1},  // bubbles: wait, objection, present
     {4, 6, -1, -1},  // scenario select: cards 0-3, arrows 4-5
@@ -507,6 +510,7 @@ enum class Names {
     Bgm,
     Voice,
     Record,
+    Data,    // a picture of the court record's data list
     Slot,    // stand-chara slot and face mark 0-2
     Layer,   // picture and effect layers 0-15
     Effect,  // the game's scenario effects 0-9
@@ -548,8 +552,8 @@ const std::map<std::string, STag> kTrialTags = {
     {"setitem", {{Names::Record}}},
     {"additem", {{Names::Record}}},
     {"removeitem", {{Names::Record}}},
-    {"lawyeritemshow", {{Names::Record}}},
-    {"prosecutoritemshow", {{Names::Record}}},
+    {"lawyeritemshow", {{Names::Data}}},
+    {"prosecutoritemshow", {{Names::Data}}},
     {"addshowitem", {{Names::Record}}},
     {"addselectitem", {{Names::Entry}}},
     {"adddestination", {{Names::Entry}}},
@@ -557,6 +561,13 @@ const std::map<std::string, STag> kTrialTags = {
     {"addmask", {{Names::Bg}}},
     {"setflag", {{Names::DataByte}}},
 };
+
+// Where the court record holds up a data picture: the prosecutor's at the
+// top left, the lawyer's at the top right, both 16 from the top.
+const std::map<std::string, int> kHeldUpAt = {{"prosecutoritemshow", 16}, {"lawyeritemshow", 448}};
+constexpr int kHeldUpY = 16;
+// The plain message window's frame stands 26 above the message origin.
+constexpr int kFrameAboveText = 26;
 
 struct STagUse
 {
@@ -603,6 +614,7 @@ TEST_F(GameData, TrialAndGameOverScriptsNameWhatTheDataHolds)
         {Names::Bgm, {0, Count("data/interface/bgm_define.txt")}},
         {Names::Voice, {0, Count("data/interface/voice_define.txt")}},
         {Names::Record, {0, records}},
+        {Names::Data, {0, Count(kRecordDefines)}},
         {Names::Slot, {0, 3}},
         {Names::Layer, {0, 16}},
         {Names::Effect, {0, 10}},
@@ -614,6 +626,7 @@ TEST_F(GameData, TrialAndGameOverScriptsNameWhatTheDataHolds)
     std::vector<std::string> scripts(std::begin(kGameOverScripts), std::end(kGameOverScripts));
     scripts.insert(scripts.begin(), kTrialScript);
     std::set<int> masks;
+    std::map<int, int> heldUp; // data picture -> the x it is held up at
     for (const std::string& script : scripts) {
         std::string text;
         ASSERT_TRUE(ReadKit(script, &text)) << script;
@@ -630,6 +643,8 @@ TEST_F(GameData, TrialAndGameOverScriptsNameWhatTheDataHolds)
                     << script << ": <" << use.word << "> number " << k << " is " << n;
             }
             if (use.word == "addmask" && !use.numbers.empty()) masks.insert(use.numbers[0]);
+            const auto at = kHeldUpAt.find(use.word);
+            if (at != kHeldUpAt.end() && !use.numbers.empty()) heldUp[use.numbers[0]] = at->second;
         }
         EXPECT_GT(named, 0) << script;
     }
@@ -639,6 +654,26 @@ TEST_F(GameData, TrialAndGameOverScriptsNameWhatTheDataHolds)
     ASSERT_EQ(bg.LoadListFile("data/interface/bg_define.txt"), 0);
     for (int mask : masks)
         EXPECT_EQ(PlaneSize(bg.GetPlane(mask)), std::make_pair(kScreenW, kScreenH)) << "mask " << mask;
+    // A picture held up beside the speaker stands whole on the screen, above
+    // the message window.
+    ASSERT_FALSE(heldUp.empty());
+    int windowTop = 0;
+    for (const std::string& line : KitLines(kLayouts[1])) {
+        if (Lower(line).rfind("#mes_xy", 0) != 0) continue;
+        std::size_t p = std::strlen("#mes_xy");
+        int x = 0;
+        ASSERT_TRUE(ReadNumber(line, &p, &x) && ReadNumber(line, &p, &windowTop)) << line;
+    }
+    windowTop -= kFrameAboveText;
+    ASSERT_GT(windowTop, 0);
+    CPlaneLoaderBase<CFastPlane> data;
+    ASSERT_EQ(data.LoadListFile(kRecordDefines), 0);
+    for (const auto& [picture, x] : heldUp) {
+        const auto [w, h] = PlaneSize(data.GetPlane(picture));
+        EXPECT_GT(w, 0) << "data picture " << picture;
+        EXPECT_LE(x + w, kScreenW) << "data picture " << picture;
+        EXPECT_LE(kHeldUpY + h, windowTop) << "data picture " << picture;
+    }
 }
 
 TEST_F(GameData, LayoutsNameListsWhoseEntriesOpen)
@@ -670,6 +705,62 @@ TEST_F(GameData, LayoutsNameListsWhoseEntriesOpen)
         // Every layout names at least the name-plate and button pictures.
         EXPECT_GE(lists, 2);
     }
+}
+
+// The RMS level of a 16-bit sound, in dB below full scale, read through the
+// PCM readers the game plays it with.
+double LevelDb(const std::string& name)
+{
+    CPCMReaderFactory factory;
+    zeltLib::IztPCMstream* reader = factory.CreateReader(name);
+    EXPECT_NE(reader, nullptr) << name;
+    if (!reader) return 0;
+    EXPECT_EQ(reader->GetFormat()->bitsPerSample, 16) << name;
+    reader->SetLoop(false);
+    // The first ten seconds at most.
+    const DWORD most = reader->MsToBytes(10000);
+    std::vector<BYTE> bytes(1 << 16);
+    double sum = 0;
+    long long samples = 0;
+    DWORD total = 0;
+    for (DWORD n; total < most && (n = reader->Read(bytes.data(), static_cast<DWORD>(bytes.size()))) > 0;
+         total += n)
+        for (DWORD i = 0; i + 1 < n; i += 2) {
+            std::int16_t s = 0;
+            std::memcpy(&s, bytes.data() + i, 2);
+            sum += static_cast<double>(s) * s;
+            ++samples;
+        }
+    reader->Release();
+    EXPECT_GT(samples, 0) << name;
+    return samples ? 10 * std::log10(sum / samples / (32768.0 * 32768.0)) : 0;
+}
+
+// The lobby's crowd loop (effect 6) plays on its own under the talk there:
+// a background, no louder than the courtroom's music (BGM 0) the player has
+// just heard.
+TEST_F(GameData, TheCrowdLoopIsNoLouderThanTheCourtMusic)
+{
+    const std::vector<std::string> effects = ListNames("data/interface/se_define.txt");
+    const std::vector<std::string> music = ListNames("data/interface/bgm_define.txt");
+    ASSERT_GT(effects.size(), 6u);
+    ASSERT_GT(music.size(), 0u);
+    EXPECT_LE(LevelDb(effects[6]), LevelDb(music[0]) + 1.0);
+}
+
+// A layout is read again at every change of interface; a sound list it
+// named would be loaded anew each time, which frees every entry of it, the
+// music, the voice and the effects playing among them. The game loads its
+// sound lists once at start-up, so its layouts name none.
+TEST_F(GameData, LayoutsNameNoSoundList)
+{
+    for (const char* layout : kLayouts)
+        for (const std::string& line : KitLines(layout)) {
+            std::size_t p = 0;
+            SkipSeparators(line, &p);
+            for (const char* key : {"#SE_DEFINE", "#VOICE_DEFINE", "#BGM_DEFINE"})
+                EXPECT_NE(Lower(line.substr(p, std::strlen(key))), Lower(key)) << layout << ": " << line;
+        }
 }
 
 TEST_F(GameData, CourtRecordAndNameListsHoldWhatTheTrialShows)

@@ -18,7 +18,9 @@
 // Yes), present an item, inspect the clock, go to the office and back to the
 // court; the selection's first answer; at the end of the part the title
 // again, and quit clicked there. Losing: every visit of the second statement
-// presents a wrong item until the gauge runs out.
+// presents a wrong item until the gauge runs out. A lobby visit ends with the
+// step that leaves the lobby (a choice, a presentation, an inspection): the
+// page it leads to may be gone before the player looks again.
 #include "../app/AppHarness.h"
 
 #include "game/app/CAppMain.h"
@@ -164,6 +166,7 @@ class FlowPlayer
             } else if (CObjectCourtRecordType* tab = window->GetTab()) {
                 Click(Centre(tab->GetPresentRect()));
                 m_nPresent = -1;
+                m_bWasOnLobby = false; // a presentation in the lobby leaves it
             }
             return;
         }
@@ -173,6 +176,7 @@ class FlowPlayer
             if (select && select->IsVisible() && draw.IsPageInputOn() && select->GetCount() > m_nChoose) {
                 Click(Centre(select->GetItemRect(m_nChoose)));
                 m_nChoose = -1;
+                m_bWasOnLobby = false; // so does a destination or a topic
             }
             return;
         }
@@ -285,7 +289,10 @@ class FlowPlayer
         if (frame % 4 != 3) return;
         POINT click = kPage;
         if (windowOpen) click = kWindowPicture;
-        if (draw.IsInspectArmed()) click = kLobbyClock;
+        if (draw.IsInspectArmed()) {
+            click = kLobbyClock;
+            m_bWasOnLobby = false; // and an inspection
+        }
         Click(click);
     }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,13 +80,27 @@ std::string Upper(std::string text)
 }
 
 // How the trial answered a presentation, known by the command words of the
-// page it turned to: the counter ("異議あり！" or "くらえ！"), a penalty on the
-// gauge, or neither.
+// page it turned to: the counter ("異議あり！" or "くらえ！", the page that
+// starts its effect), a penalty on the gauge, or neither.
 std::string Answer(const std::set<std::string>& words)
 {
-    if (words.count("LawyerObjection") || words.count("GAMEOPTION")) return "counter";
+    if (words.count("EFFECTON")) return "counter";
     if (words.count("DecSentiment")) return "penalty";
     return "neither";
+}
+
+// The commands that hold their page for 60 frames while a bubble or a
+// banner shows; the page then turns by itself, so it holds no text.
+const char* const kLockCommands[] = {
+    "LawyerWait",          "LawyerObjection",       "ProsecutorWait",
+    "ProsecutorObjection", "ProsecutorTernaviWait", "ProsecutorTernaviObjection",
+    "TestimonyStart",      "InterrogationStart"};
+
+// The glyphs laid out on the page shown now.
+int PageGlyphs(CSceneAdventure& scene)
+{
+    smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
+    return text ? text->GetGlyphCount() : 0;
 }
 
 // Where the player clicks when nothing else is asked for: the page.
@@ -109,8 +124,12 @@ struct SPlay
     int endFrame = -1;                       // the first frame out of the adventure
     bool gameEffects = false;                // the scenario draw makes the game's effects
     bool gameOver = false;                   // a game over was under way
-    // For each presentation, the command words of the page it turned to.
+    // For each presentation, the command words of the page it turned to,
+    // and the glyphs of that page.
     std::map<std::string, std::set<std::string>> answer;
+    std::map<std::string, int> answerGlyphs;
+    // The glyphs of the page with each lock command.
+    std::map<std::string, int> lockPageGlyphs;
 };
 
 // Plays the demo trial. The player turns pages by clicking, closes the court
@@ -162,6 +181,15 @@ SPlay Play(bool toGameOver)
         // The page shown, known by its commands.
         const std::set<std::string> page = PageCommandWords(*scene);
         play.labels.insert(labels.begin(), labels.end());
+        // (The page's glyphs are laid out when it is drawn, after the frame
+        // its commands ran in: the fewest glyphs seen while it shows.)
+        for (const char* word : kLockCommands)
+            if (page.count(word)) {
+                const auto seen = play.lockPageGlyphs.find(word);
+                const int glyphs = PageGlyphs(*scene);
+                play.lockPageGlyphs[word] =
+                    seen == play.lockPageGlyphs.end() ? glyphs : std::min(seen->second, glyphs);
+            }
         const auto once = [&](const std::string& key, const std::function<void()>& act) {
             if (!play.done.insert(key).second) return;
             // The picture the step was taken on.
@@ -184,6 +212,7 @@ SPlay Play(bool toGameOver)
             window->Present();
             present = -1;
             play.answer[presentStep] = PageCommandWords(*scene);
+            play.answerGlyphs[presentStep] = PageGlyphs(*scene);
         }
         const auto presentItem = [&](const std::string& step, int item, bool openRecord) {
             present = item;
@@ -289,6 +318,14 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
     for (const auto& a : answers) {
         ASSERT_TRUE(play.answer.count(a.step)) << a.step;
         EXPECT_EQ(Answer(play.answer.at(a.step)), a.answer) << a.step;
+        // The page a presentation turns to is held for 60 frames while the
+        // bubble shows and then turns by itself: it has nothing to read.
+        EXPECT_EQ(play.answerGlyphs.at(a.step), 0) << a.step;
+    }
+    // So is every page a bubble or a banner holds; each of them was shown.
+    for (const char* word : kLockCommands) {
+        ASSERT_TRUE(play.lockPageGlyphs.count(word)) << word;
+        EXPECT_EQ(play.lockPageGlyphs.at(word), 0) << word;
     }
     ASSERT_GT(play.endFrame, 0) << "the trial did not end";
     EXPECT_EQ(play.run.frames[play.endFrame].scene, kTitle) << "the end of the only part goes to the title";

@@ -28,7 +28,7 @@ class SizedText : public CTextDrawBase
 // The colour of fixed-window motion m in these tests.
 COLORREF TileColour(int m)
 {
-    return RGB(8 * m + 8, 40, 100);
+    return RGB(5 * m + 5, 40, 100);
 }
 // A colour keyed-blended over black at the ratio: each channel c becomes
 // c * ratio / 255, truncated.
@@ -37,10 +37,15 @@ COLORREF OverBlack(COLORREF c, int ratio)
     return RGB(GetRValue(c) * ratio / 255, GetGValue(c) * ratio / 255, GetBValue(c) * ratio / 255);
 }
 
-// 28 fixed-window motions of 32 x 32 without pictures.
+// The fixed-window motions: 0 to 27 the plain window and the other trial
+// objects' parts, 28 to 36 a bubble's tiles, 37 to 45 a shouting bubble's,
+// 46 to 49 the tails.
+constexpr int kFixWindowMotions = 50;
+
+// The fixed-window motions, 32 x 32 without pictures.
 objecttest::FakeSpriteLoader::Set EmptyTiles()
 {
-    return objecttest::FakeSpriteLoader::Set(28, {objecttest::Frame(32, 32)});
+    return objecttest::FakeSpriteLoader::Set(kFixWindowMotions, {objecttest::Frame(32, 32)});
 }
 
 class MessageWindow : public TrialTest
@@ -49,10 +54,10 @@ class MessageWindow : public TrialTest
     void SetUp() override
     {
         TrialTest::SetUp();
-        // Set 1: 28 motions of one 32 x 32 tile each, in the colour of the
-        // motion; set 0 and set 2 hold one empty motion.
+        // Set 1: one 32 x 32 tile a motion, in the colour of the motion;
+        // set 0 and set 2 hold one empty motion.
         std::vector<objecttest::FakeSpriteLoader::Motion> tiles;
-        for (int m = 0; m < 28; ++m) {
+        for (int m = 0; m < kFixWindowMotions; ++m) {
             m_aTile.push_back(Solid(32, 32, TileColour(m)));
             tiles.push_back({objecttest::Frame(32, 32, m_aTile.back().get())});
         }
@@ -167,9 +172,11 @@ TEST_F(MessageWindow, TilesAreBlendedAt204WithTheTailBySpeakerSide)
         int tailMotion;
     };
     // 5 x 3 tiles for styles 0 and 2 (window 0 tails near the left end,
-    // window 2 near the right end), 6 x 4 for style 1 (no tail).
+    // window 2 near the right end), 6 x 4 for style 1 (no tail). The
+    // bubbles' tiles lie after the motions the plain window, the name plate
+    // and the court record take (0 to 27).
     const Case cases[] = {
-        {0, 0, 0, 1, 19}, {0, 2, 0, 3, 18}, {2, 0, 0, 1, 21}, {2, 2, 0, 3, 20}, {1, 0, 9, -1, 0}};
+        {0, 0, 28, 1, 47}, {0, 2, 28, 3, 46}, {2, 0, 28, 1, 49}, {2, 2, 28, 3, 48}, {1, 0, 37, -1, 0}};
     for (const Case& c : cases) {
         ClearBack();
         CObjectMessageWindow* window = Window(c.style, c.window);

@@ -4,8 +4,40 @@
 // court record are left in the build folder (trial_*.png) for people to
 // look at.
 #include "TrialDemoSupport.h"
+#include "file/CFile.h"
+
+#include <cstdio>
 
 using namespace trialtest;
+
+namespace {
+
+// What a message-window layout gives the engine's text context: its keys
+// applied in file order, as the engine reads them (the font size sets the
+// line height from the line spacing in force), and the message origin.
+struct SLayoutText
+{
+    CTextDrawContext context;
+    int x = 0, y = 0;
+};
+SLayoutText ReadLayoutText(const std::string& name)
+{
+    SLayoutText out;
+    CFile file;
+    EXPECT_EQ(file.Read(name), 0) << name;
+    char buffer[256];
+    for (int r = file.ReadLine(buffer, sizeof buffer); r == 0; r = file.ReadLine(buffer, sizeof buffer)) {
+        int a = 0, b = 0;
+        if (std::sscanf(buffer, "#mes_width %d", &a) == 1) out.context.m_nWidth = a;
+        if (std::sscanf(buffer, "#mes_xy %d %d", &a, &b) == 2) out.x = a, out.y = b;
+        if (std::sscanf(buffer, "#mes_fontsize %d", &a) == 1) out.context.SetFontSize(a);
+        if (std::sscanf(buffer, "#mes_space %d", &a) == 1) out.context.m_nCharSpacing = a;
+        if (std::sscanf(buffer, "#mes_Height %d", &a) == 1) out.context.m_nLineSpacing = a;
+    }
+    return out;
+}
+
+} // namespace
 
 TEST_F(TrialDemo, EveryNumberTheTrialObjectsAskForExists)
 {
@@ -52,6 +84,138 @@ TEST_F(TrialDemo, EveryNumberTheTrialObjectsAskForExists)
     EXPECT_GE(people, 2);
     EXPECT_GE(withoutPicture, 1);
     EXPECT_TRUE(LogMessages().empty()) << LogMessages().front();
+}
+
+// Each part of the fixed-window set has the size the object that binds it
+// draws it at: where the object puts the part's label, shadow and
+// neighbours, and what must fit inside it.
+TEST_F(TrialDemo, EachFixedWindowPartFitsWhereItsObjectDrawsIt)
+{
+    ASSERT_NE(m_demo.sprites.GetSprite(1), nullptr); // loads the set
+    CSpriteChara* set = m_demo.sprites.GetChara(1);
+    ASSERT_NE(set, nullptr);
+    const auto size = [&](int m) {
+        const RECT& r = set->m_aSpriteBase[m].GetFrame(0)->rcRect;
+        return std::make_pair(static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+    };
+    // A label of the fixed-text set is 18-pixel text of up to five
+    // characters, drawn at the label's offset.
+    constexpr int kLabelText = 5 * 18, kLabelH = 24;
+    struct Part
+    {
+        int motion;
+        int minW, minH, maxW, maxH;
+        const char* why;
+    };
+    const Part parts[] = {
+        // The record's button slides in to x 495 and its shadow lies 2
+        // further; the detail button (the same motion) at x - 228 ends
+        // before the first arrow at x - 112; the label at + 4, + 4.
+        {4, 4 + 4 * 18, 4 + kLabelH, 116 - 2, 64, "record and detail button"},
+        // Arrows at x - 112 and x - 56, shadow + 2, label at + 12, + 4.
+        {6, 12 + 18, 4 + kLabelH, 56 - 2, 64, "arrow button"},
+        // The tab's present button at + 184; the kind label at + 20, + 12.
+        {9, 20 + 3 * 18, 12 + kLabelH, 184, 96, "tab"},
+        // The present button's label at + 8, + 16 and its glow at + 8, + 8.
+        {11, 8 + kLabelText, 16 + kLabelH, 640, 96, "tab's present button"},
+        // The present button at x 466 with its shadow 8 further; labels at
+        // + 20, + 12.
+        {13, 20 + 4 * 18, 12 + kLabelH, 640 - 466 - 8, 64, "press and present buttons"},
+        // Four quest buttons 158 apart with their shadows 4 further; the
+        // label at + 20, + 12; a push counts 8 inside the body.
+        {15, 20 + 4 * 18, 12 + kLabelH, 158 - 4, 64, "quest button"},
+        // The gauge's marks stand 48 apart.
+        {18, 8, 8, 48, 64, "gauge mark"},
+        // A choice's text is centred in 400 x 45; choices stand 64 apart.
+        {23, 400, 45, 400, 45, "choice back"},
+        // The chosen mark is drawn on a choice's back at its corner.
+        {27, 8, 8, 400, 45, "chosen mark"},
+    };
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.why);
+        const auto [w, h] = size(p.motion);
+        EXPECT_GE(w, p.minW);
+        EXPECT_GE(h, p.minH);
+        EXPECT_LE(w, p.maxW);
+        EXPECT_LE(h, p.maxH);
+    }
+    // The present button's glow lies inside the button, at + 8, + 8.
+    EXPECT_LE(size(12).first + 8, size(11).first);
+    EXPECT_LE(size(12).second + 8, size(11).second);
+    // The court-record window's part is its picture's place: a push inside
+    // the list picture closes the window.
+    int w = 0, h = 0;
+    ASSERT_NE(m_data.GetPlane(0), nullptr);
+    m_data.GetPlane(0)->GetSize(&w, &h);
+    EXPECT_EQ(size(8), std::make_pair(w, h));
+    // The name plate holds the longest name in font 24 at + 24, + 10.
+    CObjectNamePlate plate;
+    plate.ReadNames(CObjectNamePlate::kNameList);
+    std::size_t longest = 0;
+    for (const std::string& name : plate.GetNames())
+        longest = std::max(longest, name.size() / 2); // full-width characters
+    EXPECT_GE(size(2).first, 24 + 24 * static_cast<int>(longest));
+    EXPECT_GE(size(2).second, 10 + 24);
+    EXPECT_EQ(size(3), size(2));
+}
+
+// The window layout's text, four lines long, lies on the plain window's back
+// (drawn at the message origin - 16) inside its frame (at - 24, - 26), and
+// the frame stands on the screen. The engine takes the text settings of the
+// layout read when a part opens (the full-screen one) for the whole part, so
+// the full-screen and the window layouts give the text the same settings.
+TEST_F(TrialDemo, TheWindowHoldsFourLinesOfItsText)
+{
+    const SLayoutText full = ReadLayoutText("data/interface/layout/layout_define_full.txt");
+    const SLayoutText window = ReadLayoutText("data/interface/layout/layout_define_window.txt");
+    EXPECT_EQ(full.context.m_nWidth, window.context.m_nWidth);
+    EXPECT_EQ(full.context.m_nFontSize, window.context.m_nFontSize);
+    EXPECT_EQ(full.context.m_nLineHeight, window.context.m_nLineHeight);
+    EXPECT_EQ(full.context.m_nCharSpacing, window.context.m_nCharSpacing);
+    EXPECT_EQ(full.context.m_nLineSpacing, window.context.m_nLineSpacing);
+
+    // The size of a page laid out with the window's text settings.
+    const auto laidOut = [&](const std::string& page) {
+        CTextDrawFastPlaneA text;
+        text.GetPageContext() = window.context;
+        text.GetPageContext().SetText(page.c_str());
+        EXPECT_EQ(text.LayoutPage(true), 0);
+        int pw = 0, ph = 0;
+        text.GetPlane()->GetSize(&pw, &ph);
+        return std::make_pair(pw, ph);
+    };
+    // Four lines, and a paragraph wrapped at the wrap width.
+    const int h = laidOut("漢字<BR>漢字<BR>漢字<BR>漢字<HR>").second;
+    std::string paragraph;
+    for (int i = 0; i < 40; ++i)
+        paragraph += "漢字";
+    const int w = laidOut(paragraph + "<HR>").first;
+    ASSERT_GT(h, 0);
+    EXPECT_LE(w, window.context.m_nWidth);
+
+    ASSERT_NE(m_demo.sprites.GetSprite(1), nullptr); // loads the set
+    CSpriteChara* set = m_demo.sprites.GetChara(1);
+    ASSERT_NE(set, nullptr);
+    const auto rect = [&](int m, int dx, int dy) {
+        const RECT& r = set->m_aSpriteBase[m].GetFrame(0)->rcRect;
+        return RECT{window.x + dx, window.y + dy, window.x + dx + (r.right - r.left),
+                    window.y + dy + (r.bottom - r.top)};
+    };
+    const RECT back = rect(1, -16, -16), frame = rect(0, -24, -26);
+    EXPECT_GE(window.x, back.left);
+    EXPECT_LE(window.x + w, back.right);
+    EXPECT_LE(window.y + h, back.bottom);
+    EXPECT_LE(frame.left, back.left);
+    EXPECT_GE(frame.right, back.right);
+    EXPECT_GE(frame.bottom, back.bottom);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_LE(frame.right, 640);
+    EXPECT_LE(frame.bottom, 480);
+    // The court record's button stands at (495, 316) over the window's right
+    // end while the trial runs; the text starts below it.
+    const RECT button = set->m_aSpriteBase[4].GetFrame(0)->rcRect;
+    EXPECT_GE(window.y, 316 + (button.bottom - button.top));
+    EXPECT_LT(495, window.x + w);
 }
 
 TEST_F(TrialDemo, SnapshotsOfTheBubblesThePlainWindowAndTheCourtRecord)
