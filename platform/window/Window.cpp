@@ -4,6 +4,7 @@
 #include "platform/Thread.h"
 #include "platform/text/TextCodec.h"
 #include "platform/window/DesktopBackend.h"
+#include "platform/window/Icon.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowRegistry.h"
@@ -78,6 +79,7 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
         // and a window replaced after it is shown flickers and changes its id.
         rec->renderer = SDL_CreateRenderer(rec->sdl, -1, 0);
         rec->sdlId = SDL_GetWindowID(rec->sdl);
+        ShowClassIcon(className, rec->sdl);
         int px = 0, py = 0;
         SDL_GetWindowPosition(rec->sdl, &px, &py);
         rec->client.left = px;
@@ -117,6 +119,7 @@ bool DestroyWindow(HWND hwnd)
         if (rec && rec->sdl) --Windows().realWindows;
     }
     if (rec && rec->sdl) {
+        ForgetWindowIcon(rec->sdl);
         if (rec->renderer) SDL_DestroyRenderer(rec->renderer);
         SDL_DestroyWindow(rec->sdl);
         ReleaseVideo();

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
+#include "platform/window/Icon.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -527,6 +529,42 @@ TEST_F(AppTest, DebugWindowShowsLinesFromItsOwnThread)
     EXPECT_TRUE(hook.Saw(LB_ADDSTRING));
     ASSERT_FALSE(hook.m_threads.empty());
     EXPECT_EQ(hook.m_threads.front(), debugThread);
+}
+
+// The window class is registered once per process, by its first window: each
+// case runs in a process of its own (a death test's child).
+TEST(WindowClassIconDeathTest, TheClassShowsTheIconResourceMainOrNone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const platform::IconPicture picture{2, 2, {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu}};
+    const struct
+    {
+        const char* what;
+        const char* resource;
+        bool shown;
+    } cases[] = {
+        {"the program has the icon resource MAIN", "MAIN", true},
+        {"it has only an icon of another name", "OTHER", false},
+        {"it has no icon resource", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.resource) platform::RegisterIconResource(c.resource, picture);
+                CTestApp app;
+                platform::IconPicture icon;
+                app.m_main = [&](CTestApp&) {
+                    icon = platform::GetWindowIcon(GetAppHWnd());
+                    return 0;
+                };
+                app.Run();
+                const bool same = icon.width == 2 && icon.height == 2 && icon.pixels == picture.pixels;
+                const bool none = icon.width == 0 && icon.height == 0 && icon.pixels.empty();
+                std::exit(c.shown ? (same ? 0 : 1) : (none ? 0 : 2));
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
 }
 
 TEST(DebugWindow, WithoutAMainApplicationNothingOpens)
