@@ -1,6 +1,7 @@
 #include "platform/window/SdlEvents.h"
 
 #include "platform/ui/ImGuiHost.h"
+#include "platform/ui/ListBoxView.h"
 
 #include "platform/Thread.h"
 #include "platform/input/KeyScanCodes.h"
@@ -176,18 +177,17 @@ void TranslateEvent(const SDL_Event& e)
 void PumpSdlEvents()
 {
     if (!IsMainThread()) return;
-    {
-        std::lock_guard<std::mutex> guard(Windows().lock);
-        if (Windows().realWindows == 0) return;
-    }
+    UpdateListBoxViews();
+    if (!MainThreadHasRealWindows() && !ListBoxViewsOnScreen()) return;
     if (g_activationRequested.exchange(false)) {
         auto windows = RealTopLevelWindows();
         if (!windows.empty()) Activate(windows.front());
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // What the menu strip or an open menu uses is no message of the window.
-        if (UiTakesEvent(e)) continue;
+        // The events of list boxes shown for other threads, and what the menu
+        // strip or an open menu uses, are no messages of the window.
+        if (ListBoxViewTakesEvent(e) || UiTakesEvent(e)) continue;
         TranslateEvent(e);
     }
     RunOpenMenu();

@@ -3,6 +3,7 @@
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
 #include "platform/text/TextCodec.h"
+#include "platform/ui/ListBoxView.h"
 #include "platform/window/DesktopBackend.h"
 #include "platform/window/Icon.h"
 #include "platform/window/ListBox.h"
@@ -95,6 +96,10 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
         Windows().windows[reinterpret_cast<std::uintptr_t>(hwnd)] = rec;
         if (rec->sdl) ++Windows().realWindows;
     }
+    // SDL's windows are the main thread's: a list box of another thread (the
+    // debug window) is shown by the main thread on its behalf.
+    if (!rec->sdl && parent == nullptr && rec->proc == &ListBoxProc)
+        AddListBoxView(hwnd, SjisToUtf8(caption));
     CallProc(hwnd, WM_CREATE, 0, 0);
     if (rec->sdl && rec->visible) SDL_ShowWindow(rec->sdl);
     return hwnd;
@@ -118,6 +123,7 @@ bool DestroyWindow(HWND hwnd)
         if (Windows().focus == hwnd) Windows().focus = nullptr;
         if (rec && rec->sdl) --Windows().realWindows;
     }
+    RemoveListBoxView(hwnd);
     if (rec && rec->sdl) {
         ForgetWindowIcon(rec->sdl);
         if (rec->renderer) SDL_DestroyRenderer(rec->renderer);
