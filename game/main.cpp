@@ -8,6 +8,7 @@
 #include "app/StartupArgs.h"
 #include "app/TimeBase.h"
 #include "game/app/CAppMain.h"
+#include "game/app/IconResources.h"
 #include "game/app/MenuResources.h"
 #include "platform/Sdl.h"
 
@@ -98,8 +99,9 @@ int main(int argc, char** argv)
             // of their own, which would show as leaks of unloaded code if the
             // last window's release shut the video down before the exit.
             platform::AcquireVideo();
-            // The window class's menu.
+            // The window class's menu and icon.
             platform::RegisterMenuResource(menu::kMenuName, menu::MainMenu());
+            platform::RegisterIconResource(icon::kIconName, icon::MainIcon());
             CGameWindow app;
             app.Run();
         }

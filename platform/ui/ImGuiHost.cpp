@@ -5,14 +5,15 @@
 #include "platform/font/FontBackend.h"
 #include "platform/input/UiKeys.h"
 #include "platform/text/TextCodec.h"
+#include "platform/ui/ImGuiFont.h"
 #include "platform/ui/ImGuiRenderer.h"
+#include "platform/ui/ListBoxView.h"
 #include "platform/ui/Menu.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_freetype.h>
 #include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -105,20 +106,7 @@ bool ImGuiHost::Ready(HWND hwnd)
     style.WindowRounding = 0.0f;
     style.WindowBorderSize = 1.0f;
 
-    const FaceFile face = FindFaceFile(FaceKind::PGothic);
-    ImFontConfig config;
-    config.FontNo = static_cast<unsigned int>(face.index);
-    ImFont* font = face.path.empty() ? nullptr
-                                     : io.Fonts->AddFontFromFileTTF(face.path.c_str(), kFontPixels, &config,
-                                                                    io.Fonts->GetGlyphRangesJapanese());
-    if (font == nullptr) {
-        std::fprintf(stderr, "menu: the Japanese face could not be read; the built-in face is used\n");
-        ImFontConfig fallback;
-        fallback.SizePixels = kFontPixels;
-        io.Fonts->AddFontDefault(&fallback);
-    }
-    io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    io.Fonts->FontBuilderFlags = 0;
+    AddFaceToAtlas(FaceKind::PGothic, kFontPixels, io.Fonts->GetGlyphRangesJapanese(), 0, "menu");
     if (!io.Fonts->Build() || !ImGui_ImplSDL2_InitForSDLRenderer(window)) {
         ImGui::DestroyContext(m_lpContext);
         m_lpContext = nullptr;
@@ -244,8 +232,11 @@ void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::funct
             m_bCloseAsked = true;
             if (m_bMenuLoop) break;
         }
+        // The list boxes of other threads go on showing their lines.
+        UpdateListBoxViews();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (ListBoxViewTakesEvent(e)) continue;
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) m_bCloseAsked = true;
             // Every key and button pressed here is the UI's until released.

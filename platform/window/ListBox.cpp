@@ -1,10 +1,11 @@
 #include "platform/window/ListBox.h"
 
-#include "platform/text/TextCodec.h"
+#include "platform/ui/ListBoxView.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowRegistry.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace platform {
@@ -14,16 +15,15 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case LB_ADDSTRING: {
         const char* text = reinterpret_cast<const char*>(lParam);
-        std::string line = text ? text : "";
         LRESULT index;
         {
             std::lock_guard<std::mutex> guard(Windows().lock);
             auto rec = FindLocked(hwnd);
             if (!rec) return LB_ERR;
-            rec->lines.push_back(line);
+            rec->lines.emplace_back(text ? text : "");
             index = static_cast<LRESULT>(rec->lines.size()) - 1;
         }
-        std::fprintf(stderr, "%s\n", SjisToUtf8(line).c_str());
+        ListBoxChanged(hwnd, false);
         return index;
     }
     case LB_GETCOUNT: {
@@ -32,16 +32,22 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return rec ? static_cast<LRESULT>(rec->lines.size()) : LB_ERR;
     }
     case LB_SETCURSEL: {
-        std::lock_guard<std::mutex> guard(Windows().lock);
-        auto rec = FindLocked(hwnd);
-        if (!rec) return LB_ERR;
-        const long long index = static_cast<long long>(static_cast<std::intptr_t>(wParam));
-        if (index < 0 || index >= static_cast<long long>(rec->lines.size())) {
-            rec->selection = -1;
-            return LB_ERR;
+        LRESULT result;
+        {
+            std::lock_guard<std::mutex> guard(Windows().lock);
+            auto rec = FindLocked(hwnd);
+            if (!rec) return LB_ERR;
+            const long long index = static_cast<long long>(static_cast<std::intptr_t>(wParam));
+            if (index < 0 || index >= static_cast<long long>(rec->lines.size())) {
+                rec->selection = -1;
+                result = LB_ERR;
+            } else {
+                rec->selection = static_cast<int>(index);
+                result = static_cast<LRESULT>(index);
+            }
         }
-        rec->selection = static_cast<int>(index);
-        return static_cast<LRESULT>(index);
+        ListBoxChanged(hwnd, true);
+        return result;
     }
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -53,6 +59,18 @@ std::vector<std::string> GetListBoxLines(HWND hwnd)
     std::lock_guard<std::mutex> guard(Windows().lock);
     auto rec = FindLocked(hwnd);
     return rec ? rec->lines : std::vector<std::string>();
+}
+
+bool GetListBoxContent(HWND hwnd, std::size_t from, ListBoxContent* content)
+{
+    std::lock_guard<std::mutex> guard(Windows().lock);
+    auto rec = FindLocked(hwnd);
+    if (!rec || content == nullptr) return false;
+    content->count = rec->lines.size();
+    content->selection = rec->selection;
+    content->lines.assign(rec->lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, rec->lines.size())),
+                          rec->lines.end());
+    return true;
 }
 
 } // namespace platform

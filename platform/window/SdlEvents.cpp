@@ -1,6 +1,7 @@
 #include "platform/window/SdlEvents.h"
 
 #include "platform/ui/ImGuiHost.h"
+#include "platform/ui/ListBoxView.h"
 
 #include "platform/Thread.h"
 #include "platform/input/KeyScanCodes.h"
@@ -177,18 +178,18 @@ void TranslateEvent(const SDL_Event& e)
 void PumpSdlEvents()
 {
     if (!IsMainThread()) return;
-    {
-        std::lock_guard<std::mutex> guard(Windows().lock);
-        if (Windows().realWindows == 0) return;
-    }
+    UpdateListBoxViews();
+    if (!MainThreadHasRealWindows() && !ListBoxViewsOnScreen()) return;
     if (g_activationRequested.exchange(false)) {
         auto windows = RealTopLevelWindows();
         if (!windows.empty()) Activate(windows.front());
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // What the menu strip or an open menu uses is no message of the window;
-        // a key or button it took stays away from the game until released.
+        // The events of list boxes shown for other threads are theirs. What the
+        // menu strip or an open menu uses is no message of the window; a key or
+        // button it took stays away from the game until released.
+        if (ListBoxViewTakesEvent(e)) continue;
         const bool taken = UiTakesEvent(e);
         NoteUiInput(e, taken);
         if (!taken) TranslateEvent(e);

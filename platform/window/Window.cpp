@@ -3,7 +3,9 @@
 #include "platform/Sdl.h"
 #include "platform/Thread.h"
 #include "platform/text/TextCodec.h"
+#include "platform/ui/ListBoxView.h"
 #include "platform/window/DesktopBackend.h"
+#include "platform/window/Icon.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowRegistry.h"
@@ -78,6 +80,7 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
         // and a window replaced after it is shown flickers and changes its id.
         rec->renderer = SDL_CreateRenderer(rec->sdl, -1, 0);
         rec->sdlId = SDL_GetWindowID(rec->sdl);
+        ShowClassIcon(className, rec->sdl);
         int px = 0, py = 0;
         SDL_GetWindowPosition(rec->sdl, &px, &py);
         rec->client.left = px;
@@ -93,6 +96,10 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
         Windows().windows[reinterpret_cast<std::uintptr_t>(hwnd)] = rec;
         if (rec->sdl) ++Windows().realWindows;
     }
+    // SDL's windows are the main thread's: a list box of another thread (the
+    // debug window) is shown by the main thread on its behalf.
+    if (!rec->sdl && parent == nullptr && rec->proc == &ListBoxProc)
+        AddListBoxView(hwnd, SjisToUtf8(caption));
     CallProc(hwnd, WM_CREATE, 0, 0);
     if (rec->sdl && rec->visible) SDL_ShowWindow(rec->sdl);
     return hwnd;
@@ -116,7 +123,9 @@ bool DestroyWindow(HWND hwnd)
         if (Windows().focus == hwnd) Windows().focus = nullptr;
         if (rec && rec->sdl) --Windows().realWindows;
     }
+    RemoveListBoxView(hwnd);
     if (rec && rec->sdl) {
+        ForgetWindowIcon(rec->sdl);
         if (rec->renderer) SDL_DestroyRenderer(rec->renderer);
         SDL_DestroyWindow(rec->sdl);
         ReleaseVideo();

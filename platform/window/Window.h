@@ -17,9 +17,11 @@ struct SDL_Renderer;
 // them (platform/window/MessageQueue.h). Windows created by the main thread
 // are real SDL windows, whose events become messages
 // (platform/window/SdlEvents.h); windows created by other threads (SDL's video
-// is not theirs to use) have no surface on screen; everything else works for
-// them too. The list box class is in platform/window/ListBox.h, message boxes
-// in platform/window/MessageBox.h.
+// is not theirs to use) have no surface on screen, except top-level list
+// boxes, which the main thread shows for them (platform/ui/ListBoxView.h);
+// everything else works for them too. The list box class is in
+// platform/window/ListBox.h, message boxes in platform/window/MessageBox.h,
+// window classes' icons in platform/window/Icon.h.
 namespace platform {
 
 // ---- window classes and windows

@@ -8,6 +8,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
+#include "platform/ui/ListBoxView.h"
+#include "platform/window/Icon.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -527,6 +530,121 @@ TEST_F(AppTest, DebugWindowShowsLinesFromItsOwnThread)
     EXPECT_TRUE(hook.Saw(LB_ADDSTRING));
     ASSERT_FALSE(hook.m_threads.empty());
     EXPECT_EQ(hook.m_threads.front(), debugThread);
+}
+
+// The main thread looks at its queue, as the game does once a frame, until
+// the condition holds (the debug thread answers in its own time) or five
+// seconds have passed.
+bool PumpUntil(CAppBase& app, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000; ++i) {
+        app.PumpMessage();
+        if (done()) return true;
+        platform::SleepMs(5);
+    }
+    return false;
+}
+
+platform::ListBoxViewState ViewOfDebugWindow()
+{
+    platform::ListBoxViewState state;
+    if (CDebugWindow* window = CDebugWindow::GetInstance())
+        platform::GetListBoxViewState(window->GetHWnd(), &state);
+    return state;
+}
+
+TEST_F(AppTest, DebugWindowIsOnScreenAtItsLastLineAndItsCloseBoxEndsOnlyItsThread)
+{
+    CTestApp app;
+    platform::ListBoxViewState shown, closed;
+    HWND gameWindow = nullptr, focusWhileShown = nullptr;
+    CDebugWindow* opened = nullptr;
+    CDebugWindow* afterClose = nullptr;
+    std::size_t linesAfterClose = 0;
+    bool threadEnded = false;
+    ::testing::internal::CaptureStderr();
+    app.m_main = [&](CTestApp& self) {
+        gameWindow = GetAppHWnd();
+        for (int i = 0; i < 30; ++i)
+            DebugWindowOut("line %d\n", i);
+        opened = CDebugWindow::GetInstance();
+        if (!opened) return 0;
+        // The last line shown, at the bottom of the window.
+        PumpUntil(self, [] { return ViewOfDebugWindow().lastShown == 29; });
+        shown = ViewOfDebugWindow();
+        focusWhileShown = platform::GetFocus();
+
+        // Its close box ends its thread; its window hides; the object stays.
+        platform::ListBoxViewInput close;
+        close.kind = platform::ListBoxViewInput::Kind::Close;
+        EXPECT_TRUE(platform::ListBoxViewTakeInput(opened->GetHWnd(), close));
+        threadEnded = PumpUntil(self, [&] { return !opened->IsRunning() && !ViewOfDebugWindow().onScreen; });
+        closed = ViewOfDebugWindow();
+        DebugWindowOut("after the close");
+        afterClose = CDebugWindow::GetInstance();
+        linesAfterClose = platform::GetListBoxLines(opened->GetHWnd()).size();
+        EXPECT_TRUE(self.PumpMessage()); // the game goes on
+        return 0;
+    };
+    app.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(shown.onScreen);
+    // "でばっぐ表示～" (iconv -f CP932 -t UTF-8)
+    EXPECT_EQ(shown.title,
+              "\xe3\x81\xa7\xe3\x81\xb0\xe3\x81\xa3\xe3\x81\x90\xe8\xa1\xa8\xe7\xa4\xba\xef\xbd\x9e");
+    EXPECT_EQ(shown.width, 300);
+    EXPECT_EQ(shown.height, 200);
+    EXPECT_EQ(shown.lineCount, 30);
+    EXPECT_EQ(shown.selection, 29);
+    EXPECT_EQ(shown.lastShown, 29);
+    EXPECT_TRUE(shown.scrollBar);
+    EXPECT_EQ(focusWhileShown, gameWindow);
+
+    EXPECT_TRUE(threadEnded);
+    EXPECT_FALSE(closed.onScreen);
+    EXPECT_EQ(afterClose, opened); // no second window
+    EXPECT_EQ(linesAfterClose, 30u);
+    EXPECT_EQ(CDebugWindow::GetInstance(), nullptr); // deleted with the main application
+    // Every line went to standard error too, the one after the close as well.
+    EXPECT_NE(err.find("line 0\nline 1\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 29\nafter the close\n"), std::string::npos) << err;
+}
+
+// The window class is registered once per process, by its first window: each
+// case runs in a process of its own (a death test's child).
+TEST(WindowClassIconDeathTest, TheClassShowsTheIconResourceMainOrNone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const platform::IconPicture picture{2, 2, {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu}};
+    const struct
+    {
+        const char* what;
+        const char* resource;
+        bool shown;
+    } cases[] = {
+        {"the program has the icon resource MAIN", "MAIN", true},
+        {"it has only an icon of another name", "OTHER", false},
+        {"it has no icon resource", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.resource) platform::RegisterIconResource(c.resource, picture);
+                CTestApp app;
+                platform::IconPicture icon;
+                app.m_main = [&](CTestApp&) {
+                    icon = platform::GetWindowIcon(GetAppHWnd());
+                    return 0;
+                };
+                app.Run();
+                const bool same = icon.width == 2 && icon.height == 2 && icon.pixels == picture.pixels;
+                const bool none = icon.width == 0 && icon.height == 0 && icon.pixels.empty();
+                std::exit(c.shown ? (same ? 0 : 1) : (none ? 0 : 2));
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
 }
 
 TEST(DebugWindow, WithoutAMainApplicationNothingOpens)

@@ -5,7 +5,7 @@
 #include "app/CAppBase.h"
 #include "input/CDirectInput.h"
 #include "input/CMouseEx.h"
-#include "support/TestPaths.h"
+#include "support/ScriptCheck.h"
 
 #include "platform/Clock.h"
 
@@ -13,8 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -78,14 +76,7 @@ class CInputProbe : public CAppBase
 
 TEST(InputOnScreen, KeysAndMouseFromTheXServerReachTheKit)
 {
-    const std::string log = ScratchPath("input-check.log");
-    const std::string command = "'" + std::string(VMO_SOURCE_DIR) + "/scripts/input-check' '" +
-                                BuildPath("test_input") + "' >'" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << text.str();
+    ExpectScriptPasses("scripts/input-check", {BuildPath("test_input")}, "input-check.log");
 }
 
 // Run by scripts/input-check only.

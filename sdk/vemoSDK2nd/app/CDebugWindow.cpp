@@ -83,11 +83,10 @@ void DebugWindowOut(const char* format, ...)
             i += platform::IsSjisLeadByte(static_cast<unsigned char>(buffer[i])) ? 2 : 1;
         if (i > length) buffer[length - 1] = '\0';
     }
-    if (CDebugWindow* window = CDebugWindow::GetInstance()) {
-        CDebugWindow::Out(window, buffer);
-    } else {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        std::fprintf(stderr, "%s\n", platform::SjisToUtf8(line).c_str());
-    }
+    // Every line also goes to standard error, where a terminal shows it,
+    // whether or not the window is there (or still there).
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::fprintf(stderr, "%s\n", platform::SjisToUtf8(line).c_str());
+    CDebugWindow::Out(CDebugWindow::GetInstance(), buffer);
 }

@@ -4,7 +4,8 @@
 
 // A list-box window of its own thread that shows lines of debug output (on
 // this system the lines also go to standard error). It opens on the first
-// output and is stopped and deleted when the main application ends.
+// output and is stopped and deleted when the main application ends; closed by
+// its close box, its thread ends and later output opens no other window.
 class CDebugWindow : public CAppBase
 {
   public:
@@ -24,8 +25,9 @@ class CDebugWindow : public CAppBase
 // Opens the debug window when it is not open. It needs the main application:
 // without one nothing is opened.
 void OpenDebugWindow();
-// printf-style output to the debug window (511 characters at most); without a
-// window the line goes to standard error only.
+// printf-style output to the debug window (511 characters at most) and to
+// standard error; without a window (no main application, or the window was
+// closed) to standard error only.
 void DebugWindowOut(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

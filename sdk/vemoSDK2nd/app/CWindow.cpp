@@ -4,6 +4,7 @@
 #include "log/CErrorLog.h"
 
 #include "platform/ui/Menu.h"
+#include "platform/window/Icon.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 bool g_bRegisterClass = true;
 // The menu resource the window class names.
 constexpr const char* kMenuName = "IDR_MENU";
+// The icon resource the window class shows (large and small alike).
+constexpr const char* kIconName = "MAIN";
 } // namespace
 
 CWindow::~CWindow()
@@ -38,6 +41,9 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
             Err.Out("CWindow::CreateでRegisterClassEx失敗");
             return 1;
         }
+        // The program's icon resource, when it has one; without it the class
+        // has no icon.
+        platform::SetWindowClassIcon(m_option.className, kIconName);
     }
 
     int screenWidth = 0, screenHeight = 0;
