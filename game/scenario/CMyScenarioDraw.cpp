@@ -3,6 +3,7 @@
 #include "app/AppWindow.h"
 #include "draw/CFastPlane.h"
 #include "game/audio/CAudioManager.h"
+#include "game/input/CMyMouse.h"
 #include "game/object/CGameObject.h"
 #include "game/object/GameObjects.h"
 #include "game/scenario/CMyScenarioDrawTransListener.h"
@@ -172,6 +173,11 @@ void CMyScenarioDraw::HidePanels()
     if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
 }
 
+void CMyScenarioDraw::TakePush()
+{
+    if (auto* mouse = dynamic_cast<CMyMouse*>(m_lpMouse.get())) mouse->TakePush();
+}
+
 void CMyScenarioDraw::StartEventLock()
 {
     lockFrames = kLockFrames;
@@ -230,6 +236,9 @@ void CMyScenarioDraw::JumpLabel(const std::string& label)
         return;
     }
     ++m_nJumpDepth;
+    // The push that led here (a choice, a presentation, a cursor) must not
+    // also turn the page the jump shows.
+    TakePush();
     m_bPictureGate = false;
     m_bStandCharaGate = false;
     m_bBGMGate = false;
@@ -324,6 +333,8 @@ std::string CMyScenarioDraw::InspectLabel(const std::string& scene, int surfaceT
 void CMyScenarioDraw::Inspect(CPlaneBase* plane, int x, int y)
 {
     inspectArmed = false;
+    // The click was the inspection's: no button under it acts on it too.
+    TakePush();
     if (maskNo == -1) return;
     auto* mask = dynamic_cast<CFastPlane*>(GetLoaderPlane(m_lpBGLoader.get(), maskNo));
     if (!mask) return;

@@ -137,7 +137,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void SetCommandObserver(CommandObserver observer) { m_commandObserver = std::move(observer); }
     // Rewinds without replaying pictures or music, skips to the page holding
     // "JUMPLABEL" with this label and shows the page after it; a label the
-    // text does not hold runs to the end of the text.
+    // text does not hold runs to the end of the text. The frame's push is
+    // taken: the page the jump shows is not turned by the push that made it.
     void JumpLabel(const std::string& label) override;
     // The checksum of a talk topic: the sum of the bytes (each signed) of
     // "SPEAKING_<chapter 2 digits>_<part 2 digits>_<scene>_<topic>".
@@ -214,6 +215,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     bool AnyWindowVisible();
     // Shake and thrust panels hidden, the gauge's sub part shown.
     void HidePanels();
+    // This frame's left push has been acted on: the page input does not see
+    // it (CMyMouse::TakePush; another mouse keeps it).
+    void TakePush();
     // The lock of an event: 60 frames, the message parts hidden.
     void StartEventLock();
     // The interface switch of "ChangeInterface" (n 0..2).

@@ -96,6 +96,7 @@ void CObjectCourtRecordWindow::OnMove()
         Hide();
         if (cursorMode == 3) SendEvent(7, 0);
         PlaySE(3);
+        trial::TakePush(GetOutClass());
     }
     if (bubbleCountdown > 0 && --bubbleCountdown == bubbleAt) MakeBubble();
     if (slideOffset > 0) {

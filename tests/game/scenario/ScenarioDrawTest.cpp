@@ -307,6 +307,48 @@ TEST_F(ScenarioDraw, JumpLabelShowsThePageAfterTheLabel)
     EXPECT_EQ(draw->GetBackLog()->GetPageCount(), 0);
 }
 
+// A choice of the select panel that jumps (a destination, a talk topic) shows
+// the page after its label, and the push that chose it does not also turn
+// that page in the same frame's page input; a choice that only answers the
+// page (no select mode) turns the page with the same push, as the engine's
+// own selections do. Each page is known by its SetItem.
+TEST_F(ScenarioDraw, AJumpingChoiceIsNotTurnedByItsOwnPush)
+{
+    struct Case
+    {
+        int mode;
+        const char* item;
+        Calls shown;
+    };
+    const Case cases[] = {
+        {1, "dest", {"CS.Command(4,3)"}},
+        {2, "a", {"CS.Command(4,2)"}},
+        {0, "x", {"CS.Command(4,1)"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(OpenScenario("<SetItem 0>ask<HR><SetItem 1>next<JUMPLABEL \"SPEAKING__a\"><HR>"
+                               "<SetItem 2>reply<JUMPLABEL \"dest\"><HR><SetItem 3>there<HR>"
+                               "<SetItem 4>more<HR>"),
+                  0);
+        for (int i = 0; i < 10; ++i)
+            Step();
+        select->items = {c.item};
+        draw->selectMode = c.mode;
+        Take();
+        // One frame of the adventure scene: the push, the select panel's
+        // choice in the object pass, then the page input.
+        mouse->SetButtons(scenariotest::kLeftButton);
+        mouse->Update();
+        keys->Input();
+        draw->OnDraw(m_lpBack.get());
+        draw->OnMove(m_lpBack.get());
+        draw->JumpSpeaking(1, 0);
+        draw->OnInput();
+        EXPECT_EQ(Take(), c.shown) << "mode " << c.mode;
+        Step();
+    }
+}
+
 // Trial events sent from inside the object walk of the engine's drawing
 // turn pages and jump while the walk runs.
 TEST_F(ScenarioDraw, EventsFromInsideTheObjectWalk)

@@ -234,7 +234,7 @@ class ScenarioDrawTest : public trialtest::TrialTest
         sc.push_back({201, 300, true});
         draw->SetSCLoader(
             smart_ptr<CPlaneLoaderBasePre>(new scenariotest::RecordingPlaneLoader("sc", sc, &journal)));
-        mouse = new ScriptedMouse;
+        mouse = new trialtest::GameMouse;
         mouse->SetGuard(0);
         draw->SetMouse(smart_ptr<CMouseEx>(mouse));
         keys = new CVirtualKey;
@@ -311,7 +311,7 @@ class ScenarioDrawTest : public trialtest::TrialTest
     Calls calls;
     std::unique_ptr<TestDraw> draw;
     scenariotest::RecordingText* text = nullptr;
-    ScriptedMouse* mouse = nullptr;
+    trialtest::GameMouse* mouse = nullptr;
     ScriptedKeyboard keyboard;
     CVirtualKey* keys = nullptr;
     CMyScenarioIfListener* conditions = nullptr;

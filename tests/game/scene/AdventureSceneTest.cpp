@@ -13,11 +13,14 @@
 #include "game/scene/CSceneTransiter.h"
 #include "game/scene/IAdventureOwner.h"
 #include "game/scene/ScenarioFileTable.h"
+#include "game/trial/CObjectQuest.h"
+#include "game/trial/CObjectSelect.h"
 #include "game/trial/ICourtRecord.h"
 #include "game/trial/IMesWindow.h"
 #include "game/trial/INamePlate.h"
 #include "game/trial/ISentiment.h"
 #include "game/trial/TrialDemoSupport.h"
+#include "platform/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +126,9 @@ class AdventureSceneTest : public trialtest::TrialDemo
         ASSERT_EQ(m_app.bg.LoadListFile("data/interface/bg_define.txt"), 0);
         ASSERT_EQ(m_app.sc.LoadListFile("data/interface/sc_define.txt"), 0);
         ASSERT_EQ(m_app.face.LoadListFile("data/interface/face_define.txt"), 0);
+        // The scene and its objects read one mouse, as in the game.
         m_app.mouse = &m_guardMouse;
+        m_demo.mouse = &m_guardMouse;
         m_app.transiter = &m_transiter;
         m_guardMouse.SetGuardTime(0);
     }
@@ -163,11 +168,39 @@ class AdventureSceneTest : public trialtest::TrialDemo
 
     template <class T> T* Object(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
 
-    class GuardMouse : public CMyMouse
+    // The game's mouse, driven by the test (Click); its guard count in view.
+    class GuardMouse : public trialtest::GameMouse
     {
       public:
         int Guard() const { return m_nGuard; }
     };
+    // A click at the middle of r: pushed in one frame, let go in the next.
+    void Click(const RECT& r)
+    {
+        m_guardMouse.Set((r.left + r.right) / 2, (r.top + r.bottom) / 2, 2);
+        m_guardMouse.Update();
+        Frame();
+        m_guardMouse.SetButtons(0);
+        m_guardMouse.Update();
+        Frame();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_guardMouse.Update();
+            Frame();
+        }
+    }
+    // A scenario of the test's own as the only part.
+    ScenarioFileTable OwnScenario(const std::string& name, const std::string& text)
+    {
+        WriteFile(name, text);
+        m_ownFile = platform::SystemToKitPath((m_root / name).string());
+        ScenarioFileTable::Entries e{};
+        e[0] = m_ownFile.c_str();
+        return ScenarioFileTable(e);
+    }
+    std::string m_ownFile;
 
     scenetest::SceneLog m_log;
     AdventureOwner m_app{m_demo};
@@ -402,6 +435,42 @@ TEST_F(AdventureSceneTest, ALoadedGameRestoresThePositionAndTheSnapshot)
     EXPECT_EQ(flag, 1);
     // The text stands at the saved page: the next page turn shows it.
     EXPECT_EQ(draw.GetTextDraw()->GetContext().GetReadOffset(), line);
+}
+
+// The quest menu's move, clicked once the lobby's text is shown: the menu
+// leaves, the list of destinations comes, and a destination clicked there
+// shows its page with the menu gone. The push on the menu turns no page (its
+// next page would go back to the lobby, whose StartQuest shows the menu
+// again), and the push on the list does not turn the destination's page.
+TEST_F(AdventureSceneTest, TheQuestMenuLeavesWithTheMoveItChose)
+{
+    const ScenarioFileTable table =
+        OwnScenario("lobby.html", "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
+                                  "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
+                                  "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
+                                  "<SetItem 0>the court again<HR><SetItem 1>later<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    auto* quest = Object<CObjectQuest>(scene->GetQuestObj());
+    auto* select = Object<CObjectSelect>(scene->GetSelectObj());
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(select, nullptr);
+    Frames(20);
+    Click(RECT{300, 200, 300, 200}); // to the lobby
+    Frames(40);                      // its text shown, the menu slid in
+    ASSERT_TRUE(quest->IsShown());
+    ASSERT_EQ(quest->GetSlideIn(), 0);
+    Click(quest->GetButtonRect(1)); // move
+    EXPECT_FALSE(quest->IsShown());
+    Frames(25);
+    ASSERT_TRUE(select->IsVisible());
+    ASSERT_EQ(select->GetCount(), 1);
+    Click(select->GetItemRect(0)); // "court"
+    Frames(5);
+    EXPECT_FALSE(quest->IsShown()) << "the quest menu came back";
+    CCourtRecordTable& records = scene->GetDraw().GetCourtRecordTable();
+    EXPECT_EQ(records.Get(0)->held, 1) << "the destination's page was not shown";
+    EXPECT_EQ(records.Get(1)->held, 0) << "the destination's page was turned by the same push";
 }
 
 TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)

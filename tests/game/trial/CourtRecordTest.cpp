@@ -371,6 +371,55 @@ TEST_F(CourtRecord, ThePictureClosesTheWindowExceptInPresentMode2)
     EXPECT_FALSE(Window()->IsVisible());
 }
 
+// A push the record, its window or its tab acts on is taken from the rest of
+// the frame (the page under them does not see it); a push on nothing of
+// theirs stays. The steps run in order on one record.
+TEST_F(CourtRecord, APushTheRecordActsOnGoesNoFurther)
+{
+    WriteData();
+    for (int i : {0, 1})
+        Entry(i).held = true;
+    Record();
+    ShowButton();
+    m_record->SetCursorMode(1);
+    struct Step
+    {
+        POINT at;
+        bool taken;
+        const char* what;
+    };
+    const Step steps[] = {
+        {{600, 20}, false, "nothing there"},
+        {{555, 336}, true, "the record button opens the window"},
+        {{495 - 56 + 24, 336}, true, "the next arrow"},
+        {{495 - 112 + 24, 336}, true, "the back arrow"},
+        {{495 - 228 + 10, 326}, true, "the detail button"},
+        {{600, 20}, true, "anywhere, closing the detail picture"},
+        {{604 + 20, 388 + 30}, true, "the next cursor"},
+        {{32, 110}, true, "the window's picture closes it"},
+        {{600, 20}, false, "nothing there again"},
+    };
+    for (const Step& s : steps) {
+        m_host.Take();
+        m_mouse.Set(s.at.x, s.at.y, 2);
+        Frame();
+        EXPECT_EQ(m_mouse.IsLPush(), !s.taken) << s.what;
+        EXPECT_EQ(m_host.Take().empty() && m_owner.sounds.empty(), !s.taken) << s.what;
+        Sounds();
+        m_mouse.SetButtons(0);
+        Frame();
+        Settle();
+    }
+    // The tab's present button in present mode 1.
+    m_record->Command(0, 0);
+    Settle();
+    m_mouse.Set(200, 30, 2);
+    Frame();
+    EXPECT_FALSE(m_mouse.IsLPush()) << "the present button";
+    m_mouse.SetButtons(0);
+    Frame();
+}
+
 TEST_F(CourtRecord, TheItemPictureFadesInBy32AndOutAgain)
 {
     WriteData();
