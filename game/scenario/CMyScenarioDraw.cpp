@@ -389,9 +389,14 @@ int CMyScenarioDraw::OnDraw(CPlaneBase* plane)
     return result;
 }
 
+bool CMyScenarioDraw::IsTextPlaced()
+{
+    return interfaceNo == 0 || AnyWindowVisible();
+}
+
 int CMyScenarioDraw::DrawMessage(CPlaneBase* plane)
 {
-    if (!AnyWindowVisible()) return 0;
+    if (!IsTextPlaced()) return 0;
     return CScenarioDraw::DrawMessage(plane);
 }
 
@@ -436,7 +441,7 @@ void CMyScenarioDraw::MoveNextMark(CPlaneBase*)
 
 void CMyScenarioDraw::DrawNextMark(CPlaneBase*)
 {
-    if (!AnyWindowVisible() || !nextMarkSprite) return;
+    if (!IsTextPlaced() || !nextMarkSprite) return;
     DrawSpriteKeyBlend(nextMarkSprite, m_nNextMarkX, m_nNextMarkY, nextMarkCounter.Get());
     nextMarkSprite->StepFrame();
 }

@@ -213,6 +213,11 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     CMyScenarioIfListener* Conditions();
     // Whether some message window is visible.
     bool AnyWindowVisible();
+    // Whether the page's text has a place on the screen: the full-screen
+    // interface shows it over the whole picture, the window and bubble
+    // interfaces only in a visible message window. The page-end mark goes
+    // with the text.
+    bool IsTextPlaced();
     // Shake and thrust panels hidden, the gauge's sub part shown.
     void HidePanels();
     // This frame's left push has been acted on: the page input does not see

@@ -412,6 +412,41 @@ TEST_F(ScenarioDraw, NamePlatesAndTextOnlyWithAWindow)
     EXPECT_EQ(Take(true), (Calls{"plate.SetNameNo(-1)", "plate.SetPos(30,320)", "plate.SetVisible(1)"}));
 }
 
+// Where the engine draws the page's text in a frame: over the whole picture
+// in the full-screen interface, which has no window; in the window interface
+// only while a message window shows it; never while the player has hidden
+// the text (the X button, an inspection) or in the bubble interface, whose
+// windows draw their own text.
+TEST_F(ScenarioDraw, ThePageTextShowsWhereTheInterfacePutsIt)
+{
+    struct Case
+    {
+        int interfaceNo;
+        bool windowShown;
+        bool showFlag;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, false, true, true},  {0, false, false, false}, {1, false, true, false}, {1, true, true, true},
+        {1, true, false, false}, {2, false, true, false},  {2, true, true, false},
+    };
+    scenariotest::RecordingPlane screen("screen", 640, 480, &journal);
+    text->SetPage(48, 24, {RECT{0, 0, 24, 24}, RECT{24, 0, 48, 24}});
+    draw->SetMessagePos(40, 300);
+    draw->SetAutoPlay(100); // the whole page at once
+    for (const Case& c : cases) {
+        ASSERT_TRUE(draw->Run("ChangeInterface " + std::to_string(c.interfaceNo)));
+        windows[0]->visible = c.windowShown;
+        draw->m_bShow = c.showFlag;
+        journal.Clear();
+        draw->OnDraw(&screen);
+        const bool drawn =
+            journal.Only("TransparentBlt").find("screen <- page at 40,300") != std::string::npos;
+        EXPECT_EQ(drawn, c.drawn) << "interface " << c.interfaceNo << " window " << c.windowShown << " show "
+                                  << c.showFlag;
+    }
+}
+
 // With the text windows hidden (the X button, an inspection) the engine draws
 // only the background; the game still draws the standing characters.
 TEST_F(ScenarioDraw, HiddenWindowsKeepTheStandingCharacters)
