@@ -98,9 +98,6 @@ class FlowPlayer
   private:
     // Where the player clicks when nothing else is asked for: the page.
     static constexpr POINT kPage{300, 200};
-    // Inside the court-record window's picture once it has slid in: a click
-    // there closes the window.
-    static constexpr POINT kWindowPicture{16, 100};
     // The lobby clock's cell of the inspection mask.
     static constexpr POINT kLobbyClock{560, 240};
     // Entries of the court record: the one the testimony contradicts, and
@@ -284,7 +281,8 @@ class FlowPlayer
         // the page.
         if (frame % 4 != 3) return;
         POINT click = kPage;
-        if (windowOpen) click = kWindowPicture;
+        // The court-record window closes by a click on the picture it shows.
+        if (windowOpen) click = Centre(window->GetPictureRect());
         if (draw.IsInspectArmed()) click = kLobbyClock;
         Click(click);
     }
