@@ -26,7 +26,9 @@
 #include "game/trial/IShake.h"
 #include "game/trial/IThrust.h"
 #include "log/CErrorLog.h"
+#include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"
+#include "sound/CSoundLoader.h"
 #include "sprite/CSpriteChara.h"
 #include "sprite/CSpriteLoader.h"
 #include "effect/quad/ScreenPlane.h"
@@ -161,6 +163,16 @@ void CSceneAdventure::WirePlayer()
     draw.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(new (std::nothrow) CPlaneLoaderBase<CFastPlane>));
     draw.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(scenes->GetFaceLoader(), false));
     if (CAudioManager* audio = scenes->GetAudioManager()) {
+        // The sound lists are the game's, read when it started: a layout that
+        // names a list again must not release the music, voice and effects
+        // the page has just started (a new table releases every entry).
+        const auto keepList = [](CLoadCache* list) {
+            if (list) list->EnableReset(false);
+        };
+        keepList(audio->GetBGMLoader().get());
+        keepList(audio->GetVoiceLoader().get());
+        keepList(audio->GetSELoader().get());
+        keepList(audio->GetSoundLoader().get());
         draw.SetBGMLoader(audio->GetBGMLoader());
         draw.SetVoiceLoader(audio->GetVoiceLoader());
         smart_ptr<CSELoader> se = audio->GetSELoader();
