@@ -191,6 +191,10 @@ class FlowPlayer
         if (onSecond && !m_bWasOnSecond) m_bWrongWanted = m_bLose;
         m_bWasOnSecond = onSecond;
         const bool onLobby = PageHas(scene, "StartQuest");
+        // A loaded game is a new scene that shows the saved page at once: a
+        // visit of the lobby when it was saved there.
+        if (&draw != m_lpDraw) m_bWasOnLobby = false;
+        m_lpDraw = &draw;
         if (onLobby && !m_bWasOnLobby) {
             ++m_nLobbyVisit;
             m_nLobbyFrame = frame;
@@ -305,6 +309,7 @@ class FlowPlayer
     bool m_bWasOnSecond = false;
     bool m_bWrongWanted = false;
     bool m_bWasOnLobby = false;
+    const CMyScenarioDraw* m_lpDraw = nullptr;
     int m_nLobbyVisit = 0;
     int m_nLobbyFrame = 0;
     int m_nPressFrame = 0;

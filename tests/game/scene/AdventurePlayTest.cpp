@@ -142,6 +142,9 @@ SPlay Play(bool toGameOver)
         if (observedDraw != &draw) {
             observed = true;
             observedDraw = &draw;
+            // A loaded game shows the saved page at once: a new visit of
+            // the lobby when it was saved there.
+            wasOnLobby = false;
             play.gameEffects =
                 play.gameEffects || dynamic_cast<CMyScenarioEffectFactory*>(draw.GetEffectFactory());
             draw.SetCommandObserver([&play](const std::string& line, const char* keyword) {

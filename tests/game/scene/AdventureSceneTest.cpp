@@ -13,6 +13,7 @@
 #include "game/scene/CSceneTransiter.h"
 #include "game/scene/IAdventureOwner.h"
 #include "game/scene/ScenarioFileTable.h"
+#include "game/trial/CObjectMessageWindow.h"
 #include "game/trial/CObjectQuest.h"
 #include "game/trial/CObjectSelect.h"
 #include "game/trial/ICourtRecord.h"
@@ -67,6 +68,8 @@ class AdventureOwner : public scenetest::FakeOwner, public IAdventureOwner
         chapter = save.Story;
         part = save.Scenario;
         line = save.Line;
+        std::fill(std::begin(context), std::end(context), 0);
+        std::copy_n(save.CONTEXT.begin(), std::min<std::size_t>(save.CONTEXT.size(), 256), context);
     }
 
     CPlaneLoaderBase<CFastPlane> bg, sc, face;
@@ -433,8 +436,62 @@ TEST_F(AdventureSceneTest, ALoadedGameRestoresThePositionAndTheSnapshot)
     int flag = -1;
     ASSERT_TRUE(draw.GetTextDraw()->GetNamedInt("flag_07", &flag));
     EXPECT_EQ(flag, 1);
-    // The text stands at the saved page: the next page turn shows it.
-    EXPECT_EQ(draw.GetTextDraw()->GetContext().GetReadOffset(), line);
+    // The saved page is the page shown.
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), line);
+}
+
+// A game saved on a page of the window interface comes back on that page and
+// in that interface: laid out at once (not the part's first page), the
+// window layout read, the message window shown in the plain style, the
+// speaker, the background, the foreground, the standing character, the name
+// plate and the face marks as they were. The scenario is the test's own.
+TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
+{
+    const ScenarioFileTable table =
+        OwnScenario("load.html", "<ChangeInterface 0><BGCG 3>title page<HR>"
+                                 "<MesWindowType 0 0><ChangeInterface 1><MesWindowOpen>"
+                                 "<BGCG 0><FGCG 5><StandCharaIn 0 1><NamePlate 2>"
+                                 "<FaceMark 1 0>court one<HR>"
+                                 "<FaceMark 2 3>court two<HR>"
+                                 "court three, said there<HR>end<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 3; ++i)
+        scene->GetDraw().NextPage();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const int savedGlyphs = scene->GetDraw().GetTextDraw()->GetGlyphCount();
+    ASSERT_EQ(scene->GetDraw().GetInterfaceNo(), 1);
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    m_app.save = m_app.written[0];
+
+    m_app.loadRequest = 1;
+    Frame();
+    CSceneAdventure* loaded = Current();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, scene);
+    CMyScenarioDraw& draw = loaded->GetDraw();
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
+    EXPECT_EQ(draw.GetTextDraw()->GetGlyphCount(), savedGlyphs) << "the saved page is laid out";
+    EXPECT_EQ(draw.GetInterfaceNo(), 1);
+    int mx = 0, my = 0;
+    draw.GetMessagePos(&mx, &my);
+    EXPECT_EQ(mx, 28) << "the demo's window layout";
+    EXPECT_EQ(my, 350);
+    EXPECT_EQ(draw.GetCurrentWindow(), 0);
+    CObjectMessageWindow* window0 = nullptr;
+    for (int id = 1; id < 40; ++id)
+        if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == 0) window0 = w;
+    ASSERT_NE(window0, nullptr);
+    EXPECT_TRUE(window0->IsVisible());
+    EXPECT_EQ(window0->GetStyle(), 3);
+    EXPECT_EQ(draw.GetBG(), 0);
+    EXPECT_EQ(draw.GetFG(), 5);
+    EXPECT_EQ(draw.GetStandChara(1), 0);
+    EXPECT_EQ(draw.GetNamePlate(), 2);
+    EXPECT_EQ(draw.GetFaceMark(1), 0);
+    EXPECT_EQ(draw.GetFaceMark(2), 3);
 }
 
 // The quest menu's move, clicked once the lobby's text is shown: the menu
