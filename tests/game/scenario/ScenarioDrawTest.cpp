@@ -155,6 +155,34 @@ TEST_F(ScenarioDraw, PageLockAndInputResume)
     EXPECT_TRUE(draw->IsPageInputOn());
 }
 
+// A page held by a banner or a speech bubble turns by itself when the
+// 60-frame lock runs out, clicked or not: a banner's page keeps its message
+// window meanwhile; a bubble's page (the court record sends event 4 or 5 with
+// its bubble) hides it until the lock ends.
+TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
+{
+    struct Case
+    {
+        const char* command;
+        int event; // the court record's event with its bubble, -1 none
+    };
+    const Case cases[] = {
+        {"TestimonyStart", -1}, {"InterrogationStart", -1}, {"LawyerWait", 4}, {"ProsecutorObjection", 5}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(OpenScenario(std::string("<") + c.command + ">a<HR><SetItem 1>b<HR><SetItem 2>c<HR>"), 0);
+        if (c.event >= 0) draw->OnTrialEvent(c.event, 0);
+        Take();
+        for (int frame = 1; frame < 60; ++frame) {
+            Step(frame % 2 ? scenariotest::kLeftButton : 0);
+            ASSERT_TRUE(Take().empty()) << c.command << " frame " << frame;
+            ASSERT_EQ(draw->m_bShowWindow, c.event < 0) << c.command << " frame " << frame;
+        }
+        Step();
+        EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"})) << c.command;
+        EXPECT_TRUE(draw->m_bShowWindow) << c.command;
+    }
+}
+
 // While page input is off the engine's input step does not run: a click
 // turns no page.
 TEST_F(ScenarioDraw, NoPageInputNoClicks)
