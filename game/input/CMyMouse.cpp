@@ -48,3 +48,10 @@ int CMyMouse::SetOverrideButtons(bool left, bool right)
     m_bOverrideRButton = right;
     return 0;
 }
+
+void CMyMouse::TakePush()
+{
+    // The push is the button down now and up in the previous snapshot: the
+    // previous snapshot takes the button's present state.
+    m_bPrevLButton = m_bLatchedLButton;
+}

@@ -26,6 +26,15 @@ class CMyMouse : public CMouseEx
     // 0.
     int SetOverrideButtons(bool left, bool right);
 
+    // The left push of this frame has been acted on: IsLPush and the
+    // latched GetPushedButtons report no left push for the rest of the frame,
+    // so a click that chose something does not also reach what looks at the
+    // mouse after it (the page under a button). The button stays down: held
+    // on, it is no new push in the next frame either; it pushes again only
+    // after it has been let go. The override's buttons are levels, not
+    // pushes, and are left as they are.
+    void TakePush();
+
     // The playback override, for a recorded-input player.
     void SetOverride(bool on) { m_bOverride = on; }
     bool IsOverride() const { return m_bOverride; }

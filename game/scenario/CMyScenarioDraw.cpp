@@ -3,6 +3,7 @@
 #include "app/AppWindow.h"
 #include "draw/CFastPlane.h"
 #include "game/audio/CAudioManager.h"
+#include "game/input/CMyMouse.h"
 #include "game/object/CGameObject.h"
 #include "game/object/GameObjects.h"
 #include "game/scenario/CMyScenarioDrawTransListener.h"
@@ -20,12 +21,38 @@
 #include "sprite/SpriteDraw.h"
 #include "text/CTextDrawFastPlaneA.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
 
 // The centres of the three standing-character slots.
 constexpr int kStandCharaCentre[3] = {160, 320, 480};
+
+// The game's display words of a saved context, counted from
+// CMyScenarioDraw::kDisplayWordsAt; each message window has two, its style
+// and its flags.
+enum EDisplayWord { eMark, eInterface, eCurrentWindow, eFG, eFaceMark1, eFaceMark2, eWindows };
+constexpr int kWindowVisible = 1;
+constexpr int kWindowLocked = 2;
+constexpr int kWindowAutoClose = 4;
+static_assert(CMyScenarioDraw::kDisplayWordsAt + eWindows + 2 * CMyScenarioDraw::kWindowCount <=
+                  SScenarioDrawState::kContextWords,
+              "the display words fit behind the engine's");
+
+// A number read back from a saved game: within lo..hi, else -1 (logged).
+int SavedNumber(int n, int lo, int hi, const char* what)
+{
+    if (n >= lo && n <= hi) return n;
+    Err.Out("CMyScenarioDraw::SetDisplayState %sの番号%dは使えません", what, n);
+    return -1;
+}
+// A picture number: -1 or any number from 0 (a number the list does not
+// hold draws nothing, as on a page).
+int SavedPicture(int n, const char* what)
+{
+    return SavedNumber(n, -1, INT_MAX, what);
+}
 
 template <class I> I* FindAs(int id)
 {
@@ -172,6 +199,71 @@ void CMyScenarioDraw::HidePanels()
     if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
 }
 
+void CMyScenarioDraw::TakePush()
+{
+    if (auto* mouse = dynamic_cast<CMyMouse*>(m_lpMouse.get())) mouse->TakePush();
+}
+
+void CMyScenarioDraw::ArmInspection()
+{
+    pageInputOn = false;
+    m_bShow = false;
+    m_bShowWindow = false;
+    inspectArmed = true;
+}
+
+void CMyScenarioDraw::GetDisplayState(int (&context)[SScenarioDrawState::kContextWords])
+{
+    int* words = context + kDisplayWordsAt;
+    words[eMark] = kDisplayMark;
+    words[eInterface] = interfaceNo;
+    words[eCurrentWindow] = currentWindow;
+    words[eFG] = m_nFG;
+    words[eFaceMark1] = m_anFaceMark[1];
+    words[eFaceMark2] = m_anFaceMark[2];
+    for (int i = 0; i < kWindowCount; ++i) {
+        IMesWindow* window = MesWindow(i);
+        words[eWindows + 2 * i] = window ? window->GetStyle() : -1;
+        words[eWindows + 2 * i + 1] = !window ? 0
+                                              : (window->IsVisible() ? kWindowVisible : 0) |
+                                                    (window->IsLocked() ? kWindowLocked : 0) |
+                                                    (window->IsAutoClose() ? kWindowAutoClose : 0);
+    }
+}
+
+bool CMyScenarioDraw::SetDisplayState(const int (&context)[SScenarioDrawState::kContextWords])
+{
+    const int* words = context + kDisplayWordsAt;
+    if (words[eMark] != kDisplayMark) return false;
+    const int n = words[eInterface];
+    if (n < 0 || n > 2) {
+        Err.Out("CMyScenarioDraw::SetDisplayState インターフェース%dはありません", n);
+        return false;
+    }
+    interfaceNo = n;
+    SwitchInterface(n);
+    for (int i = 0; i < kWindowCount; ++i) {
+        IMesWindow* window = MesWindow(i);
+        if (!window) continue;
+        const int flags = words[eWindows + 2 * i + 1];
+        window->SetStyle(SavedNumber(words[eWindows + 2 * i], -1, 3, "ウィンドウの形"));
+        window->SetLock((flags & kWindowLocked) != 0);
+        window->SetAutoClose((flags & kWindowAutoClose) != 0);
+        window->SetVisible((flags & kWindowVisible) != 0);
+    }
+    currentWindow = SavedNumber(words[eCurrentWindow], -1, kWindowCount - 1, "ウィンドウ");
+    // The foreground stands as it was, its fade at the end.
+    m_nFG = SavedPicture(words[eFG], "FGCG");
+    m_nPrevFG = -1;
+    m_nFGTrans = 0;
+    m_FGFade.Set(0, 256, 16);
+    m_FGFade.Reset();
+    m_FGFade.Set(256);
+    m_anFaceMark[1] = SavedPicture(words[eFaceMark1], "FaceMark");
+    m_anFaceMark[2] = SavedPicture(words[eFaceMark2], "FaceMark");
+    return true;
+}
+
 void CMyScenarioDraw::StartEventLock()
 {
     lockFrames = kLockFrames;
@@ -230,6 +322,9 @@ void CMyScenarioDraw::JumpLabel(const std::string& label)
         return;
     }
     ++m_nJumpDepth;
+    // The push that led here (a choice, a presentation, a cursor) must not
+    // also turn the page the jump shows.
+    TakePush();
     m_bPictureGate = false;
     m_bStandCharaGate = false;
     m_bBGMGate = false;
@@ -324,6 +419,8 @@ std::string CMyScenarioDraw::InspectLabel(const std::string& scene, int surfaceT
 void CMyScenarioDraw::Inspect(CPlaneBase* plane, int x, int y)
 {
     inspectArmed = false;
+    // The click was the inspection's: no button under it acts on it too.
+    TakePush();
     if (maskNo == -1) return;
     // Without its picture the click jumps nowhere (rather than by colours
     // read from some other picture).
@@ -386,9 +483,14 @@ int CMyScenarioDraw::OnDraw(CPlaneBase* plane)
     return result;
 }
 
+bool CMyScenarioDraw::IsTextPlaced()
+{
+    return interfaceNo == 0 || AnyWindowVisible();
+}
+
 int CMyScenarioDraw::DrawMessage(CPlaneBase* plane)
 {
-    if (!AnyWindowVisible()) return 0;
+    if (!IsTextPlaced()) return 0;
     return CScenarioDraw::DrawMessage(plane);
 }
 
@@ -433,7 +535,7 @@ void CMyScenarioDraw::MoveNextMark(CPlaneBase*)
 
 void CMyScenarioDraw::DrawNextMark(CPlaneBase*)
 {
-    if (!AnyWindowVisible() || !nextMarkSprite) return;
+    if (!IsTextPlaced() || !nextMarkSprite) return;
     DrawSpriteKeyBlend(nextMarkSprite, m_nNextMarkX, m_nNextMarkY, nextMarkCounter.Get());
     nextMarkSprite->StepFrame();
 }

@@ -87,6 +87,10 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void SetPart(int n) { part = n; }
     int GetChapter() const { return chapter; }
     int GetPart() const { return part; }
+    // 0 full screen, 1 the window, 2 speech bubbles ("ChangeInterface").
+    int GetInterfaceNo() const { return interfaceNo; }
+    // The engine's face mark i (0..2; -1 none, and for other indexes).
+    int GetFaceMark(int i) const { return i >= 0 && i < kFaceMarkCount ? m_anFaceMark[i] : -1; }
 
     // ---- what the adventure scene saves and restores
     void SetSceneName(const std::string& name) { sceneName = name; }
@@ -126,6 +130,31 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
         showCount = i + 1;
     }
 
+    // ---- what the engine's saved state words leave out
+    // The saved state of a game is the engine's words (SScenarioDrawState,
+    // the first of the context words) and the save data's fields. Neither
+    // holds the display the game adds: the interface and with it the layout,
+    // the speaker window, each message window's visibility, style, lock and
+    // auto-close, nor the engine's foreground and face marks 1 and 2.
+    // GetDisplayState writes them into context words the engine leaves 0,
+    // behind a mark; SetDisplayState gives them back (the interface's layout
+    // is read again, the windows are set as they were) and is false, with
+    // nothing changed, for words without the mark (a context saved before
+    // they were kept) or with an interface number outside 0..2. Numbers read
+    // back are checked: a style, window or picture number out of range is
+    // taken as none (-1) and logged.
+    static constexpr int kDisplayWordsAt = SScenarioDrawState::kWords;
+    static constexpr int kDisplayMark = 0x4B4E5644;
+    void GetDisplayState(int (&context)[SScenarioDrawState::kContextWords]);
+    bool SetDisplayState(const int (&context)[SScenarioDrawState::kContextWords]);
+    // Shows the page the text stands at after a seek (the saved page of a
+    // loaded game): laid out afresh and its commands run, as when a page
+    // turn brings it. Returns what NextPage returns.
+    int ShowPageAtReadPosition() { return NextPage(); }
+    // The inspection awaits a click: the picture is shown alone, with no
+    // page input (the quest menu's inspection and "ClickImage").
+    void ArmInspection();
+
     // ---- the game's page commands and labels
     // Runs the game's commands of the current page's command lines. 0.
     int RunGameCommands();
@@ -138,7 +167,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void SetCommandObserver(CommandObserver observer) { m_commandObserver = std::move(observer); }
     // Rewinds without replaying pictures or music, skips to the page holding
     // "JUMPLABEL" with this label and shows the page after it; a label the
-    // text does not hold runs to the end of the text.
+    // text does not hold runs to the end of the text. The frame's push is
+    // taken: the page the jump shows is not turned by the push that made it.
     void JumpLabel(const std::string& label) override;
     // The checksum of a talk topic: the sum of the bytes (each signed) of
     // "SPEAKING_<chapter 2 digits>_<part 2 digits>_<scene>_<topic>".
@@ -213,8 +243,16 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     CMyScenarioIfListener* Conditions();
     // Whether some message window is visible.
     bool AnyWindowVisible();
+    // Whether the page's text has a place on the screen: the full-screen
+    // interface shows it over the whole picture, the window and bubble
+    // interfaces only in a visible message window. The page-end mark goes
+    // with the text.
+    bool IsTextPlaced();
     // Shake and thrust panels hidden, the gauge's sub part shown.
     void HidePanels();
+    // This frame's left push has been acted on: the page input does not see
+    // it (CMyMouse::TakePush; another mouse keeps it).
+    void TakePush();
     // The lock of an event: 60 frames, the message parts hidden.
     void StartEventLock();
     // The interface switch of "ChangeInterface" (n 0..2).

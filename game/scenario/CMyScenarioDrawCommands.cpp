@@ -315,10 +315,7 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
          }},
         {"ClickImage", Args::None,
          [](Self& d, const Read&) {
-             d.pageInputOn = false;
-             d.m_bShow = false;
-             d.m_bShowWindow = false;
-             d.inspectArmed = true;
+             d.ArmInspection();
              return true;
          }},
         {"StandCharaShow", Args::None,

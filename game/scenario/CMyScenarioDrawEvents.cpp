@@ -166,10 +166,7 @@ void CMyScenarioDraw::JumpSpeakingOther(int command, int choice)
     if (quest) quest->Hide();
     switch (choice) {
     case 0:
-        pageInputOn = false;
-        m_bShow = false;
-        m_bShowWindow = false;
-        inspectArmed = true;
+        ArmInspection();
         standCharaHidden = true;
         break;
     case 1:

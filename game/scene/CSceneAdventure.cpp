@@ -26,7 +26,9 @@
 #include "game/trial/IShake.h"
 #include "game/trial/IThrust.h"
 #include "log/CErrorLog.h"
+#include "sound/CBGMLoader.h"
 #include "sound/CSELoader.h"
+#include "sound/CSoundLoader.h"
 #include "sprite/CSpriteChara.h"
 #include "sprite/CSpriteLoader.h"
 #include "effect/quad/ScreenPlane.h"
@@ -161,6 +163,16 @@ void CSceneAdventure::WirePlayer()
     draw.SetButtonLoader(smart_ptr<CPlaneLoaderBasePre>(new (std::nothrow) CPlaneLoaderBase<CFastPlane>));
     draw.SetFaceLoader(smart_ptr<CPlaneLoaderBasePre>(scenes->GetFaceLoader(), false));
     if (CAudioManager* audio = scenes->GetAudioManager()) {
+        // The sound lists are the game's, read when it started: a layout that
+        // names a list again must not release the music, voice and effects
+        // the page has just started (a new table releases every entry).
+        const auto keepList = [](CLoadCache* list) {
+            if (list) list->EnableReset(false);
+        };
+        keepList(audio->GetBGMLoader().get());
+        keepList(audio->GetVoiceLoader().get());
+        keepList(audio->GetSELoader().get());
+        keepList(audio->GetSoundLoader().get());
         draw.SetBGMLoader(audio->GetBGMLoader());
         draw.SetVoiceLoader(audio->GetVoiceLoader());
         smart_ptr<CSELoader> se = audio->GetSELoader();
@@ -261,6 +273,13 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
     std::copy(s.context, s.context + SAdventureState::kContextCount, context);
     draw.SetState(context);
     if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) text->SeekReadOffset(s.line);
+    // The interface and its windows as they were, then the saved page itself
+    // in place of the part's first page that the opening showed: laid out,
+    // its pictures, sounds and commands run as when the player came to it.
+    // What the save data keeps is given back after it, so that the page's
+    // commands do not count twice (a lowered gauge, the lists of the lobby).
+    draw.SetDisplayState(context);
+    draw.ShowPageAtReadPosition();
 
     CSaveData* save = GetOutClass()->GetSaveData();
     if (!save) return;
@@ -306,7 +325,10 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
     for (int i = 0; i < shows; ++i)
         draw.SetShow(i, save->showNo[static_cast<std::size_t>(i)],
                      save->showLabel[static_cast<std::size_t>(i)]);
-    draw.SetInspectArmed(save->inspectArmed != 0);
+    if (save->inspectArmed != 0)
+        draw.ArmInspection();
+    else
+        draw.SetInspectArmed(false);
     draw.SetSelectMode(save->selectMode);
     if (auto* record = Find<ICourtRecord>(courtRecordObj)) {
         record->SetRecordState(save->recordState);
@@ -400,6 +422,7 @@ void CSceneAdventure::SaveState()
     save->Line = s.line;
     int context[SScenarioDrawState::kContextWords] = {};
     draw.GetState(context);
+    draw.GetDisplayState(context);
     save->CONTEXT.assign(context, context + SAdventureState::kContextCount);
     save->FLAG = s.flag;
     adventure::HeldFlagsToData(draw.GetCourtRecordTable(), s.data);

@@ -176,6 +176,9 @@ void CObjectCourtRecord::HandlePush(int mx, int my)
 {
     const trial::MouseState mouse{mx, my, true};
     CObjectCourtRecordWindow* window = GetWindow();
+    // Whether the push did something here: then it is taken, and neither the
+    // window under the record's buttons nor the page sees it.
+    bool used = false;
     if (overlay == nullptr && Hit(mouse, RectOf(body, x, y))) {
         switch (recordState) {
         case 0:
@@ -200,30 +203,40 @@ void CObjectCourtRecord::HandlePush(int mx, int my)
             break;
         }
         SetLabelByKind();
+        used = true;
     }
     if (recordState != 0 && overlay == nullptr) {
-        if (window != nullptr && Hit(mouse, GetArrowRect(0))) window->ShowPrev();
-        if (window != nullptr && Hit(mouse, GetArrowRect(1))) window->ShowNext();
+        for (int i = 0; i < 2 && !used; ++i) {
+            if (window == nullptr || !Hit(mouse, GetArrowRect(i))) continue;
+            i == 0 ? window->ShowPrev() : window->ShowNext();
+            used = true;
+        }
         const int define = ShownDefine();
-        if (define != -1 && Hit(mouse, GetDetailRect())) {
+        if (!used && define != -1 && Hit(mouse, GetDetailRect())) {
             overlay = trial::DataPicture(GetOutClass(), define);
             if (overlay != nullptr) layerKey = 4;
             PlaySE(1);
+            used = true;
         }
     } else if (overlay != nullptr) {
+        // Any push closes the detail picture, and only the detail picture.
         overlay = nullptr;
         layerKey = 2;
         PlaySE(1);
+        used = true;
     }
-    if (cursorMode != 0 && scenarioDraw != nullptr && scenarioDraw->IsPageInputOn()) {
+    if (!used && cursorMode != 0 && scenarioDraw != nullptr && scenarioDraw->IsPageInputOn()) {
         if (Hit(mouse, GetCursorRect(0)) && (cursorMode == 2 || cursorMode == 3) && !backLabel.empty()) {
             scenarioDraw->JumpLabel(backLabel);
             scenarioDraw->SetPageInputOn(false);
             scenarioDraw->SetInputResumeFrames(5);
+            used = true;
         } else if (Hit(mouse, GetCursorRect(1)) && (cursorMode == 1 || cursorMode == 3)) {
             scenarioDraw->NextPage();
+            used = true;
         }
     }
+    if (used) trial::TakePush(GetOutClass());
 }
 
 void CObjectCourtRecord::OnDraw()

@@ -53,6 +53,7 @@ void CObjectCourtRecordType::OnMove()
         if (trial::Inside(mouse.x, mouse.y, r.left, r.top, r.right - r.left, r.bottom - r.top)) {
             if (auto* window = dynamic_cast<CObjectCourtRecordWindow*>(GetTarget())) window->Present();
             if (IObjectOwner* owner = GetOutClass()) owner->PlaySE(1);
+            trial::TakePush(GetOutClass());
         }
     }
     if (slideIn > 0) {

@@ -89,13 +89,13 @@ void CObjectCourtRecordWindow::OnMove()
     if (IsPaused()) return;
     CObjectSimple::OnMove();
     const trial::MouseState mouse = trial::ReadMouse(GetOutClass());
-    int w = 0;
-    int h = 0;
-    trial::FrameSize(frame, w, h);
-    if (mouse.push && trial::Inside(mouse.x, mouse.y, x, y, w, h) && !IsSliding() && cursorMode != 2) {
+    const RECT r = GetPictureRect();
+    if (mouse.push && trial::Inside(mouse.x, mouse.y, r.left, r.top, r.right - r.left, r.bottom - r.top) &&
+        !IsSliding() && cursorMode != 2) {
         Hide();
         if (cursorMode == 3) SendEvent(7, 0);
         PlaySE(3);
+        trial::TakePush(GetOutClass());
     }
     if (bubbleCountdown > 0 && --bubbleCountdown == bubbleAt) MakeBubble();
     if (slideOffset > 0) {
@@ -128,11 +128,27 @@ void CObjectCourtRecordWindow::MakeBubble()
     bubble->SetState(eState_Start);
 }
 
+CPlaneBase* CObjectCourtRecordWindow::ShownPicture()
+{
+    return IsShownEntry(index) ? trial::DataPicture(GetOutClass(), index) : nullptr;
+}
+
+RECT CObjectCourtRecordWindow::GetPictureRect()
+{
+    int w = 0;
+    int h = 0;
+    if (CPlaneBase* shown = ShownPicture())
+        shown->GetSize(&w, &h);
+    else
+        trial::FrameSize(frame, w, h);
+    return RECT{x, y, x + w, y + h};
+}
+
 void CObjectCourtRecordWindow::OnDraw()
 {
     if (!visible || g_screenPlane == nullptr) return;
     IObjectOwner* owner = GetOutClass();
-    CPlaneBase* shown = IsShownEntry(index) ? trial::DataPicture(owner, index) : nullptr;
+    CPlaneBase* shown = ShownPicture();
     const CCourtRecordTable* table = Table();
     CPlaneBase* previous =
         table != nullptr && table->IsIndex(prevIndex) ? trial::DataPicture(owner, prevIndex) : nullptr;

@@ -4,6 +4,7 @@
 #include "game/scene/CSpriteEx.h"
 
 class CCourtRecordTable;
+class CPlaneBase;
 class CObjectCourtRecordType;
 class ITrialHost;
 
@@ -13,8 +14,8 @@ class ITrialHost;
 // the court record; it makes its tab (type 12) when it starts.
 //
 // Cursor modes: 0 browse, 1 and 2 present (against a testimony, for a
-// "kurae"), 3 selection. A push on the picture closes the window (not in
-// mode 2); the tab's present button presents the shown entry.
+// "kurae"), 3 selection. A push on the picture it shows closes the window
+// (not in mode 2); the tab's present button presents the shown entry.
 class CObjectCourtRecordWindow : public CObjectSimple
 {
   public:
@@ -53,6 +54,12 @@ class CObjectCourtRecordWindow : public CObjectSimple
     int GetPrevIndex() const { return prevIndex; }
     // Whether entry i exists, is of the kind shown and held.
     bool IsShownEntry(int i);
+    // The picture shown now (the shown entry's list picture), null when
+    // none; and the rectangle a push closes the window in: the picture where
+    // it is drawn, at the window's position; without a picture (a kind with
+    // no entry held), the frame sprite's size there.
+    CPlaneBase* ShownPicture();
+    RECT GetPictureRect();
 
   private:
     const CCourtRecordTable* Table() const;

@@ -47,7 +47,9 @@ class CObjectMessageWindow : public CObjectSimple, public IMesWindow
     bool IsVisible() override;
     void SetAutoClose(bool on) override;
 
-    int GetStyle() const { return style; }
+    int GetStyle() const override { return style; }
+    bool IsLocked() const override { return locked; }
+    bool IsAutoClose() const override { return autoClose; }
     int GetWindowNo() const { return windowNo; }
     void GetFrameSize(int& w, int& h) const
     {

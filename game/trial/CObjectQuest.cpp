@@ -47,6 +47,7 @@ void CObjectQuest::OnMove()
         if (mouse.push && !IsSliding()) {
             if (scenarioDraw != nullptr) scenarioDraw->JumpSpeakingOther(2, i);
             PlaySE(1);
+            trial::TakePush(GetOutClass());
         }
     }
     StepSlide();

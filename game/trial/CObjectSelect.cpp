@@ -46,6 +46,9 @@ void CObjectSelect::OnMove()
             if (!trial::Inside(mouse.x, mouse.y, r.left, r.top, r.right - r.left, r.bottom - r.top)) continue;
             hover = i;
             if (mouse.push) {
+                // The push goes on to the page: a choice that answers the
+                // page turns it with the same push; one that jumps has the
+                // scenario draw take the push (JumpLabel).
                 scenarioDraw->JumpSpeaking(i + 1, 0);
                 PlaySE(1);
                 Hide();

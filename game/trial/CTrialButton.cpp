@@ -37,8 +37,10 @@ void CTrialButton::OnMove()
     const trial::MouseState mouse = trial::ReadMouse(GetOutClass());
     const RECT r = GetPushRect();
     if (mouse.push && !IsSliding() &&
-        trial::Inside(mouse.x, mouse.y, r.left, r.top, r.right - r.left, r.bottom - r.top))
+        trial::Inside(mouse.x, mouse.y, r.left, r.top, r.right - r.left, r.bottom - r.top)) {
         OnPush();
+        trial::TakePush(GetOutClass());
+    }
     AfterPushTest();
     if (StepSlide()) visible = false;
 }

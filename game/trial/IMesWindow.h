@@ -30,4 +30,8 @@ class IMesWindow
     virtual bool IsVisible() = 0;
     // A hidden plain window shows itself again when a new text comes.
     virtual void SetAutoClose(bool on) = 0;
+    // What the three setters above set (a saved game keeps them).
+    virtual int GetStyle() const = 0;
+    virtual bool IsLocked() const = 0;
+    virtual bool IsAutoClose() const = 0;
 };

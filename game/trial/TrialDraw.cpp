@@ -4,6 +4,7 @@
 #include "draw/CPlaneBase.h"
 #include "sprite/SpriteDraw.h"
 #include "file/CPlaneLoaderBasePre.h"
+#include "game/input/CMyMouse.h"
 #include "game/object/IObjectOwner.h"
 #include "input/CMouseEx.h"
 #include "sprite/CSprite.h"
@@ -99,6 +100,12 @@ MouseState ReadMouse(IObjectOwner* owner)
     mouse->GetXY(state.x, state.y);
     state.push = mouse->IsLPush();
     return state;
+}
+
+void TakePush(IObjectOwner* owner)
+{
+    if (auto* mouse = dynamic_cast<CMyMouse*>(owner != nullptr ? owner->GetMouse() : nullptr))
+        mouse->TakePush();
 }
 
 } // namespace trial

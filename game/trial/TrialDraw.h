@@ -55,5 +55,9 @@ struct MouseState
     bool push = false;
 };
 MouseState ReadMouse(IObjectOwner* owner);
+// The left push of this frame has been acted on: nothing that looks at the
+// mouse later in the frame (another object, the page's input) sees it
+// (CMyMouse::TakePush). A mouse that is not the game's keeps it.
+void TakePush(IObjectOwner* owner);
 
 } // namespace trial

@@ -10,7 +10,8 @@
 
 // Update takes the pointer and buttons the test set (bit 0 right, bit 1
 // left) as the real mouse takes them from the window, with its guard count.
-class ScriptedMouse : public CMouseEx
+// Base is the kit's mouse or a mouse derived from it (the game's).
+template <class Base> class ScriptedMouseOf : public Base
 {
   public:
     void Set(int x, int y, int buttons)
@@ -26,29 +27,29 @@ class ScriptedMouse : public CMouseEx
         m_nY = y;
     }
     // The guard count left (2 after construction; each update lowers it).
-    void SetGuard(int n) { m_nGuard = n; }
+    void SetGuard(int n) { this->m_nGuard = n; }
     // Reports the guard time whatever the count (the pushes and releases
     // still report): a mouse whose guard lasts longer than its own count.
     void SetReportedGuard(bool on) { m_bReportedGuard = on; }
-    bool IsGuardTime() override { return m_bReportedGuard || CMouseEx::IsGuardTime(); }
+    bool IsGuardTime() override { return m_bReportedGuard || Base::IsGuardTime(); }
 
     int Update() override
     {
-        if (m_nGuard > 0) --m_nGuard;
-        m_bPrevRButton = m_bLatchedRButton;
-        m_bPrevLButton = m_bLatchedLButton;
-        m_nLatchedX = m_nX;
-        m_nLatchedY = m_nY;
-        m_nLatchedButtons = m_nButtons;
-        m_bLatchedRButton = (m_nButtons & 1) != 0;
-        m_bLatchedLButton = (m_nButtons & 2) != 0;
+        if (this->m_nGuard > 0) --this->m_nGuard;
+        this->m_bPrevRButton = this->m_bLatchedRButton;
+        this->m_bPrevLButton = this->m_bLatchedLButton;
+        this->m_nLatchedX = m_nX;
+        this->m_nLatchedY = m_nY;
+        this->m_nLatchedButtons = m_nButtons;
+        this->m_bLatchedRButton = (m_nButtons & 1) != 0;
+        this->m_bLatchedLButton = (m_nButtons & 2) != 0;
         return 0;
     }
     int SetXY(int x, int y) override
     {
         MoveTo(x, y);
-        m_nLatchedX = x;
-        m_nLatchedY = y;
+        this->m_nLatchedX = x;
+        this->m_nLatchedY = y;
         return 0;
     }
 
@@ -58,6 +59,8 @@ class ScriptedMouse : public CMouseEx
     int m_nY = 0;
     int m_nButtons = 0;
 };
+
+using ScriptedMouse = ScriptedMouseOf<CMouseEx>;
 
 // A key device whose keys the test presses: each poll takes the table.
 class ScriptedKeyboard : public CKeyBase

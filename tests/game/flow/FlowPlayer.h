@@ -100,9 +100,6 @@ class FlowPlayer
   private:
     // Where the player clicks when nothing else is asked for: the page.
     static constexpr POINT kPage{300, 200};
-    // Inside the court-record window's picture once it has slid in: a click
-    // there closes the window.
-    static constexpr POINT kWindowPicture{16, 100};
     // The lobby clock's cell of the inspection mask.
     static constexpr POINT kLobbyClock{560, 240};
     // Entries of the court record: the one the testimony contradicts, and
@@ -198,6 +195,10 @@ class FlowPlayer
         if (onSecond && !m_bWasOnSecond) m_bWrongWanted = m_bLose;
         m_bWasOnSecond = onSecond;
         const bool onLobby = PageHas(scene, "StartQuest");
+        // A loaded game is a new scene that shows the saved page at once: a
+        // visit of the lobby when it was saved there.
+        if (&draw != m_lpDraw) m_bWasOnLobby = false;
+        m_lpDraw = &draw;
         if (onLobby && !m_bWasOnLobby) {
             ++m_nLobbyVisit;
             m_nLobbyFrame = frame;
@@ -288,7 +289,8 @@ class FlowPlayer
         // the page.
         if (frame % 4 != 3) return;
         POINT click = kPage;
-        if (windowOpen) click = kWindowPicture;
+        // The court-record window closes by a click on the picture it shows.
+        if (windowOpen) click = Centre(window->GetPictureRect());
         if (draw.IsInspectArmed()) {
             click = kLobbyClock;
             m_bWasOnLobby = false; // and an inspection
@@ -314,6 +316,7 @@ class FlowPlayer
     bool m_bWasOnSecond = false;
     bool m_bWrongWanted = false;
     bool m_bWasOnLobby = false;
+    const CMyScenarioDraw* m_lpDraw = nullptr;
     int m_nLobbyVisit = 0;
     int m_nLobbyFrame = 0;
     int m_nPressFrame = 0;

@@ -221,6 +221,34 @@ TEST_F(ScenarioDraw, PageLockAndInputResume)
     EXPECT_TRUE(draw->IsPageInputOn());
 }
 
+// A page held by a banner or a speech bubble turns by itself when the
+// 60-frame lock runs out, clicked or not: a banner's page keeps its message
+// window meanwhile; a bubble's page (the court record sends event 4 or 5 with
+// its bubble) hides it until the lock ends.
+TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
+{
+    struct Case
+    {
+        const char* command;
+        int event; // the court record's event with its bubble, -1 none
+    };
+    const Case cases[] = {
+        {"TestimonyStart", -1}, {"InterrogationStart", -1}, {"LawyerWait", 4}, {"ProsecutorObjection", 5}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(OpenScenario(std::string("<") + c.command + ">a<HR><SetItem 1>b<HR><SetItem 2>c<HR>"), 0);
+        if (c.event >= 0) draw->OnTrialEvent(c.event, 0);
+        Take();
+        for (int frame = 1; frame < 60; ++frame) {
+            Step(frame % 2 ? scenariotest::kLeftButton : 0);
+            ASSERT_TRUE(Take().empty()) << c.command << " frame " << frame;
+            ASSERT_EQ(draw->m_bShowWindow, c.event < 0) << c.command << " frame " << frame;
+        }
+        Step();
+        EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"})) << c.command;
+        EXPECT_TRUE(draw->m_bShowWindow) << c.command;
+    }
+}
+
 // While page input is off the engine's input step does not run: a click
 // turns no page.
 TEST_F(ScenarioDraw, NoPageInputNoClicks)
@@ -373,6 +401,48 @@ TEST_F(ScenarioDraw, JumpLabelShowsThePageAfterTheLabel)
     EXPECT_EQ(draw->GetBackLog()->GetPageCount(), 0);
 }
 
+// A choice of the select panel that jumps (a destination, a talk topic) shows
+// the page after its label, and the push that chose it does not also turn
+// that page in the same frame's page input; a choice that only answers the
+// page (no select mode) turns the page with the same push, as the engine's
+// own selections do. Each page is known by its SetItem.
+TEST_F(ScenarioDraw, AJumpingChoiceIsNotTurnedByItsOwnPush)
+{
+    struct Case
+    {
+        int mode;
+        const char* item;
+        Calls shown;
+    };
+    const Case cases[] = {
+        {1, "dest", {"CS.Command(4,3)"}},
+        {2, "a", {"CS.Command(4,2)"}},
+        {0, "x", {"CS.Command(4,1)"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(OpenScenario("<SetItem 0>ask<HR><SetItem 1>next<JUMPLABEL \"SPEAKING__a\"><HR>"
+                               "<SetItem 2>reply<JUMPLABEL \"dest\"><HR><SetItem 3>there<HR>"
+                               "<SetItem 4>more<HR>"),
+                  0);
+        for (int i = 0; i < 10; ++i)
+            Step();
+        select->items = {c.item};
+        draw->selectMode = c.mode;
+        Take();
+        // One frame of the adventure scene: the push, the select panel's
+        // choice in the object pass, then the page input.
+        mouse->SetButtons(scenariotest::kLeftButton);
+        mouse->Update();
+        keys->Input();
+        draw->OnDraw(m_lpBack.get());
+        draw->OnMove(m_lpBack.get());
+        draw->JumpSpeaking(1, 0);
+        draw->OnInput();
+        EXPECT_EQ(Take(), c.shown) << "mode " << c.mode;
+        Step();
+    }
+}
+
 // Trial events sent from inside the object walk of the engine's drawing
 // turn pages and jump while the walk runs.
 TEST_F(ScenarioDraw, EventsFromInsideTheObjectWalk)
@@ -434,6 +504,41 @@ TEST_F(ScenarioDraw, NamePlatesAndTextOnlyWithAWindow)
     windows[1]->visible = true;
     draw->DrawNamePlate(m_lpBack.get());
     EXPECT_EQ(Take(true), (Calls{"plate.SetNameNo(-1)", "plate.SetPos(30,320)", "plate.SetVisible(1)"}));
+}
+
+// Where the engine draws the page's text in a frame: over the whole picture
+// in the full-screen interface, which has no window; in the window interface
+// only while a message window shows it; never while the player has hidden
+// the text (the X button, an inspection) or in the bubble interface, whose
+// windows draw their own text.
+TEST_F(ScenarioDraw, ThePageTextShowsWhereTheInterfacePutsIt)
+{
+    struct Case
+    {
+        int interfaceNo;
+        bool windowShown;
+        bool showFlag;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, false, true, true},  {0, false, false, false}, {1, false, true, false}, {1, true, true, true},
+        {1, true, false, false}, {2, false, true, false},  {2, true, true, false},
+    };
+    scenariotest::RecordingPlane screen("screen", 640, 480, &journal);
+    text->SetPage(48, 24, {RECT{0, 0, 24, 24}, RECT{24, 0, 48, 24}});
+    draw->SetMessagePos(40, 300);
+    draw->SetAutoPlay(100); // the whole page at once
+    for (const Case& c : cases) {
+        ASSERT_TRUE(draw->Run("ChangeInterface " + std::to_string(c.interfaceNo)));
+        windows[0]->visible = c.windowShown;
+        draw->m_bShow = c.showFlag;
+        journal.Clear();
+        draw->OnDraw(&screen);
+        const bool drawn =
+            journal.Only("TransparentBlt").find("screen <- page at 40,300") != std::string::npos;
+        EXPECT_EQ(drawn, c.drawn) << "interface " << c.interfaceNo << " window " << c.windowShown << " show "
+                                  << c.showFlag;
+    }
 }
 
 // With the text windows hidden (the X button, an inspection) the engine draws

@@ -137,8 +137,16 @@ class FakeMesWindow : public RecordingObject, public IMesWindow
     void OnMove() override {}
     void SetTextDraw(smart_ptr<CTextDrawBase> text) override { hasText = text.get() != nullptr; }
     void SetScenarioDraw(ITrialHost*) override {}
-    void SetLock(bool lock) override { Note("SetLock" + Args(lock)); }
-    void SetStyle(int style) override { Note("SetStyle" + Args(style)); }
+    void SetLock(bool lock) override
+    {
+        locked = lock;
+        Note("SetLock" + Args(lock));
+    }
+    void SetStyle(int style) override
+    {
+        this->style = style;
+        Note("SetStyle" + Args(style));
+    }
     void SetWindowNo(int n) override { Note("SetWindowNo" + Args(n)); }
     void SetPos(int x, int y) override { Note("SetPos" + Args(x, y)); }
     void SetVisible(bool visible) override
@@ -147,8 +155,18 @@ class FakeMesWindow : public RecordingObject, public IMesWindow
         Note("SetVisible" + Args(visible));
     }
     bool IsVisible() override { return visible; }
-    void SetAutoClose(bool on) override { Note("SetAutoClose" + Args(on)); }
+    void SetAutoClose(bool on) override
+    {
+        autoClose = on;
+        Note("SetAutoClose" + Args(on));
+    }
+    int GetStyle() const override { return style; }
+    bool IsLocked() const override { return locked; }
+    bool IsAutoClose() const override { return autoClose; }
     bool visible = false;
+    int style = -1;
+    bool locked = false;
+    bool autoClose = false;
     bool hasText = false;
 };
 
@@ -241,7 +259,7 @@ class ScenarioDrawTest : public trialtest::TrialTest
         sc.push_back({201, 300, true});
         draw->SetSCLoader(
             smart_ptr<CPlaneLoaderBasePre>(new scenariotest::RecordingPlaneLoader("sc", sc, &journal)));
-        mouse = new ScriptedMouse;
+        mouse = new trialtest::GameMouse;
         mouse->SetGuard(0);
         draw->SetMouse(smart_ptr<CMouseEx>(mouse));
         keys = new CVirtualKey;
@@ -318,7 +336,7 @@ class ScenarioDrawTest : public trialtest::TrialTest
     Calls calls;
     std::unique_ptr<TestDraw> draw;
     scenariotest::RecordingText* text = nullptr;
-    ScriptedMouse* mouse = nullptr;
+    trialtest::GameMouse* mouse = nullptr;
     ScriptedKeyboard keyboard;
     CVirtualKey* keys = nullptr;
     CMyScenarioIfListener* conditions = nullptr;

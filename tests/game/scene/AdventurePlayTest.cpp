@@ -105,9 +105,6 @@ int PageGlyphs(CSceneAdventure& scene)
 
 // Where the player clicks when nothing else is asked for: the page.
 constexpr POINT kPage{300, 200};
-// Inside the court-record window's picture once it has slid in to (0, 86):
-// the demo's window frame is 32 x 32, and a click inside it closes the window.
-constexpr POINT kWindowPicture{16, 100};
 // The lobby clock's cell of the inspection mask (colour FF0088).
 constexpr POINT kLobbyClock{560, 240};
 
@@ -164,6 +161,9 @@ SPlay Play(bool toGameOver)
         if (observedDraw != &draw) {
             observed = true;
             observedDraw = &draw;
+            // A loaded game shows the saved page at once: a new visit of
+            // the lobby when it was saved there.
+            wasOnLobby = false;
             play.gameEffects =
                 play.gameEffects || dynamic_cast<CMyScenarioEffectFactory*>(draw.GetEffectFactory());
             draw.SetCommandObserver([&play](const std::string& line, const char* keyword) {
@@ -202,7 +202,11 @@ SPlay Play(bool toGameOver)
         CObjectCourtRecordWindow* window = RecordWindow(*scene);
         const bool windowOpen = window && window->IsVisible();
         POINT click = kPage;
-        if (windowOpen) click = kWindowPicture;
+        // The court-record window closes by a click on the middle of its picture.
+        if (windowOpen) {
+            const RECT r = window->GetPictureRect();
+            click = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
         if (draw.IsInspectArmed()) click = kLobbyClock;
         demo.harness.cursor.position = click;
         // A presentation: the record opened in a present mode, the entry

@@ -13,11 +13,15 @@
 #include "game/scene/CSceneTransiter.h"
 #include "game/scene/IAdventureOwner.h"
 #include "game/scene/ScenarioFileTable.h"
+#include "game/trial/CObjectMessageWindow.h"
+#include "game/trial/CObjectQuest.h"
+#include "game/trial/CObjectSelect.h"
 #include "game/trial/ICourtRecord.h"
 #include "game/trial/IMesWindow.h"
 #include "game/trial/INamePlate.h"
 #include "game/trial/ISentiment.h"
 #include "game/trial/TrialDemoSupport.h"
+#include "platform/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,8 @@ class AdventureOwner : public scenetest::FakeOwner, public IAdventureOwner
         chapter = save.Story;
         part = save.Scenario;
         line = save.Line;
+        std::fill(std::begin(context), std::end(context), 0);
+        std::copy_n(save.CONTEXT.begin(), std::min<std::size_t>(save.CONTEXT.size(), 256), context);
     }
 
     CPlaneLoaderBase<CFastPlane> bg, sc, face;
@@ -123,7 +129,9 @@ class AdventureSceneTest : public trialtest::TrialDemo
         ASSERT_EQ(m_app.bg.LoadListFile("data/interface/bg_define.txt"), 0);
         ASSERT_EQ(m_app.sc.LoadListFile("data/interface/sc_define.txt"), 0);
         ASSERT_EQ(m_app.face.LoadListFile("data/interface/face_define.txt"), 0);
+        // The scene and its objects read one mouse, as in the game.
         m_app.mouse = &m_guardMouse;
+        m_demo.mouse = &m_guardMouse;
         m_app.transiter = &m_transiter;
         m_guardMouse.SetGuardTime(0);
     }
@@ -163,11 +171,39 @@ class AdventureSceneTest : public trialtest::TrialDemo
 
     template <class T> T* Object(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
 
-    class GuardMouse : public CMyMouse
+    // The game's mouse, driven by the test (Click); its guard count in view.
+    class GuardMouse : public trialtest::GameMouse
     {
       public:
         int Guard() const { return m_nGuard; }
     };
+    // A click at the middle of r: pushed in one frame, let go in the next.
+    void Click(const RECT& r)
+    {
+        m_guardMouse.Set((r.left + r.right) / 2, (r.top + r.bottom) / 2, 2);
+        m_guardMouse.Update();
+        Frame();
+        m_guardMouse.SetButtons(0);
+        m_guardMouse.Update();
+        Frame();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_guardMouse.Update();
+            Frame();
+        }
+    }
+    // A scenario of the test's own as the only part.
+    ScenarioFileTable OwnScenario(const std::string& name, const std::string& text)
+    {
+        WriteFile(name, text);
+        m_ownFile = platform::SystemToKitPath((m_root / name).string());
+        ScenarioFileTable::Entries e{};
+        e[0] = m_ownFile.c_str();
+        return ScenarioFileTable(e);
+    }
+    std::string m_ownFile;
 
     scenetest::SceneLog m_log;
     AdventureOwner m_app{m_demo};
@@ -401,8 +437,98 @@ TEST_F(AdventureSceneTest, ALoadedGameRestoresThePositionAndTheSnapshot)
     int flag = -1;
     ASSERT_TRUE(draw.GetTextDraw()->GetNamedInt("flag_07", &flag));
     EXPECT_EQ(flag, 1);
-    // The text stands at the saved page: the next page turn shows it.
-    EXPECT_EQ(draw.GetTextDraw()->GetContext().GetReadOffset(), line);
+    // The saved page is the page shown.
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), line);
+}
+
+// A game saved on a page of the window interface comes back on that page and
+// in that interface: laid out at once (not the part's first page), the
+// window layout read, the message window shown in the plain style, the
+// speaker, the background, the foreground, the standing character, the name
+// plate and the face marks as they were. The scenario is the test's own.
+TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
+{
+    const ScenarioFileTable table =
+        OwnScenario("load.html", "<ChangeInterface 0><BGCG 3>title page<HR>"
+                                 "<MesWindowType 0 0><ChangeInterface 1><MesWindowOpen>"
+                                 "<BGCG 0><FGCG 5><StandCharaIn 0 1><NamePlate 2>"
+                                 "<FaceMark 1 0>court one<HR>"
+                                 "<FaceMark 2 3>court two<HR>"
+                                 "court three, said there<HR>end<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 3; ++i)
+        scene->GetDraw().NextPage();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const int savedGlyphs = scene->GetDraw().GetTextDraw()->GetGlyphCount();
+    ASSERT_EQ(scene->GetDraw().GetInterfaceNo(), 1);
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    m_app.save = m_app.written[0];
+
+    m_app.loadRequest = 1;
+    Frame();
+    CSceneAdventure* loaded = Current();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, scene);
+    CMyScenarioDraw& draw = loaded->GetDraw();
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
+    EXPECT_EQ(draw.GetTextDraw()->GetGlyphCount(), savedGlyphs) << "the saved page is laid out";
+    EXPECT_EQ(draw.GetInterfaceNo(), 1);
+    int mx = 0, my = 0;
+    draw.GetMessagePos(&mx, &my);
+    EXPECT_EQ(mx, 28) << "the demo's window layout";
+    EXPECT_EQ(my, 350);
+    EXPECT_EQ(draw.GetCurrentWindow(), 0);
+    CObjectMessageWindow* window0 = nullptr;
+    for (int id = 1; id < 40; ++id)
+        if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == 0) window0 = w;
+    ASSERT_NE(window0, nullptr);
+    EXPECT_TRUE(window0->IsVisible());
+    EXPECT_EQ(window0->GetStyle(), 3);
+    EXPECT_EQ(draw.GetBG(), 0);
+    EXPECT_EQ(draw.GetFG(), 5);
+    EXPECT_EQ(draw.GetStandChara(1), 0);
+    EXPECT_EQ(draw.GetNamePlate(), 2);
+    EXPECT_EQ(draw.GetFaceMark(1), 0);
+    EXPECT_EQ(draw.GetFaceMark(2), 3);
+}
+
+// The quest menu's move, clicked once the lobby's text is shown: the menu
+// leaves, the list of destinations comes, and a destination clicked there
+// shows its page with the menu gone. The push on the menu turns no page (its
+// next page would go back to the lobby, whose StartQuest shows the menu
+// again), and the push on the list does not turn the destination's page.
+TEST_F(AdventureSceneTest, TheQuestMenuLeavesWithTheMoveItChose)
+{
+    const ScenarioFileTable table =
+        OwnScenario("lobby.html", "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
+                                  "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
+                                  "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
+                                  "<SetItem 0>the court again<HR><SetItem 1>later<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    auto* quest = Object<CObjectQuest>(scene->GetQuestObj());
+    auto* select = Object<CObjectSelect>(scene->GetSelectObj());
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(select, nullptr);
+    Frames(20);
+    Click(RECT{300, 200, 300, 200}); // to the lobby
+    Frames(40);                      // its text shown, the menu slid in
+    ASSERT_TRUE(quest->IsShown());
+    ASSERT_EQ(quest->GetSlideIn(), 0);
+    Click(quest->GetButtonRect(1)); // move
+    EXPECT_FALSE(quest->IsShown());
+    Frames(25);
+    ASSERT_TRUE(select->IsVisible());
+    ASSERT_EQ(select->GetCount(), 1);
+    Click(select->GetItemRect(0)); // "court"
+    Frames(5);
+    EXPECT_FALSE(quest->IsShown()) << "the quest menu came back";
+    CCourtRecordTable& records = scene->GetDraw().GetCourtRecordTable();
+    EXPECT_EQ(records.Get(0)->held, 1) << "the destination's page was not shown";
+    EXPECT_EQ(records.Get(1)->held, 0) << "the destination's page was turned by the same push";
 }
 
 TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)

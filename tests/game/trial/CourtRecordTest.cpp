@@ -260,6 +260,8 @@ TEST_F(CourtRecord, KindsAndPagingGoThroughTheHeldEntriesWithASlide)
     EXPECT_EQ(m_record->GetRecordState(), 1);
 }
 
+// The detail picture covers the screen until the next click, wherever it
+// comes; that click closes the detail picture only.
 TEST_F(CourtRecord, TheDetailPictureCoversTheScreenUntilTheNextClick)
 {
     WriteData();
@@ -283,6 +285,20 @@ TEST_F(CourtRecord, TheDetailPictureCoversTheScreenUntilTheNextClick)
     EXPECT_EQ(m_record->GetLayerKey(), 2);
     EXPECT_EQ(m_record->GetRecordState(), 1);
     EXPECT_EQ(Sounds(), std::vector<int>{1});
+    // So does a click where the window's picture lies under it: the window
+    // stays open on the same entry.
+    Click(495 - 228 + 10, 326);
+    ASSERT_NE(m_record->GetOverlay(), nullptr);
+    Sounds();
+    Events();
+    Click(32, 110);
+    EXPECT_EQ(m_record->GetOverlay(), nullptr);
+    EXPECT_EQ(m_record->GetRecordState(), 1);
+    EXPECT_TRUE(Events().empty()) << "the window closed";
+    EXPECT_EQ(Sounds(), std::vector<int>{1});
+    Settle();
+    EXPECT_TRUE(Window()->IsVisible());
+    EXPECT_EQ(Window()->GetIndex(), 0);
     // The photo has no detail picture: no button.
     Click(495 - 56 + 24, 336);
     Settle();
@@ -356,19 +372,123 @@ TEST_F(CourtRecord, ThePictureClosesTheWindowExceptInPresentMode2)
     m_record->Command(8, 0);
     Settle();
     Events();
-    Click(320, 200);
+    // The middle of the 64 x 48 picture shown at (0, 86).
+    Click(32, 110);
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(m_record->GetRecordState(), 1);
 
     Window()->SetCursorMode(3);
     Sounds();
-    Click(320, 200);
+    Click(32, 110);
     EXPECT_EQ(Events(), (std::vector<std::string>{"OnTrialEvent(0,0)", "OnTrialEvent(7,0)"}));
     EXPECT_EQ(Sounds(), std::vector<int>{3});
     EXPECT_EQ(m_record->GetRecordState(), 0);
     EXPECT_EQ(m_record->GetLabelMotion(), 3);
     Frames(20);
     EXPECT_FALSE(Window()->IsVisible());
+}
+
+// A push on the picture the window shows closes it, wherever on the picture
+// (strictly inside its rectangle at the window's place); a push beside the
+// picture does not, even where the window's frame sprite (640 x 220 here)
+// lies. A kind with no entry held shows no picture: the frame sprite's
+// rectangle closes the window then.
+TEST_F(CourtRecord, APushOnThePictureShownClosesTheWindow)
+{
+    WriteData();
+    Entry(0).held = true;
+    Record();
+    ShowButton();
+    struct Case
+    {
+        POINT at;
+        bool closes;
+        const char* where;
+    };
+    // The list picture is 64 x 48 at (0, 86).
+    const Case cases[] = {
+        {{32, 110}, true, "the middle"},
+        {{1, 87}, true, "just inside the top left"},
+        {{63, 133}, true, "just inside the bottom right"},
+        {{64, 110}, false, "its right edge"},
+        {{32, 134}, false, "its bottom edge"},
+        {{320, 200}, false, "beside it, on the frame sprite"},
+        {{600, 300}, false, "far beside it, on the frame sprite"},
+    };
+    for (const Case& c : cases) {
+        ClickButton();
+        Settle();
+        ASSERT_EQ(m_record->GetRecordState(), 1) << c.where;
+        const RECT r = Window()->GetPictureRect();
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 86, 64, 134}));
+        Events();
+        Click(c.at.x, c.at.y);
+        EXPECT_EQ(m_record->GetRecordState(), c.closes ? 0 : 1) << c.where;
+        EXPECT_EQ(Events(),
+                  c.closes ? std::vector<std::string>{"OnTrialEvent(0,0)"} : std::vector<std::string>{})
+            << c.where;
+        // Closed by hand when the push left it open.
+        if (!c.closes) Window()->Hide();
+        Settle();
+    }
+    // The people: none held, no picture; the frame sprite's rectangle.
+    ClickButton();
+    Settle();
+    ClickButton();
+    Settle();
+    ASSERT_EQ(m_record->GetRecordState(), 2);
+    EXPECT_EQ(Window()->ShownPicture(), nullptr);
+    Click(320, 200);
+    EXPECT_EQ(m_record->GetRecordState(), 0);
+}
+
+// A push the record, its window or its tab acts on is taken from the rest of
+// the frame (the page under them does not see it); a push on nothing of
+// theirs stays. The steps run in order on one record.
+TEST_F(CourtRecord, APushTheRecordActsOnGoesNoFurther)
+{
+    WriteData();
+    for (int i : {0, 1})
+        Entry(i).held = true;
+    Record();
+    ShowButton();
+    m_record->SetCursorMode(1);
+    struct Step
+    {
+        POINT at;
+        bool taken;
+        const char* what;
+    };
+    const Step steps[] = {
+        {{600, 20}, false, "nothing there"},
+        {{555, 336}, true, "the record button opens the window"},
+        {{495 - 56 + 24, 336}, true, "the next arrow"},
+        {{495 - 112 + 24, 336}, true, "the back arrow"},
+        {{495 - 228 + 10, 326}, true, "the detail button"},
+        {{600, 20}, true, "anywhere, closing the detail picture"},
+        {{604 + 20, 388 + 30}, true, "the next cursor"},
+        {{32, 110}, true, "the window's picture closes it"},
+        {{600, 20}, false, "nothing there again"},
+    };
+    for (const Step& s : steps) {
+        m_host.Take();
+        m_mouse.Set(s.at.x, s.at.y, 2);
+        Frame();
+        EXPECT_EQ(m_mouse.IsLPush(), !s.taken) << s.what;
+        EXPECT_EQ(m_host.Take().empty() && m_owner.sounds.empty(), !s.taken) << s.what;
+        Sounds();
+        m_mouse.SetButtons(0);
+        Frame();
+        Settle();
+    }
+    // The tab's present button in present mode 1.
+    m_record->Command(0, 0);
+    Settle();
+    m_mouse.Set(200, 30, 2);
+    Frame();
+    EXPECT_FALSE(m_mouse.IsLPush()) << "the present button";
+    m_mouse.SetButtons(0);
+    Frame();
 }
 
 TEST_F(CourtRecord, TheItemPictureFadesInBy32AndOutAgain)

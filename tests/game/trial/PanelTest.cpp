@@ -339,6 +339,42 @@ TEST_F(Panels, QuestButtonsHitAreasAndHover)
     EXPECT_EQ(m_owner.sounds, std::vector<int>(4, 1));
 }
 
+// A push that a panel acts on is taken from the rest of the frame: nothing
+// that reads the mouse after the panel (the page under it) sees it. A push
+// beside the panel stays for the others.
+TEST_F(Panels, APushAPanelActsOnGoesNoFurther)
+{
+    struct Case
+    {
+        int type;
+        POINT at;
+        bool taken;
+        const char* what;
+    };
+    const Case cases[] = {
+        {15, {60, 30}, true, "the press button"},    {15, {300, 300}, false, "beside the press button"},
+        {16, {520, 30}, true, "the present button"}, {16, {300, 300}, false, "beside the present button"},
+        {20, {60, 30}, true, "a quest button"},      {20, {300, 300}, false, "beside the quest buttons"},
+    };
+    for (const Case& c : cases) {
+        GameObjectsReset();
+        CTrialPanel* panel = c.type == 15   ? static_cast<CTrialPanel*>(Panel<CObjectShake>(15))
+                             : c.type == 16 ? static_cast<CTrialPanel*>(Panel<CObjectThrust>(16))
+                                            : static_cast<CTrialPanel*>(Panel<CObjectQuest>(20));
+        if (auto* shake = dynamic_cast<IShake*>(panel)) shake->Show();
+        if (auto* thrust = dynamic_cast<IThrust*>(panel)) thrust->Show();
+        if (auto* quest = dynamic_cast<IQuest*>(panel)) quest->Show();
+        Frames(20);
+        m_host.Take();
+        m_mouse.Set(c.at.x, c.at.y, 2);
+        Frame();
+        EXPECT_EQ(m_host.Take().empty(), !c.taken) << c.what;
+        EXPECT_EQ(m_mouse.IsLPush(), !c.taken) << c.what;
+        m_mouse.SetButtons(0);
+        Frame();
+    }
+}
+
 TEST_F(Panels, MissingSetsAreLoggedAndThePanelsRunOn)
 {
     m_owner.loader.SetSets({{{objecttest::Frame(1, 1)}}});

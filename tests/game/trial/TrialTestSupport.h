@@ -7,6 +7,7 @@
 #include "draw/CFastPlane.h"
 #include "effect/quad/ScreenPlane.h"
 #include "file/CPlaneLoaderBase.h"
+#include "game/input/CMyMouse.h"
 #include "game/object/ObjectTestSupport.h"
 #include "game/trial/CCourtRecordTable.h"
 #include "game/trial/ITrialHost.h"
@@ -18,6 +19,10 @@
 #include <vector>
 
 namespace trialtest {
+
+// The game's mouse (a push the game acts on is taken from the rest of the
+// frame) driven by the test.
+using GameMouse = ScriptedMouseOf<CMyMouse>;
 
 // The scenario draw as the objects see it: the state they read is plain
 // fields; every call they make is recorded, in order, as a line such as
@@ -159,7 +164,7 @@ class TrialTest : public spritetest::SpriteTest
     template <class T> T* Make(int type) { return dynamic_cast<T*>(m_owner.CreateObject(type)); }
 
     objecttest::FakeObjectOwner m_owner;
-    ScriptedMouse m_mouse;
+    GameMouse m_mouse;
     FakeTrialHost m_host;
     std::unique_ptr<CFastPlane> m_lpBack;
 };
