@@ -479,8 +479,19 @@ int CMyScenarioDraw::OnDraw(CPlaneBase* plane)
     if (!m_bShow) {
         DrawStandChara(plane);
         DrawFG(plane);
+    } else if (interfaceNo == 2 && !m_bShowWindow && lockFrames == 0) {
+        DrawBubbleInterface(plane);
     }
     return result;
+}
+
+void CMyScenarioDraw::DrawBubbleInterface(CPlaneBase* plane)
+{
+    DrawMessageParts(plane);
+    DrawNamePlate(plane);
+    DrawFaceMark(plane);
+    for (CGUIButton* button : {m_lpButtonX.get(), m_lpButtonBack.get(), m_lpButtonPrev.get()})
+        if (button) button->UpdateAndDraw(plane);
 }
 
 bool CMyScenarioDraw::IsTextPlaced()

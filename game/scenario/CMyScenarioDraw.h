@@ -248,6 +248,13 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // interfaces only in a visible message window. The page-end mark goes
     // with the text.
     bool IsTextPlaced();
+    // The bubble interface keeps the engine's window flag clear, so that the
+    // engine does not draw the page's text at its message origin: the bubble
+    // windows type it out themselves. What the engine's window step draws
+    // besides the text (the window parts, the name plate, the face marks and
+    // the objects of layers 0 to 2, the bubbles among them) is drawn here
+    // instead, unless a lock hides the window as in every interface.
+    void DrawBubbleInterface(CPlaneBase* plane);
     // Shake and thrust panels hidden, the gauge's sub part shown.
     void HidePanels();
     // This frame's left push has been acted on: the page input does not see

@@ -478,7 +478,7 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
     EXPECT_EQ(draw.GetInterfaceNo(), 1);
     int mx = 0, my = 0;
     draw.GetMessagePos(&mx, &my);
-    EXPECT_EQ(mx, 28) << "the demo's window layout";
+    EXPECT_EQ(mx, 48) << "the demo's window layout (#mes_xy 48 350)";
     EXPECT_EQ(my, 350);
     EXPECT_EQ(draw.GetCurrentWindow(), 0);
     CObjectMessageWindow* window0 = nullptr;
@@ -529,6 +529,30 @@ TEST_F(AdventureSceneTest, TheQuestMenuLeavesWithTheMoveItChose)
     CCourtRecordTable& records = scene->GetDraw().GetCourtRecordTable();
     EXPECT_EQ(records.Get(0)->held, 1) << "the destination's page was not shown";
     EXPECT_EQ(records.Get(1)->held, 0) << "the destination's page was turned by the same push";
+}
+
+// A page of the bubble interface shows its text in the speaker's bubble: on
+// a black picture with no standing character, everything drawn in the
+// picture's middle is the bubble of window 1 (its frame and its text), once
+// it has measured its text and shown itself.
+TEST_F(AdventureSceneTest, TheBubbleInterfaceShowsTheSpeakersBubble)
+{
+    const ScenarioFileTable table = OwnScenario(
+        "bubble.html", "<ChangeInterface 2><BGCG 3><MesWindowType 1 0>a few words in the bubble<HR>end<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    Frames(20);
+    CObjectMessageWindow* bubble = nullptr;
+    for (int id = 1; id < 40; ++id)
+        if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == 1) bubble = w;
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->IsVisible());
+    ASSERT_EQ(bubble->GetStyle(), 0);
+    int drawn = 0;
+    for (int y = 32; y < 430; ++y)
+        for (int x = 32; x < 590; ++x)
+            drawn += Pixel(x, y) != RGB(0, 0, 0);
+    EXPECT_GT(drawn, 5000) << "a frame of at least 3 x 2 tiles of 32 with its text";
 }
 
 TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)
