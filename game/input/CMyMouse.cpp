@@ -13,9 +13,20 @@ bool CMyMouse::IsRButton()
     return m_bOverride ? m_bOverrideRButton : CMouseEx::IsRButton();
 }
 
+int CMyMouse::Update()
+{
+    const int result = CMouseEx::Update();
+    if (!m_bLatchedLButton) m_bLPushTaken = false;
+    return result;
+}
+
 bool CMyMouse::IsLButton()
 {
-    return m_bOverride ? m_bOverrideLButton : CMouseEx::IsLButton();
+    if (m_bOverride) return m_bOverrideLButton;
+    // Up, or down anew since the last snapshot: another press than the one
+    // whose push was taken (for a mouse whose snapshots skip Update above).
+    if (!m_bLatchedLButton || !m_bPrevLButton) m_bLPushTaken = false;
+    return CMouseEx::IsLButton() && !m_bLPushTaken;
 }
 
 void CMyMouse::GetPushedButtons(bool& left, bool& right)
@@ -54,4 +65,5 @@ void CMyMouse::TakePush()
     // The push is the button down now and up in the previous snapshot: the
     // previous snapshot takes the button's present state.
     m_bPrevLButton = m_bLatchedLButton;
+    m_bLPushTaken = m_bLatchedLButton;
 }

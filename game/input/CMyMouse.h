@@ -13,6 +13,9 @@ class CMyMouse : public CMouseEx
   public:
     CMyMouse() = default;
 
+    // The kit's snapshot; a press whose push was taken ends when the button
+    // is seen up.
+    int Update() override;
     int GetXY(int& x, int& y) override;
     bool IsRButton() override;
     bool IsLButton() override;
@@ -31,8 +34,11 @@ class CMyMouse : public CMouseEx
     // so a click that chose something does not also reach what looks at the
     // mouse after it (the page under a button). The button stays down: held
     // on, it is no new push in the next frame either; it pushes again only
-    // after it has been let go. The override's buttons are levels, not
-    // pushes, and are left as they are.
+    // after it has been let go, and until then it does not count as held
+    // either (IsLButton answers false), so holding the button that chose
+    // something does not go on to turn pages the way a held click on the
+    // page does. The override's buttons are levels, not pushes, and are
+    // left as they are.
     void TakePush();
 
     // The playback override, for a recorded-input player.
@@ -41,6 +47,8 @@ class CMyMouse : public CMouseEx
 
   private:
     bool m_bOverride = false;
+    // The left button's present press had its push taken.
+    bool m_bLPushTaken = false;
     int m_nOverrideX = 0;
     int m_nOverrideY = 0;
     bool m_bOverrideLButton = false;

@@ -119,3 +119,42 @@ TEST(MyMouse, AClickDuringTheSceneChangeGuardDoesNotAct)
         SendMouseButtons("l");
     });
 }
+
+// A push taken by what it chose: no push for the rest of that frame, and
+// while that press is held it is no push and not held either (holding it
+// turns no page); let go and pressed again, the button pushes and holds as
+// ever.
+TEST(MyMouse, APressWhosePushWasTakenIsNeitherPushedNorHeldUntilLetGo)
+{
+    FakeCursor cursor;
+    RunInApp([&] {
+        CMyMouse mouse;
+        mouse.Update();
+        mouse.Update();
+        struct Step
+        {
+            const char* buttons; // before the update
+            bool take;           // TakePush after the update
+            bool push, held;     // IsLPush, IsLButton after that
+        };
+        const Step steps[] = {
+            {"L", false, true, true}, // a press nobody takes
+            {"L", false, false, true},  {"l", false, false, false},
+            {"L", true, false, false}, // pressed and taken
+            {"L", false, false, false}, {"L", false, false, false},
+            {"l", false, false, false}, {"L", false, true, true}, // pressed again
+            {"L", false, false, true},
+        };
+        int i = 0;
+        for (const Step& s : steps) {
+            SendMouseButtons(s.buttons);
+            mouse.Update();
+            if (s.take) mouse.TakePush();
+            EXPECT_EQ(mouse.IsLPush(), s.push) << "step " << i;
+            EXPECT_EQ(mouse.IsLButton(), s.held) << "step " << i;
+            EXPECT_TRUE(mouse.IsLButtonRaw() == (s.buttons[0] == 'L')) << "step " << i;
+            ++i;
+        }
+        SendMouseButtons("l");
+    });
+}

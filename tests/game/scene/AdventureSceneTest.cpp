@@ -555,6 +555,37 @@ TEST_F(AdventureSceneTest, TheBubbleInterfaceShowsTheSpeakersBubble)
     EXPECT_GT(drawn, 5000) << "a frame of at least 3 x 2 tiles of 32 with its text";
 }
 
+// A hand holds a click for some frames. On a page that a click turned, a
+// held button turns the next pages (following the page-end mark); a click on
+// the quest menu held as long chose the move and is no hold of the page: the
+// lobby's page stays, and the menu does not come back with it.
+TEST_F(AdventureSceneTest, AHeldClickOnTheQuestMenuTurnsNoPage)
+{
+    const ScenarioFileTable table =
+        OwnScenario("held.html", "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
+                                 "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
+                                 "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
+                                 "<SetItem 0>the court again<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    auto* quest = Object<CObjectQuest>(scene->GetQuestObj());
+    ASSERT_NE(quest, nullptr);
+    Frames(20);
+    Click(RECT{300, 200, 300, 200}); // to the lobby, by a click
+    Frames(40);
+    ASSERT_TRUE(quest->IsShown());
+    const RECT move = quest->GetButtonRect(1);
+    m_guardMouse.Set((move.left + move.right) / 2, (move.top + move.bottom) / 2, 2);
+    for (int i = 0; i < 30; ++i) { // held a second
+        m_guardMouse.Update();
+        Frame();
+    }
+    m_guardMouse.SetButtons(0);
+    Frames(30);
+    EXPECT_FALSE(quest->IsShown()) << "the held click turned the lobby's page, which shows the menu again";
+    EXPECT_EQ(scene->GetDraw().GetCourtRecordTable().Get(0)->held, 0);
+}
+
 TEST_F(AdventureSceneTest, TheTitleRequestLeavesWithItsTransition)
 {
     CSceneAdventure* scene = Start(ScenarioFileTable::Game());
