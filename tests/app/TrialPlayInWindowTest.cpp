@@ -1,0 +1,23 @@
+// The demo trial played as a person plays it: the real program in a window
+// on a real X server under a window manager (xvfb-run, evilwm), the real
+// clock and fonts, X pointer and key events, the sound through SDL's disk
+// driver. tests/app/trial-on-screen plays it from the logo to the verdict,
+// with a save, a quit, a load and a change of display mode, and checks what
+// a player sees and hears; its screenshots stay in the scratch folder
+// (trial-on-screen/: intro, court, presented, loaded, verdict and one picture
+// per text page).
+//
+// It runs a few minutes of real time, so it has a ctest entry of its own
+// (app_trial_on_x) beside the other tests; it never shares the machine with
+// the other tests that start the program (app_on_x), which would find it
+// already running.
+#include "support/ScriptCheck.h"
+
+#include <gtest/gtest.h>
+
+TEST(TrialPlayInWindow, FromTheLogoThroughTheTrialToTheVerdict)
+{
+    ExpectScriptPasses("tests/app/trial-on-screen",
+                       {BuildPath("dorvenka"), BuildPath("demo-out"), ScratchPath("trial-on-screen")},
+                       "trial-on-screen.log");
+}
