@@ -9,6 +9,10 @@ import midi
 
 
 def run(cmd):
+    # sox -R: the dither and the noise generators are seeded alike on every
+    # run, so every build makes the same sounds (the replays hash the mix).
+    if cmd[0] == "sox":
+        cmd = ["sox", "-R", *cmd[1:]]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
