@@ -65,6 +65,10 @@ TEST_F(StreamTest, LoopingStreamRepeatsItsDataWithoutOverwritingUnplayedFrames)
             factory->player = player;
             StreamRig rig(player);
             ASSERT_EQ(sound.Play(), 0);
+            // Play returns with the buffer playing: a mix rendered at once
+            // already holds the stream's first frames.
+            const auto buffer = player->GetBuffer();
+            EXPECT_TRUE(buffer && (buffer->Status() & platform::kStatusPlaying));
             ASSERT_TRUE(rig.Started());
             EXPECT_TRUE(player->IsNotifyReady());
             ASSERT_TRUE(rig.Advance(7 * kRate, kRate / 2));

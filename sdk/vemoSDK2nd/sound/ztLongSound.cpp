@@ -350,9 +350,11 @@ void ztLongSound::ThreadProc()
         Publish(written);
         m_lock.Leave();
     }
+    // The buffer plays before Play returns: a caller that renders the mix
+    // right after Play hears the stream from its first frame.
+    m_lpBuffer->Play(true);
     SignalStarted();
 
-    m_lpBuffer->Play(true);
     const int length = GetLength();
     bool endOfData = false;
     while (m_thread.IsValid()) {

@@ -17,7 +17,7 @@ namespace zeltLib {
 // The stream player. Play opens a fresh reader and starts the player thread,
 // which makes a ring buffer of four seconds in four blocks (a notification at
 // the end of each block and one when the buffer stops), prefills 7/8 of it,
-// lets Play return and plays the buffer looping. Then, until it is asked to
+// plays the buffer looping and lets Play return. Then, until it is asked to
 // end, it refills the ring by as much as the buffer's write cursor has moved
 // (never past the play cursor) and sleeps on the notifications for at most
 // 100 ms (without notifications the refill's own 50 ms wait paces it). At the
