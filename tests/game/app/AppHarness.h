@@ -18,10 +18,12 @@
 // - text through the fake font backend, the display in a fixed pixel format.
 //
 // Observed per frame: the current scene number, a hash of the back plane
-// after the present, what the audio manager was last asked to play and a hash
-// of the frame's mixed sound; per run: every request made of the audio
-// manager, the error log's lines, the debug window's lines, the save file's
-// bytes and the time the clock absorbed (sleeps and busy waits).
+// after the present, what the audio manager was last asked to play, a hash of
+// the frame's mixed sound and its loudest sample; per run: every request made
+// of the audio manager, the error log's lines, the debug window's lines, the
+// save file's bytes and the time the clock absorbed (sleeps and busy waits).
+// A test looks at the game itself before and after each frame (beforeFrame,
+// afterFrame) and after the last one, before the tear-down (afterLastFrame).
 //
 // Script: one line per frame in which something changes, "FRAME WHAT ARGS"
 // (frames count from 0; lines of one frame apply in order before it runs;
@@ -80,6 +82,7 @@ struct SFrame
     int scene = -1;
     std::uint64_t picture = 0; // hash of the back plane after the frame
     std::uint64_t sound = 0;   // hash of the sound mixed for the frame
+    int peak = 0;              // the largest sample magnitude of that sound (0: silence)
     // What the audio manager was last asked to play: music, voice, sound and
     // effect entry numbers (-1 none yet).
     int audio[4] = {-1, -1, -1, -1};
@@ -285,7 +288,13 @@ class AppHarness
     // Called after set-up (whatever its result) and after every frame (with
     // the frame's number), inside the run.
     std::function<void(CAppMain&)> afterSetUp;
+    // Called before every frame, after the script's lines of that frame were
+    // applied (with the frame's number).
+    std::function<void(CAppMain&, int)> beforeFrame;
     std::function<void(CAppMain&, int)> afterFrame;
+    // Called once after the last frame run (with the run so far), before the
+    // game is torn down: the back plane still shows that frame.
+    std::function<void(CAppMain&, const SRun&)> afterLastFrame;
 
     FakeInputBackend input;
     FakeCursor cursor;
@@ -326,6 +335,7 @@ class AppHarness
                 for (const auto& e : events)
                     if (e.frame == frame) Apply(e);
                 ++run.framesRun;
+                if (beforeFrame) beforeFrame(*app, frame);
                 const bool goesOn = app->RunFrame();
                 run.frames.push_back(Observe(*app));
                 if (afterFrame) afterFrame(*app, frame);
@@ -334,6 +344,7 @@ class AppHarness
                     break;
                 }
             }
+            if (afterLastFrame && run.framesRun > 0) afterLastFrame(*app, run);
             audio.when = "teardown";
             app->RunTearDown();
             app.reset();
@@ -437,6 +448,8 @@ class AppHarness
         std::vector<std::int16_t> sound(kSoundFramesPerFrame * 2);
         platform::SharedMixer().Render(sound.data(), kSoundFramesPerFrame);
         f.sound = Hash(sound.data(), sound.size() * sizeof(std::int16_t));
+        for (const std::int16_t sample : sound)
+            f.peak = std::max(f.peak, std::abs(static_cast<int>(sample)));
         return f;
     }
 

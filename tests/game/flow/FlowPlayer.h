@@ -9,14 +9,20 @@
 // file were made (tools/record makes the same kind of script from a person's
 // play in a window).
 //
+// Every click is at the middle of what it stands for: the title's item, the
+// scenario select's card, a panel's button, a list's item, the court
+// record's picture, the lobby's clock, and the middle of the picture to turn
+// a page.
+//
 // The own flow: the logo and the opening demo skipped with Enter, new game
 // clicked on the title, the first card clicked on the scenario select, then
 // the demo trial: pages turned by clicks; on the cross-examination's second
 // statement a press, later a wrong item presented; the right one at the end
 // of the testimony; the counter-attack ("kurae") with a wrong item first;
 // the lobby: save (menu and Yes), talk about the second topic, load (menu and
-// Yes), present an item, inspect the clock, go to the office and back to the
-// court; the selection's first answer; at the end of the part the title
+// Yes), talk about the first topic (the page of speech bubbles), present an
+// item, inspect the clock, go to the office and back to the court; the
+// selection's first answer; at the end of the part the title
 // again, and quit clicked there. Losing: every visit of the second statement
 // presents a wrong item until the gauge runs out. A lobby visit ends with the
 // step that leaves the lobby (a choice, a presentation, an inspection): the
@@ -28,6 +34,8 @@
 #include "game/object/GameObjects.h"
 #include "game/scene/CSceneAdventure.h"
 #include "game/scene/CSceneControl.h"
+#include "game/scene/CSceneSelect.h"
+#include "game/scene/CSceneTitle.h"
 #include "game/trial/CObjectCourtRecord.h"
 #include "game/trial/CObjectCourtRecordType.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
@@ -79,14 +87,14 @@ class FlowPlayer
             if (inScene < 30 || m_bQuitting) break;
             // New game on the first visit, quit after the trial.
             if (m_visits[kTitle] == 1) {
-                Click(POINT{190, 400});
+                Click(TitleItem(app, kNewGameItem));
             } else {
-                Click(POINT{500, 400});
+                Click(TitleItem(app, kQuitItem));
                 m_bQuitting = true;
             }
             break;
         case kScenarioSelect:
-            if (inScene >= 30) Click(POINT{320, 237}); // the card
+            if (inScene >= 30) Click(kCard);
             break;
         case kAdventure:
             if (auto* adventure = dynamic_cast<CSceneAdventure*>(app.GetSceneControl()->GetScene()))
@@ -98,10 +106,24 @@ class FlowPlayer
     }
 
   private:
-    // Where the player clicks when nothing else is asked for: the page.
-    static constexpr POINT kPage{300, 200};
-    // The lobby clock's cell of the inspection mask.
-    static constexpr POINT kLobbyClock{560, 240};
+    // Where the player clicks when nothing else is asked for: the middle of
+    // the page's picture.
+    static constexpr POINT kPage{320, 240};
+    // The middle of the clock's tile in the lobby's picture (the demo's
+    // bg_lobby.bmp: x 502-618, y 182-278), inside its cell of the mask.
+    static constexpr POINT kLobbyClock{560, 230};
+    // The middle of the scenario select's card.
+    static constexpr POINT kCard{CSceneSelect::kCardX + CSceneSelect::kCardWidth / 2,
+                                 CSceneSelect::kCardY + CSceneSelect::kCardHeight / 2};
+    static constexpr int kNewGameItem = 0, kQuitItem = 3;
+
+    // The middle of a title item: its place and the size of its picture.
+    static POINT TitleItem(CAppMain& app, int item)
+    {
+        const POINT at = CSceneTitle::titleItemPos[item];
+        const SIZE size = app.GetSceneMemory().titleItemSize[item];
+        return POINT{at.x + size.cx / 2, at.y + size.cy / 2};
+    }
     // Entries of the court record: the one the testimony contradicts, and
     // the one that answers the counter-attack.
     static constexpr int kRightItem = 0, kOtherItem = 1;
@@ -250,8 +272,10 @@ class FlowPlayer
                 int present;
             };
             static constexpr SLobbyStep kSteps[] = {
-                {"save", -1, -1, -1},   {"load", -1, -1, -1}, {"present", 3, -1, kOtherItem},
-                {"inspect", 0, -1, -1}, {"office", 1, 1, -1}, {"move", 1, 0, -1},
+                {"save", -1, -1, -1},     {"load", -1, -1, -1},
+                {"talk-clock", 2, 0, -1}, {"present", 3, -1, kOtherItem},
+                {"inspect", 0, -1, -1},   {"office", 1, 1, -1},
+                {"move", 1, 0, -1},
             };
             // The first visit also talks about the second topic, later.
             if (m_nLobbyVisit == 1 && inLobby >= 30 && !m_done.count("talk")) {

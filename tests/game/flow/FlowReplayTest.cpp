@@ -20,6 +20,7 @@
 // in order, the end, pictures against the demo data's files), so golden
 // values are never the only check.
 #include "FlowPlayer.h"
+#include "FrameShows.h"
 
 #include "../app/DemoRunSupport.h"
 #include "draw/CFastPlane.h"
@@ -27,9 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,12 +96,11 @@ const SFlow kJumpRuns[] = {
     {"story", kStory, false, 60, [](CAppMain& app) { app.m_nChapter = 0; }, {kTitle}},
 };
 
-SRun RunFlow(const SFlow& flow, const std::string& script,
-             std::function<void(CAppMain&, int)> afterFrame = {})
+SRun RunFlow(const SFlow& flow, const std::string& script, std::function<void(AppHarness&)> watch = {})
 {
     AppHarness h("flow-" + std::string(flow.name));
     apptest::UseDemoData(h);
-    h.afterFrame = std::move(afterFrame);
+    if (watch) watch(h);
     if (flow.start >= 0) {
         const SFlow f = flow;
         h.afterSetUp = [f](CAppMain& app) {
@@ -111,31 +114,91 @@ SRun RunFlow(const SFlow& flow, const std::string& script,
     return h.Run(script, flow.frames);
 }
 
-SRun Replay(const SFlow& flow, std::function<void(CAppMain&, int)> afterFrame = {})
+// A replayed run with what its checkpoint frames showed. The checkpoints:
+// the first frame, every change of scene, every 100th frame, the last, and in
+// the adventure scene a few frames after each change of its display (another
+// interface, a message window shown or hidden; FrameShows::Before).
+struct SReplay
+{
+    SRun run;
+    std::map<int, flowshow::SShown> shown; // by frame
+};
+
+// Whether the golden checkpoints are being rewritten: the checkpoint frames
+// are then written as PNG files, to be looked at before they are accepted.
+bool UpdatingGolden()
+{
+    return std::getenv("VMO_UPDATE_GOLDEN") != nullptr;
+}
+
+std::string FramesFolder(const SFlow& flow)
+{
+    return ScratchPath("flow-frames/" + std::string(flow.name));
+}
+
+std::string FramePngPath(const SFlow& flow, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%04d.png", frame);
+    return FramesFolder(flow) + name;
+}
+
+SReplay Replay(const SFlow& flow, std::function<void(CAppMain&, int)> afterFrame = {})
 {
     const std::string script = ReadText(FlowPath(std::string(flow.name) + ".txt"));
     EXPECT_FALSE(script.empty()) << flow.name;
-    return RunFlow(flow, script, std::move(afterFrame));
+    if (UpdatingGolden()) {
+        std::filesystem::remove_all(FramesFolder(flow));
+        std::filesystem::create_directories(FramesFolder(flow));
+    }
+    SReplay replay;
+    flowshow::FrameShows shows;
+    int lastScene = -2;
+    bool looked = false;
+    const auto look = [&](CAppMain& app, int frame) {
+        replay.shown[frame] = shows.After(app);
+        if (UpdatingGolden()) {
+            EXPECT_TRUE(flowshow::WritePng(*app.GetScreen()->GetSecondary(), FramePngPath(flow, frame)));
+        }
+    };
+    replay.run = RunFlow(flow, script, [&](AppHarness& h) {
+        h.beforeFrame = [&](CAppMain& app, int frame) {
+            looked = shows.Before(app, frame % 100 == 0 || frame + 1 == flow.frames);
+        };
+        h.afterFrame = [&](CAppMain& app, int frame) {
+            const int scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
+            if (looked || scene != lastScene) look(app, frame);
+            lastScene = scene;
+            if (afterFrame) afterFrame(app, frame);
+        };
+        h.afterLastFrame = [&](CAppMain& app, const SRun& run) {
+            if (!replay.shown.count(run.framesRun - 1)) look(app, run.framesRun - 1);
+        };
+    });
+    return replay;
+}
+
+std::string Hex(std::uint64_t v)
+{
+    std::ostringstream s;
+    s << std::hex << v;
+    return s.str();
 }
 
 // The checkpoints of a run, one per line.
-std::vector<std::string> Checkpoints(const SRun& run)
+std::vector<std::string> Checkpoints(const SReplay& replay)
 {
+    const SRun& run = replay.run;
     std::vector<std::string> lines;
-    const auto hex = [](std::uint64_t v) {
-        std::ostringstream s;
-        s << std::hex << v;
-        return s.str();
-    };
-    for (std::size_t f = 0; f < run.frames.size(); ++f) {
-        const bool change = f == 0 || run.frames[f].scene != run.frames[f - 1].scene;
-        if (!change && f % 100 != 0 && f + 1 != run.frames.size()) continue;
-        lines.push_back("frame " + std::to_string(f) + " scene " + std::to_string(run.frames[f].scene) +
-                        " picture " + hex(run.frames[f].picture));
+    for (const auto& [f, shown] : replay.shown) {
+        const apptest::SFrame& frame = run.frames.at(f);
+        lines.push_back("frame " + std::to_string(f) + " scene " + std::to_string(frame.scene) + " picture " +
+                        Hex(frame.picture) + " sound " + Hex(frame.sound) +
+                        flowshow::Describe(shown, frame.peak));
     }
     lines.push_back("frames " + std::to_string(run.framesRun) + (run.ended ? " ended" : " stopped"));
     lines.push_back("save " + std::to_string(run.saveFile.size()) + " " +
-                    hex(apptest::Hash(run.saveFile.data(), run.saveFile.size())));
+                    Hex(apptest::Hash(run.saveFile.data(), run.saveFile.size())));
     for (const std::string& line : run.log)
         lines.push_back("log " + line);
     return lines;
@@ -150,12 +213,37 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// Compares the run's checkpoints with the golden file (or rewrites it).
-void ExpectCheckpoints(const SFlow& flow, const SRun& run)
+// What every checkpoint frame of the adventure scene must show, whatever the
+// golden file says: the page's text where the state puts it on the screen and
+// none where it does not, sound while music, a voice or a looping effect
+// plays, and no black picture over a page with text.
+void ExpectPagesShowWhatTheStateSays(const SFlow& flow, const SReplay& replay)
 {
+    for (const auto& [f, shown] : replay.shown) {
+        const int peak = replay.run.frames.at(f).peak;
+        SCOPED_TRACE(std::string(flow.name) + " frame " + std::to_string(f) + ":" +
+                     flowshow::Describe(shown, peak) + " (" + FramePngPath(flow, f) + ")");
+        if (shown.SoundWanted()) {
+            EXPECT_GT(peak, 0) << "sound plays, the mix is silent";
+        }
+        if (!shown.TextChecked()) continue;
+        if (shown.page.textWanted) {
+            EXPECT_TRUE(shown.TextSeen()) << "the page's text is not on the screen";
+        } else {
+            EXPECT_TRUE(shown.NoTextSeen()) << "text on the screen where the page shows none";
+        }
+        EXPECT_LE(shown.glyphsAtOrigin * 10, shown.Glyphs()) << "a bubble's text also at the origin";
+        EXPECT_FALSE(shown.black && shown.page.textWanted) << "a black picture under the page's text";
+    }
+}
+
+// Compares the run's checkpoints with the golden file (or rewrites it).
+void ExpectCheckpoints(const SFlow& flow, const SReplay& replay)
+{
+    ExpectPagesShowWhatTheStateSays(flow, replay);
     const std::string path = FlowPath(std::string(flow.name) + ".checks");
-    const std::vector<std::string> got = Checkpoints(run);
-    if (std::getenv("VMO_UPDATE_GOLDEN")) {
+    const std::vector<std::string> got = Checkpoints(replay);
+    if (UpdatingGolden()) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "# checkpoints of " << flow.name << ".txt (see FlowReplayTest.cpp to rewrite them)\n";
         for (const std::string& line : got)
@@ -201,7 +289,7 @@ TEST(FlowReplay, TheOwnFlowPlaysFromTheLogoThroughTheTrialToQuit)
     // The title's picture, above its items, 20 frames after each visit began.
     std::vector<int> titleDiffering;
     int titleSince = -1;
-    const SRun run = Replay(kOwnFlow, [&](CAppMain& app, int frame) {
+    const SReplay replay = Replay(kOwnFlow, [&](CAppMain& app, int frame) {
         const bool onTitle = app.GetSceneControl()->GetSceneNo() == kTitle;
         if (!onTitle) titleSince = -1;
         if (onTitle && titleSince < 0) titleSince = frame;
@@ -215,8 +303,9 @@ TEST(FlowReplay, TheOwnFlowPlaysFromTheLogoThroughTheTrialToQuit)
                 differing += screen->GetPixelColor(x, y) != bg.GetPixelColor(x, y);
         titleDiffering.push_back(differing);
     });
+    const SRun& run = replay.run;
     ASSERT_TRUE(run.setUp);
-    ExpectCheckpoints(kOwnFlow, run);
+    ExpectCheckpoints(kOwnFlow, replay);
     EXPECT_EQ(Scenes(run), (std::vector<int>{kLogo, kOpeningDemo, kTitle, kSelect, kAdventure, kTitle}));
     EXPECT_EQ(titleDiffering, (std::vector<int>{0, 0})) << "the title's picture, before and after the trial";
     EXPECT_TRUE(run.ended) << "quit on the title ends the game";
@@ -231,9 +320,10 @@ TEST(FlowReplay, TheOwnFlowPlaysFromTheLogoThroughTheTrialToQuit)
 
 TEST(FlowReplay, LosingByTheGaugeEndsTheTrial)
 {
-    const SRun run = Replay(kLoseByGauge);
+    const SReplay replay = Replay(kLoseByGauge);
+    const SRun& run = replay.run;
     ASSERT_TRUE(run.setUp);
-    ExpectCheckpoints(kLoseByGauge, run);
+    ExpectCheckpoints(kLoseByGauge, replay);
     const std::vector<int> scenes = Scenes(run);
     ASSERT_GE(scenes.size(), 5u);
     EXPECT_EQ(std::vector<int>(scenes.begin(), scenes.begin() + 5),
@@ -250,9 +340,10 @@ TEST(FlowReplay, LosingByTheGaugeEndsTheTrial)
 // A play recorded in the window by tools/record replays on the same frames.
 TEST(FlowReplay, APlayRecordedInTheWindowReplaysToTheTrial)
 {
-    const SRun run = Replay(kRecordedNewGame);
+    const SReplay replay = Replay(kRecordedNewGame);
+    const SRun& run = replay.run;
     ASSERT_TRUE(run.setUp);
-    ExpectCheckpoints(kRecordedNewGame, run);
+    ExpectCheckpoints(kRecordedNewGame, replay);
     EXPECT_EQ(Scenes(run), kRecordedNewGame.scenes);
     const auto& log = run.log;
     EXPECT_TRUE(log.empty()) << log.front();
@@ -264,9 +355,10 @@ TEST(FlowReplay, JumpStartedRunsShowTheirCheckpoints)
 {
     for (const SFlow& flow : kJumpRuns) {
         SCOPED_TRACE(flow.name);
-        const SRun run = Replay(flow);
+        const SReplay replay = Replay(flow);
+        const SRun& run = replay.run;
         ASSERT_TRUE(run.setUp);
-        ExpectCheckpoints(flow, run);
+        ExpectCheckpoints(flow, replay);
         EXPECT_EQ(Scenes(run), flow.scenes);
         const auto& log = run.log;
         EXPECT_TRUE(log.empty()) << log.front();
@@ -308,8 +400,8 @@ void Record(const SFlow& flow, bool lose, const std::vector<std::string>& steps)
 TEST(FlowRecord, TheOwnFlow)
 {
     Record(kOwnFlow, false,
-           {"press", "wrong", "right", "kurae-wrong", "kurae", "save", "talk", "load", "present", "inspect",
-            "office", "move", "select"});
+           {"press", "wrong", "right", "kurae-wrong", "kurae", "save", "talk", "load", "talk-clock",
+            "present", "inspect", "office", "move", "select"});
 }
 
 TEST(FlowRecord, LosingByTheGauge)
