@@ -1,0 +1,46 @@
+# Helpers of the checks that drive the real program on a virtual X display
+# (sourced, not run): its window, where a window is, a key held until the
+# program ends, and the level of the sound SDL's disk driver recorded.
+
+# Prints the id of the program's window ("dorvenka") once it is mapped, after
+# giving it the focus; waits up to a minute (a sanitizer build on a loaded
+# machine starts slowly). Status 1 and nothing printed when none shows.
+x_program_window() {
+  local w
+  for _ in $(seq 1200); do
+    w=$(xdotool search --name '^dorvenka$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      xdotool windowfocus --sync "$w" 2>/dev/null || true
+      echo "$w"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Prints "X Y WIDTH HEIGHT" of a window on the screen.
+x_geometry() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+         END {print x, y, w, h}'
+}
+
+# Holds a key down until the process ends (or 20 s): a sanitizer build on a
+# loaded machine can take longer than a short press to see it.
+x_key_until_exit() {
+  local key=$1 process=$2
+  xdotool keydown "$key"
+  for _ in $(seq 200); do
+    kill -0 "$process" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdotool keyup "$key" 2>/dev/null || true
+}
+
+# The RMS amplitude (0..1) of a recording of the disk audio driver (16-bit
+# stereo, 44.1 kHz) between two byte offsets.
+sound_rms() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n trim "$(($2 / 4))s" "$((($3 - $2) / 4))s" stat 2>&1 |
+    awk '/RMS +amplitude/ {print $3}'
+}
