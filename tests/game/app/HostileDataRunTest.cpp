@@ -63,17 +63,8 @@ void MirrorWith(const fs::path& from, const fs::path& to, const std::string& rep
                 const std::vector<unsigned char>& bytes)
 {
     fs::remove_all(to);
-    fs::create_directories(to);
-    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path relative = fs::relative(it->path(), from);
-        if (it->is_directory()) {
-            fs::create_directories(to / relative);
-        } else if (relative.generic_string() == replaced) {
-            if (!bytes.empty()) WriteBytes(to / relative, bytes);
-        } else {
-            fs::create_symlink(fs::absolute(it->path()), to / relative);
-        }
-    }
+    apptest::MirrorFolder(from, to, {replaced});
+    if (!bytes.empty()) WriteBytes(to / replaced, bytes);
 }
 
 // How the log names a row's fault today.

@@ -3,7 +3,6 @@
 // one effect on over the courtroom and the next page turns it off, on 565
 // and 32-bit back planes. A PNG of each effect as the engine drew it is left
 // in the test's scratch folder (build/<preset>/test-scratch/test_game/effects/).
-#include "../../platform/font/PngWriter.h"
 #include "EffectTestSupport.h"
 
 #include "file/CPlaneLoaderBase.h"
@@ -11,9 +10,8 @@
 #include "platform/font/FakeFontBackend.h"
 #include "platform/font/FontBackend.h"
 #include "scenario/CScenarioDraw.h"
+#include "support/PlanePng.h"
 #include "text/CTextDrawFastPlane.h"
-
-#include <filesystem>
 
 using namespace effecttest;
 
@@ -48,18 +46,6 @@ class EffectsInTheEngine : public EffectTest, public ::testing::WithParamInterfa
     }
     platform::FakeFontBackend m_font;
 };
-
-void WritePng(CFastPlane& plane, const std::string& path)
-{
-    std::vector<std::uint8_t> rgb;
-    for (COLORREF c : Colours(plane)) {
-        rgb.push_back(GetRValue(c));
-        rgb.push_back(GetGValue(c));
-        rgb.push_back(GetBValue(c));
-    }
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    EXPECT_TRUE(png::Write(path, 640, 480, rgb)) << path;
-}
 
 // The pixels below the page text (rows 100 on).
 std::vector<COLORREF> Below100(CFastPlane& plane)
@@ -99,7 +85,8 @@ TEST_P(EffectsInTheEngine, EachPageTurnsAnEffectOnAndTheNextOff)
             engine.OnDraw(back.get());
             engine.OnMove(back.get());
         }
-        WritePng(*back, ScratchPath("effects/" + std::string(page.name) + "-" + layout + ".png"));
+        EXPECT_TRUE(
+            WritePlanePng(*back, ScratchPath("effects/" + std::string(page.name) + "-" + layout + ".png")));
         EXPECT_NE(Below100(*back), background) << "the effect shows";
 
         ASSERT_EQ(engine.NextPage(), 0);

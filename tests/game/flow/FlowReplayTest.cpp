@@ -23,6 +23,7 @@
 #include "FrameShows.h"
 
 #include "../app/DemoRunSupport.h"
+#include "support/PlanePng.h"
 #include "draw/CFastPlane.h"
 #include "support/TestPaths.h"
 
@@ -158,7 +159,7 @@ SReplay Replay(const SFlow& flow, std::function<void(CAppMain&, int)> afterFrame
     const auto look = [&](CAppMain& app, int frame) {
         replay.shown[frame] = shows.After(app);
         if (UpdatingGolden()) {
-            EXPECT_TRUE(flowshow::WritePng(*app.GetScreen()->GetSecondary(), FramePngPath(flow, frame)));
+            EXPECT_TRUE(WritePlanePng(*app.GetScreen()->GetSecondary(), FramePngPath(flow, frame)));
         }
     };
     replay.run = RunFlow(flow, script, [&](AppHarness& h) {

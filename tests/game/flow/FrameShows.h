@@ -17,7 +17,6 @@
 //   a looping effect) on mixer lines that are not turned down to nothing.
 #include "../app/AppHarness.h"
 
-#include "../../platform/font/PngWriter.h"
 #include "draw/CFastPlane.h"
 #include "game/object/CGameObject.h"
 #include "game/object/CGameObjectRegistry.h"
@@ -432,21 +431,5 @@ class FrameShows
     SDisplay m_display;
     int m_nStable = -1; // frames the display has stayed as it is
 };
-
-// The back plane as a PNG file.
-inline bool WritePng(CFastPlane& plane, const std::string& path)
-{
-    int width = 0, height = 0;
-    plane.GetSize(&width, &height);
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = plane.GetPixelColor(x, y);
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                                   static_cast<std::uint8_t>(c >> 16)});
-        }
-    return png::Write(path, width, height, rgb);
-}
 
 } // namespace flowshow

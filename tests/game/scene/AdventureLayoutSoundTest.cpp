@@ -29,30 +29,6 @@ constexpr int kVoice = 0;
 // A looped effect (the demo's crowd).
 constexpr int kEffect = 6;
 
-bool Named(const std::string& name, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (name == n) return true;
-    return false;
-}
-
-// Links each entry of `from` into `to`; the folders named in `open` are made
-// as folders of their own, their entries linked the same way; the entries
-// named in `mine` are left out (the test writes them).
-void LinkTree(const fs::path& from, const fs::path& to, std::initializer_list<const char*> open,
-              std::initializer_list<const char*> mine)
-{
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        if (Named(name, mine)) continue;
-        if (Named(name, open) && entry.is_directory())
-            LinkTree(entry.path(), to / name, open, mine);
-        else
-            fs::create_symlink(fs::absolute(entry.path()), to / name);
-    }
-}
-
 // Lines joined with CR LF.
 std::string Lines(std::initializer_list<const char*> lines)
 {
@@ -78,8 +54,8 @@ TEST(AdventureLayoutSound, ThePageSoundsGoOnAcrossChangeInterfaceWithLayoutsNami
 {
     apptest::AppHarness h("layout-sound");
     fs::remove_all(h.Dir() / "data");
-    LinkTree(BuildPath("demo-out"), h.Dir(), {"data", "interface", "scenario"},
-             {"savedata.dat", "layout", "dorvenka_trial.html"});
+    apptest::MirrorFolder(BuildPath("demo-out"), h.Dir(),
+                          {"savedata.dat", "data/interface/layout", "data/scenario/dorvenka_trial.html"});
     // Every layout names the three sound lists the game read at its start.
     const std::string lists =
         Lines({"#SE_DEFINE data/interface/se_define.txt", "#VOICE_DEFINE data/interface/voice_define.txt",

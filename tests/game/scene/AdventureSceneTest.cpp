@@ -170,6 +170,13 @@ class AdventureSceneTest : public trialtest::TrialDemo
     void Frame() { m_transiter.OnDraw(m_lpBack.get()); }
 
     template <class T> T* Object(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
+    // The live message window of number n (0 to 2); null when there is none.
+    CObjectMessageWindow* MessageWindow(int n)
+    {
+        for (int id = 1; id < 40; ++id)
+            if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == n) return w;
+        return nullptr;
+    }
 
     // The game's mouse, driven by the test (Click); its guard count in view.
     class GuardMouse : public trialtest::GameMouse
@@ -481,9 +488,7 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
     EXPECT_EQ(mx, 48) << "the demo's window layout (#mes_xy 48 350)";
     EXPECT_EQ(my, 350);
     EXPECT_EQ(draw.GetCurrentWindow(), 0);
-    CObjectMessageWindow* window0 = nullptr;
-    for (int id = 1; id < 40; ++id)
-        if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == 0) window0 = w;
+    CObjectMessageWindow* window0 = MessageWindow(0);
     ASSERT_NE(window0, nullptr);
     EXPECT_TRUE(window0->IsVisible());
     EXPECT_EQ(window0->GetStyle(), 3);
@@ -495,6 +500,13 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
     EXPECT_EQ(draw.GetFaceMark(2), 3);
 }
 
+// A lobby after a first page: the quest menu with one destination, "court",
+// whose page (after its label) marks record entry 0 held.
+const std::string kLobby = "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
+                           "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
+                           "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
+                           "<SetItem 0>the court again<HR>";
+
 // The quest menu's move, clicked once the lobby's text is shown: the menu
 // leaves, the list of destinations comes, and a destination clicked there
 // shows its page with the menu gone. The push on the menu turns no page (its
@@ -502,11 +514,7 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
 // again), and the push on the list does not turn the destination's page.
 TEST_F(AdventureSceneTest, TheQuestMenuLeavesWithTheMoveItChose)
 {
-    const ScenarioFileTable table =
-        OwnScenario("lobby.html", "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
-                                  "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
-                                  "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
-                                  "<SetItem 0>the court again<HR><SetItem 1>later<HR>");
+    const ScenarioFileTable table = OwnScenario("lobby.html", kLobby + "<SetItem 1>later<HR>");
     CSceneAdventure* scene = Start(table);
     ASSERT_NE(scene, nullptr);
     auto* quest = Object<CObjectQuest>(scene->GetQuestObj());
@@ -542,9 +550,7 @@ TEST_F(AdventureSceneTest, TheBubbleInterfaceShowsTheSpeakersBubble)
     CSceneAdventure* scene = Start(table);
     ASSERT_NE(scene, nullptr);
     Frames(20);
-    CObjectMessageWindow* bubble = nullptr;
-    for (int id = 1; id < 40; ++id)
-        if (auto* w = Object<CObjectMessageWindow>(id); w && w->GetWindowNo() == 1) bubble = w;
+    CObjectMessageWindow* bubble = MessageWindow(1);
     ASSERT_NE(bubble, nullptr);
     ASSERT_TRUE(bubble->IsVisible());
     ASSERT_EQ(bubble->GetStyle(), 0);
@@ -561,11 +567,7 @@ TEST_F(AdventureSceneTest, TheBubbleInterfaceShowsTheSpeakersBubble)
 // lobby's page stays, and the menu does not come back with it.
 TEST_F(AdventureSceneTest, AHeldClickOnTheQuestMenuTurnsNoPage)
 {
-    const ScenarioFileTable table =
-        OwnScenario("held.html", "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
-                                 "<StartQuest><AddDestination 1 \"court\"><SetScene \"hall\">the lobby<HR>"
-                                 "<Goto \"lobby\"><JUMPLABEL \"court\"><HR>"
-                                 "<SetItem 0>the court again<HR>");
+    const ScenarioFileTable table = OwnScenario("held.html", kLobby);
     CSceneAdventure* scene = Start(table);
     ASSERT_NE(scene, nullptr);
     auto* quest = Object<CObjectQuest>(scene->GetQuestObj());

@@ -7,7 +7,7 @@
 #include "game/scene/CSceneEdDemo.h"
 #include "game/scene/CSceneEndCredit.h"
 #include "game/scene/CSceneTelop.h"
-#include "platform/font/PngWriter.h"
+#include "support/PlanePng.h"
 #include "sprite/CSpriteLoader.h"
 
 #include <gtest/gtest.h>
@@ -61,15 +61,7 @@ class DemoScriptRunTest : public ScriptSceneTest
 
     void WritePng(const std::string& name)
     {
-        CFastPlane* back = m_lpScreen->GetSecondary();
-        std::vector<std::uint8_t> rgb;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const DWORD c = back->GetPixelColor(x, y);
-                rgb.insert(rgb.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                                       static_cast<std::uint8_t>(c >> 16)});
-            }
-        ASSERT_TRUE(png::Write(BuildPath(name), 640, 480, rgb));
+        ASSERT_TRUE(WritePlanePng(*m_lpScreen->GetSecondary(), BuildPath(name)));
     }
 
     // The number of entries of a definition list of the demo data.
