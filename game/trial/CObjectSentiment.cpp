@@ -61,14 +61,16 @@ void CObjectSentiment::HideSub()
     subHide = kSlideFrames;
 }
 
+// A count restored from a save file is kept unchecked (Set), so a step must
+// not go past either end of int: compare before adding.
 void CObjectSentiment::Inc()
 {
-    count = std::min(count + 1, kMaxCount);
+    count = count < kMaxCount ? count + 1 : kMaxCount;
 }
 
 void CObjectSentiment::Dec()
 {
-    count = std::max(count - 1, 0);
+    count = count > 0 ? count - 1 : 0;
     PlaySE(kSEDec);
 }
 

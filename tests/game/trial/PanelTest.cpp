@@ -13,6 +13,8 @@
 #include "game/trial/IShake.h"
 #include "game/trial/IThrust.h"
 
+#include <limits>
+
 using namespace trialtest;
 
 namespace {
@@ -296,6 +298,31 @@ TEST_F(Panels, GaugeSetKeepsTheCountAndDrawsUpToTheRightEdge)
         EXPECT_EQ(icons(), c.drawn) << c.set;
     }
     EXPECT_TRUE(LogMessages().empty());
+}
+
+// A saved count is kept as it was, but a step from it stays inside the
+// gauge: Inc gives at most 5, Dec at least 0, whatever int the save held
+// (one past either end of int would be undefined).
+TEST_F(Panels, GaugeStepsFromAnySavedCountStayInsideTheGauge)
+{
+    auto* gauge = Panel<CObjectSentiment>(17);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct
+    {
+        int saved;
+        int afterInc;
+        int afterDec;
+    } cases[] = {{kMax, 5, kMax - 1}, {kMax - 1, 5, kMax - 2}, {6, 5, 5},          {5, 5, 4}, {0, 1, 0},
+                 {-1, 0, 0},          {kMin + 1, kMin + 2, 0}, {kMin, kMin + 1, 0}};
+    for (const auto& c : cases) {
+        gauge->Set(c.saved);
+        gauge->Inc();
+        EXPECT_EQ(gauge->Get(), c.afterInc) << c.saved;
+        gauge->Set(c.saved);
+        gauge->Dec();
+        EXPECT_EQ(gauge->Get(), c.afterDec) << c.saved;
+    }
 }
 
 TEST_F(Panels, QuestButtonsHitAreasAndHover)
