@@ -80,19 +80,29 @@ TEST_F(SpriteLoader, IndexOutsideTheTable)
     EXPECT_EQ(m_loader.GetChara(3), nullptr);
 }
 
-// A set whose reading failed is emptied and not read again until its entry is
-// released: every request in between gets null, never a half-read set.
-TEST_F(SpriteLoader, FailedReadGivesNoSetUntilReleased)
+// A set whose reading failed keeps what the lines before the failing one
+// built. The request that read it gets null; the entry stays loaded, so the
+// file is not read again until the entry is released, and the requests in
+// between get the motions as the failed read left them.
+TEST_F(SpriteLoader, FailedReadKeepsWhatWasBuiltUntilReleased)
 {
     const struct
     {
         const char* what;
         std::vector<std::string> lines;
+        int motions; // the motions the failed read left; 0: none (no "#SpriteMax" read)
+        int planes;
     } cases[] = {
-        {"unknown keyword on the first line", {"#Bogus", "#SpriteMax 2"}},
-        {"unknown keyword after motions and planes", {"#SpriteMax 2", "#Plane 0 \"p.bmp\"", "#Bogus"}},
-        {"motion count without a number", {"#SpriteMax 2", "#Plane 0 \"p.bmp\"", "#SpriteMax"}},
-        {"missing file", {}},
+        {"unknown keyword on the first line", {"#Bogus", "#SpriteMax 2"}, 0, 0},
+        {"unknown keyword after motions and planes",
+         {"#SpriteMax 2", "#Plane 0 \"p.bmp\"", "#SpritePlane 0 0 1", "#Bogus", "#SpriteMax 6"},
+         2,
+         1},
+        {"motion count without a number",
+         {"#SpriteMax 2", "#Plane 0 \"p.bmp\"", "#SpritePlane 0 0 1", "#SpriteMax"},
+         2,
+         1},
+        {"missing file", {}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,14 +112,25 @@ TEST_F(SpriteLoader, FailedReadGivesNoSetUntilReleased)
             WriteLines("c.txt", c.lines);
         EXPECT_EQ(m_loader.GetSprite(2), nullptr);
         CSpriteChara* set = m_loader.GetChara(2);
+        EXPECT_EQ(set->GetPlaneCount(), c.planes);
+        // Not read again after the file is mended: the next request gets the
+        // set as the failed read left it.
+        WriteLines("c.txt", {"#SpriteMax 4"});
+        CSpriteBase* left = m_loader.GetSprite(2);
+        EXPECT_EQ(left, set->GetSpriteBase());
+        if (c.motions == 0) {
+            EXPECT_EQ(left, nullptr);
+        } else {
+            EXPECT_EQ(set->m_nSpriteMax, c.motions);
+            ASSERT_NE(left, nullptr);
+            // The sprite built before the failing line is there, on its plane.
+            ASSERT_EQ(left[0].GetFrameCount(), 1);
+            EXPECT_EQ(left[0].GetFrame(0)->lpPlane, set->GetPlane(0));
+            EXPECT_EQ(left[1].GetFrameCount(), 0);
+        }
+        m_loader.Release(2);
         EXPECT_EQ(set->GetSpriteBase(), nullptr);
         EXPECT_EQ(set->GetPlaneCount(), 0);
-        EXPECT_EQ(set->m_nSpriteMax, 0);
-        // Still not read again after the file is mended.
-        WriteLines("c.txt", {"#SpriteMax 4"});
-        EXPECT_EQ(m_loader.GetSprite(2), nullptr);
-        EXPECT_EQ(set->m_nSpriteMax, 0);
-        m_loader.Release(2);
         CSpriteBase* mended = m_loader.GetSprite(2);
         EXPECT_NE(mended, nullptr);
         EXPECT_EQ(set->m_nSpriteMax, 4);

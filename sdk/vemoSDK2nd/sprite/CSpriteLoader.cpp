@@ -30,14 +30,10 @@ int CSpriteLoader::InnerLoad(int index)
 {
     CSpriteChara* set = GetChara(index);
     if (set == nullptr) return 1;
-    const int result = set->Load(m_lpTable[index].name);
-    if (result != 0) {
-        // The entry stays marked loaded, so the file is not read again until
-        // it is released; meanwhile the set is empty rather than half-read.
-        set->Clear();
-        set->m_nSpriteMax = 0;
-    }
-    return result;
+    // On a failure the set keeps what the lines before the failing one built:
+    // the entry stays marked loaded, so the file is not read again until it is
+    // released, and GetSprite gives those motions in the meantime.
+    return set->Load(m_lpTable[index].name);
 }
 
 void CSpriteLoader::InnerResize()

@@ -16,10 +16,10 @@ class CSpriteLoader : public CLoadCache
     // The motion array of set i, read on the first request (the entry's level
     // and age stay). Null when the request reads the file and the reading
     // fails, for an index outside the table, and when the set has no motions.
-    // A set whose reading failed is emptied (no planes, no motions, motion
-    // count 0) and is not read again until its entry is released, so the
-    // requests in between get null too, never a half-read set. The pointer
-    // stays valid until the entry is released.
+    // A set whose reading failed keeps what the lines before the failing one
+    // built and is not read again until its entry is released: the requests
+    // in between get those motions (null when no "#SpriteMax" was read). The
+    // pointer stays valid until the entry is released.
     CSpriteBase* GetSprite(int i);
     // Set i itself, without reading it; null for an index outside the table.
     CSpriteChara* GetChara(int i);
