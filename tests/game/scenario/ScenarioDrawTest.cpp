@@ -4,7 +4,10 @@
 #include "ScenarioDrawTestSupport.h"
 
 #include "../app/AppHarness.h"
+#include "fakes/LoadTable.h"
+#include "platform/audio/SoundDevice.h"
 #include "platform/window/Messages.h"
+#include "sound/SoundTestSupport.h"
 
 #include <functional>
 
@@ -582,15 +585,24 @@ TEST_F(ScenarioDraw, SoundNumbersAreRecorded)
 // manager by mode: below 0 a repeat (-mode times, at the interval), above 0
 // a loop unless playing, 0 a play unless playing; numbers outside the
 // effect list ask nothing, and StopSE(-1) releases the list instead of
-// stopping one entry.
+// stopping one entry: every effect, whatever its level, playing or not, gives
+// its sound buffer back to the mixer.
 TEST_F(ScenarioDraw, SoundEffectOperationsByMode)
 {
     platform::OutputMode saved = platform::GetOutputMode();
     platform::SetOutputMode(platform::OutputMode::Manual);
     {
         auto* audio = new CAudioManager;
-        SLOAD_CACHE table[] = {{"se0.wav", 0}, {"se1.wav", 0}, {"se2.wav", 0}, {nullptr, 0}};
-        audio->GetSELoader()->SetTable(table);
+        const std::string dir = soundtest::WorkDir() + "/scenario-draw-se";
+        std::vector<std::string> names;
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = dir + "/se" + std::to_string(i) + ".wav";
+            soundtest::WriteBytes(
+                path, soundtest::PcmWave(1, 22050, 16, audiotest::Tone16(440.0, 22050, 11025, 1, 8000)));
+            names.push_back(soundtest::Kit(path));
+        }
+        fakes::LoadTable table(names, {0, 7, 0x7FFFFFFF});
+        audio->GetSELoader()->SetTable(table.get());
         draw->SetAudioManager(smart_ptr<CAudioManager>(audio));
         const struct
         {
@@ -615,6 +627,17 @@ TEST_F(ScenarioDraw, SoundEffectOperationsByMode)
                                                                      : std::vector<std::string>{c.request})
                 << c.request;
         }
+
+        CSELoader& effects = *audio->GetSELoader();
+        const std::size_t before = platform::SharedMixer().BufferCount();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(effects.GetSound(i), nullptr);
+        effects.PlayLoopIfStopped(2);
+        effects.Step();
+        ASSERT_TRUE(effects.GetSound(2)->IsPlay());
+        ASSERT_EQ(platform::SharedMixer().BufferCount(), before + 3) << "each effect holds a buffer";
+        draw->StopSE(-1);
+        EXPECT_EQ(platform::SharedMixer().BufferCount(), before) << "every effect released";
         draw.reset();
     }
     platform::SetOutputMode(saved);
