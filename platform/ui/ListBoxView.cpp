@@ -389,6 +389,7 @@ void Update(View& view)
     state.onScreen = (SDL_GetWindowFlags(view.window) & SDL_WINDOW_SHOWN) != 0;
     state.title = SDL_GetWindowTitle(view.window);
     SDL_GetWindowSize(view.window, &state.width, &state.height);
+    SDL_GetWindowPosition(view.window, &state.x, &state.y);
 }
 
 Uint32 WindowIdOf(const SDL_Event& e)

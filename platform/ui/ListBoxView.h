@@ -61,6 +61,7 @@ struct ListBoxViewState
 {
     bool onScreen = false; // its system window is shown
     std::string title;     // the system window's title (UTF-8)
+    int x = 0, y = 0;      // its place on the desktop
     int width = 0, height = 0;
     int lineCount = 0;
     int firstShown = -1; // the first and last lines shown whole; -1: none
