@@ -5,6 +5,7 @@
 #include "platform/font/FontBackend.h"
 #include "platform/input/UiKeys.h"
 #include "platform/text/TextCodec.h"
+#include "platform/ui/FrameKeyQueue.h"
 #include "platform/ui/ImGuiFont.h"
 #include "platform/ui/ImGuiRenderer.h"
 #include "platform/ui/ListBoxView.h"
@@ -61,6 +62,9 @@ class ImGuiHost final : public UiHost
     bool PointerOnStrip() const;
     // Gives ImGui the pointer as the window's own events placed it.
     void FeedPointer();
+    // Gives ImGui an event; keys through the queue that lets each key change
+    // once a frame.
+    void Feed(const SDL_Event& event);
     // One ImGui frame over the window's last picture: the strip (when it
     // shows) and the content; shown at once when present is set.
     void Frame(const std::function<void()>& content, bool withPicture);
@@ -77,6 +81,7 @@ class ImGuiHost final : public UiHost
     SDL_Renderer* m_lpRenderer = nullptr;
     ImGuiContext* m_lpContext = nullptr;
     ImGuiRenderer m_glue;
+    FrameKeyQueue<SDL_Event> m_keys{[](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }};
     bool m_bMenuOpen = false;
     bool m_bInModal = false;
     bool m_bMenuLoop = false;
@@ -135,6 +140,7 @@ void ImGuiHost::Shutdown()
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(m_lpContext);
     m_lpContext = nullptr;
+    m_keys.Clear();
     m_bReady = false;
 }
 
@@ -167,6 +173,14 @@ void ImGuiHost::FeedPointer()
     } else {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     }
+}
+
+void ImGuiHost::Feed(const SDL_Event& e)
+{
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+        m_keys.Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e);
+    else
+        ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
 void ImGuiHost::DrawItems(const std::vector<MenuItem>& items)
@@ -219,6 +233,8 @@ void ImGuiHost::Frame(const std::function<void()>& content, bool withPicture)
     ImGui::Render();
     m_glue.Draw(ImGui::GetDrawData());
     if (withPicture) SDL_RenderPresent(m_lpRenderer);
+    // The frame read the keys: the next change of each may go in.
+    m_keys.FrameRead();
 }
 
 void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::function<bool()>& done)
@@ -241,11 +257,7 @@ void ImGuiHost::ModalLoop(const std::function<void()>& content, const std::funct
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) m_bCloseAsked = true;
             // Every key and button pressed here is the UI's until released.
             NoteUiInput(e, true);
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            // ImGui sees the keys as held or not once a frame: a key pressed
-            // and released between two frames would go unseen, so the
-            // release waits for the next frame.
-            if (e.type == SDL_KEYDOWN) break;
+            Feed(e);
         }
         Frame(content, true);
         SDL_Delay(kModalFrameMs);
@@ -428,7 +440,7 @@ bool ImGuiHost::TakesEvent(const SDL_Event& e)
 {
     if (!m_bReady || m_bInModal) return false;
     ImGui::SetCurrentContext(m_lpContext);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    Feed(e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
     case SDL_MOUSEMOTION:

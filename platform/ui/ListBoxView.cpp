@@ -5,6 +5,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/ui/ImGuiFont.h"
 #include "platform/ui/ImGuiRenderer.h"
+#include "platform/window/Activation.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
@@ -237,11 +238,13 @@ void DrawFrame(View& view)
 
 // ---- the system window
 
+// The window that had the focus gets it back, and is the active window again
+// where a window manager made the view the active one.
 void GiveFocusBack()
 {
     SDL_Window* owner = SDL_GetWindowFromID(TheViews().focusOwner);
     if (owner && (SDL_GetWindowFlags(owner) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED)) == SDL_WINDOW_SHOWN)
-        SDL_SetWindowInputFocus(owner);
+        ActivateWithoutRaising(owner);
 }
 
 // A window manager may have taken the view for the active window, though
@@ -318,6 +321,7 @@ bool Open(View& view, const RECT& place)
     // its renderer.
     view.renderer = SDL_CreateRenderer(view.window, -1, 0);
     view.windowId = SDL_GetWindowID(view.window);
+    AskNotToActivateWhenShown(view.window);
     if (view.renderer == nullptr || !MakeContext(view)) {
         Close(view);
         return false;
@@ -389,6 +393,7 @@ void Update(View& view)
     state.onScreen = (SDL_GetWindowFlags(view.window) & SDL_WINDOW_SHOWN) != 0;
     state.title = SDL_GetWindowTitle(view.window);
     SDL_GetWindowSize(view.window, &state.width, &state.height);
+    SDL_GetWindowPosition(view.window, &state.x, &state.y);
 }
 
 Uint32 WindowIdOf(const SDL_Event& e)

@@ -19,9 +19,12 @@ union SDL_Event;
 // owner's thread. The view follows the list box's visibility and goes with
 // it.
 //
-// A view never keeps the keyboard focus: when it gets it (the window manager
-// gives a new window the focus, or a person clicks it), the focus goes back to
-// the main thread's window that had it, so the game's keys keep working.
+// A view never keeps the keyboard focus nor the activation: it asks the
+// window manager not to activate it when it appears, and when it gets the
+// focus all the same (a window manager that activates every new window, or a
+// person's click), the main thread's window that had it is made the active
+// window again, without being raised over the view, so the game's keys keep
+// working (platform/window/Activation.h).
 namespace platform {
 
 // For the window code, from any thread: a top-level list box made by a thread
@@ -61,6 +64,7 @@ struct ListBoxViewState
 {
     bool onScreen = false; // its system window is shown
     std::string title;     // the system window's title (UTF-8)
+    int x = 0, y = 0;      // its place on the desktop
     int width = 0, height = 0;
     int lineCount = 0;
     int firstShown = -1; // the first and last lines shown whole; -1: none

@@ -61,15 +61,15 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
     rec->style = style;
     rec->parent = parent;
     rec->visible = (style & WS_VISIBLE) != 0;
-    rec->client =
-        RECT{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, std::max(width, 0), std::max(height, 0)};
+    const bool topLevel = parent == nullptr;
+    if (x == CW_USEDEFAULT) x = topLevel ? kDefaultWindowX : 0;
+    if (y == CW_USEDEFAULT) y = topLevel ? kDefaultWindowY : 0;
+    rec->client = RECT{x, y, std::max(width, 0), std::max(height, 0)};
 
     if (IsMainThread() && parent == nullptr) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (!AcquireVideo()) return nullptr;
-        const int sx = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
-        const int sy = y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
-        rec->sdl = SDL_CreateWindow(SjisToUtf8(caption).c_str(), sx, sy, std::max(width, 1),
+        rec->sdl = SDL_CreateWindow(SjisToUtf8(caption).c_str(), x, y, std::max(width, 1),
                                     std::max(height, 1), SDL_WINDOW_HIDDEN);
         if (rec->sdl == nullptr) {
             ReleaseVideo();

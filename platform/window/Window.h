@@ -31,8 +31,16 @@ bool RegisterWindowClass(const std::string& className, WNDPROC proc);
 // The system classes, which exist without registration.
 bool IsSystemClassName(const std::string& className);
 
+// Where a top-level window made at CW_USEDEFAULT goes: near the desktop's
+// top-left corner, where a desktop puts a new window, with room above and to
+// the left for a window manager's frame. (SDL's own default is the middle of
+// the screen, where the game's window is.)
+constexpr int kDefaultWindowX = 32;
+constexpr int kDefaultWindowY = 48;
+
 // Creates a window of a registered or system class. caption is Shift-JIS. x
-// and y may be CW_USEDEFAULT. Null on failure.
+// and y may be CW_USEDEFAULT (a top-level window then goes to the default
+// place above, a child window to its parent's origin). Null on failure.
 HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y,
                   int width, int height, HWND parent);
 // Sends WM_DESTROY and WM_NCDESTROY, then the handle is gone.

@@ -473,12 +473,13 @@ TEST(AppOptions, EachApplicationAsksForItsOwnWindow)
         std::string caption, className;
         int width, height;
         DWORD style;
+        bool centred;
     } cases[] = {
-        {&base, "derade", "DOZEZIDUVUVOVIZ", 640, 480, 0x00CA0000u},
-        {&mainWindow, "dorvenka", "QVX", 640, 480, 0x00CA0000u},
-        // "でばっぐ表示～" in Shift-JIS
-        {&debug, "\x82\xc5\x82\xce\x82\xc1\x82\xae\x95\x5c\x8e\xa6\x81\x60", "LISTBOX", 300, 200,
-         0x10EF0100u},
+        {&base, "derade", "DOZEZIDUVUVOVIZ", 640, 480, 0x00CA0000u, true},
+        {&mainWindow, "dorvenka", "QVX", 640, 480, 0x00CA0000u, true},
+        // "でばっぐ表示～" in Shift-JIS; placed by the desktop, not over the game
+        {&debug, "\x82\xc5\x82\xce\x82\xc1\x82\xae\x95\x5c\x8e\xa6\x81\x60", "LISTBOX", 300, 200, 0x10EF0100u,
+         false},
     };
     for (const auto& c : cases) {
         SWindowOption option;
@@ -489,6 +490,7 @@ TEST(AppOptions, EachApplicationAsksForItsOwnWindow)
         EXPECT_EQ(option.width, c.width);
         EXPECT_EQ(option.height, c.height);
         EXPECT_EQ(option.style, c.style);
+        EXPECT_EQ(option.centred, c.centred) << c.className;
     }
 }
 
@@ -609,6 +611,48 @@ TEST_F(AppTest, DebugWindowIsOnScreenAtItsLastLineAndItsCloseBoxEndsOnlyItsThrea
     // Every line went to standard error too, the one after the close as well.
     EXPECT_NE(err.find("line 0\nline 1\n"), std::string::npos) << err;
     EXPECT_NE(err.find("line 29\nafter the close\n"), std::string::npos) << err;
+}
+
+// The game's window is centred on the screen (1024 x 768 under the dummy
+// video driver); the debug window goes where the desktop puts a new window:
+// toward the top-left corner, clear of the middle half of the game's picture,
+// on screen where its list box is.
+TEST_F(AppTest, TheDebugWindowOpensTowardTheTopLeftClearOfTheMiddleOfTheGame)
+{
+    CTestApp app;
+    RECT game{}, debug{}, screen{};
+    platform::ListBoxViewState shown;
+    app.m_main = [&](CTestApp& self) {
+        platform::GetWindowPlacement(GetAppHWnd(), &game);
+        platform::GetScreenSize(&screen.right, &screen.bottom);
+        DebugWindowOut("line");
+        CDebugWindow* window = CDebugWindow::GetInstance();
+        if (!window) return 0;
+        platform::GetWindowPlacement(window->GetHWnd(), &debug);
+        PumpUntil(self, [] { return ViewOfDebugWindow().onScreen; });
+        shown = ViewOfDebugWindow();
+        return 0;
+    };
+    app.Run();
+    ASSERT_EQ(screen.right, 1024);
+    ASSERT_EQ(screen.bottom, 768);
+    EXPECT_EQ(game.left, (1024 - 640) / 2);
+    EXPECT_EQ(game.top, (768 - 480) / 2);
+    EXPECT_EQ(debug.right - debug.left, 300);
+    EXPECT_EQ(debug.bottom - debug.top, 200);
+    // Toward the top-left: its middle in the screen's top-left quarter.
+    EXPECT_LT((debug.left + debug.right) / 2, screen.right / 2);
+    EXPECT_LT((debug.top + debug.bottom) / 2, screen.bottom / 2);
+    EXPECT_GE(debug.left, 0);
+    EXPECT_GE(debug.top, 0);
+    const RECT middle{game.left + 160, game.top + 120, game.right - 160, game.bottom - 120};
+    const bool covers = debug.left < middle.right && middle.left < debug.right && debug.top < middle.bottom &&
+                        middle.top < debug.bottom;
+    EXPECT_FALSE(covers) << "debug window (" << debug.left << "," << debug.top << ")-(" << debug.right << ","
+                         << debug.bottom << ")";
+    EXPECT_TRUE(shown.onScreen);
+    EXPECT_EQ(shown.x, debug.left);
+    EXPECT_EQ(shown.y, debug.top);
 }
 
 // The window class is registered once per process, by its first window: each

@@ -29,6 +29,9 @@ int CDebugWindow::OnPreCreate(SWindowOption& option)
     option.width = 300;
     option.height = 200;
     option.style = 0x10EF0100u; // visible, overlapped window, vertical scroll bar, rows of any height
+    // Where the desktop puts a new window, not over the middle of the game's
+    // picture, which is centred.
+    option.centred = false;
     m_bBlockingPump = true;
     return 0;
 }

@@ -5,7 +5,10 @@
 // A list-box window of its own thread that shows lines of debug output (on
 // this system the lines also go to standard error). It opens on the first
 // output and is stopped and deleted when the main application ends; closed by
-// its close box, its thread ends and later output opens no other window.
+// its close box, its thread ends and later output opens no other window. It
+// appears where the desktop puts a new window, toward the screen's top-left,
+// clear of the middle of the game's centred picture, and the game's window
+// stays the active one with the keys.
 class CDebugWindow : public CAppBase
 {
   public:

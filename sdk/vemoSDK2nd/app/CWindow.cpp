@@ -66,7 +66,7 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
     m_hWnd = hWnd;
     if (m_bHasMenu && !systemClass) platform::SetWindowMenu(hWnd, kMenuName);
 
-    if (!m_bFullScreen && m_option.width != 0 && m_option.height != 0)
+    if (!m_bFullScreen && m_option.centred && m_option.width != 0 && m_option.height != 0)
         SetWindowPos((screenWidth - m_option.width) >> 1, (screenHeight - m_option.height) >> 1);
     if (m_option.width != 0 && m_option.height != 0) platform::ShowWindow(hWnd, SW_SHOW);
 
