@@ -262,6 +262,11 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void TakePush();
     // The lock of an event: 60 frames, the message parts hidden.
     void StartEventLock();
+    // The message parts come back as the interface has them after a lock or
+    // an inspection hid them: the engine's window step in the window and
+    // full-screen interfaces; in the bubble interface its flag stays clear,
+    // so that the page's text shows only in the bubble (DrawBubbleInterface).
+    void RestoreWindowParts();
     // The interface switch of "ChangeInterface" (n 0..2).
     void SwitchInterface(int n);
     // Runs one command line; false when the walk must end there.

@@ -399,7 +399,7 @@ void CMyScenarioDraw::SwitchInterface(int n)
             w->SetWindowNo(0);
         }
     }
-    m_bShowWindow = n != 2;
+    RestoreWindowParts();
     if (m_lpTextDraw) {
         const int size =
             m_lpTextContext ? m_lpTextContext->m_nFontSize : m_lpTextDraw->GetContext().m_nFontSize;
