@@ -223,9 +223,10 @@ TEST_F(ScenarioDraw, PageLockAndInputResume)
 }
 
 // A page held by a banner or a speech bubble turns by itself when the
-// 60-frame lock runs out, clicked or not: a banner's page keeps its message
-// window meanwhile; a bubble's page (the court record sends event 4 or 5 with
-// its bubble) hides it until the lock ends.
+// 60-frame lock runs out, clicked or not. Meanwhile its message parts (the
+// window's parts, the face, the buttons, the court record) are hidden: the
+// banner's command hides them itself, a bubble's page when the court record
+// sends event 4 or 5 with its bubble.
 TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
 {
     struct Case
@@ -242,7 +243,7 @@ TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
         for (int frame = 1; frame < 60; ++frame) {
             Step(frame % 2 ? scenariotest::kLeftButton : 0);
             ASSERT_TRUE(Take().empty()) << c.command << " frame " << frame;
-            ASSERT_EQ(draw->m_bShowWindow, c.event < 0) << c.command << " frame " << frame;
+            ASSERT_FALSE(draw->m_bShowWindow) << c.command << " frame " << frame;
         }
         Step();
         EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"})) << c.command;
@@ -251,7 +252,7 @@ TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
 }
 
 // In the bubble interface the page's text is typed out in the speaker's
-// bubble only. A shout's lock and an inspection hide the
+// bubble only. A shout's or a banner's lock and an inspection hide the
 // message parts for a while; when they come back the engine's window step
 // stays off as the interface has it, so that the engine never draws the
 // page's text at its message origin.
@@ -275,6 +276,7 @@ TEST_F(ScenarioDraw, BubbleTextStaysInTheBubbleAfterALockOrAnInspection)
              draw->OnTrialEvent(4, 0);
              runOutTheLock();
          }},
+        {"<TestimonyStart>", runOutTheLock},
         {"<AddMask 0><ClickImage>", [&] { Step(scenariotest::kLeftButton); }},
     };
     for (const Case& c : cases) {
