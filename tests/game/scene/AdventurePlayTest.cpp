@@ -9,10 +9,13 @@
 #include "game/scene/CSceneAdventure.h"
 #include "game/trial/CObjectCourtRecord.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
+#include "game/trial/CObjectSelect.h"
+#include "game/trial/ISentiment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,14 +82,15 @@ std::string Upper(std::string text)
     return text;
 }
 
-// How the trial answered a presentation, known by the command words of the
-// page it turned to: the counter ("異議あり！" or "くらえ！", the page that
-// starts its effect), a penalty on the gauge, or neither.
-std::string Answer(const std::set<std::string>& words)
+// How the trial answered a presentation: the counter ("異議あり！" or
+// "くらえ！", known by the page it turned to, which starts its effect), a
+// penalty of one mark before the next presentation, or neither.
+std::string Answer(const std::set<std::string>& words, int marksLost)
 {
     if (words.count("EFFECTON")) return "counter";
-    if (words.count("DecSentiment")) return "penalty";
-    return "neither";
+    if (marksLost == 1) return "penalty";
+    if (marksLost == 0) return "neither";
+    return std::to_string(marksLost) + " marks lost";
 }
 
 // The commands that hold their page for 60 frames while a bubble or a
@@ -105,6 +109,8 @@ int PageGlyphs(CSceneAdventure& scene)
 
 // Where the player clicks when nothing else is asked for: the page.
 constexpr POINT kPage{300, 200};
+// The judge's name on the plate.
+constexpr int kJudge = 0;
 // The lobby clock's cell of the inspection mask (colour FF0088).
 constexpr POINT kLobbyClock{560, 240};
 
@@ -127,16 +133,34 @@ struct SPlay
     std::map<std::string, int> answerGlyphs;
     // The glyphs of the page with each lock command.
     std::map<std::string, int> lockPageGlyphs;
+    int gameOverFrame = -1; // the first frame of the game-over pages
+    int marks = -1;         // the gauge's marks in the last frame of the trial
+    // Each presentation in court with the marks the gauge held then.
+    std::vector<std::pair<std::string, int>> presented;
+    // The last page read whole before the game-over pages: its speaker (the
+    // name plate's number) and the first words of its command lines.
+    int lastReadSpeaker = -1;
+    std::set<std::string> lastReadWords;
 };
+
+// How a play goes: to the end of the trial, or lost by presenting wrong
+// items until the gauge is empty, or lost by a wrong conclusion with the
+// last mark left.
+enum class EPlay { Win, LoseByPresenting, LoseByConclusion };
 
 // Plays the demo trial. The player turns pages by clicking, closes the court
 // record by clicking its picture, and makes the trial's choices as the trial
-// objects pass them on. `toGameOver`: every presentation is wrong, until the
-// gauge runs out.
-SPlay Play(bool toGameOver)
+// objects pass them on. LoseByPresenting: every presentation is wrong, until
+// the gauge runs out. LoseByConclusion: the play starts at the conclusion
+// with one mark left and gives the wrong one.
+SPlay Play(EPlay how)
 {
     SPlay play;
-    DemoSceneRun demo(toGameOver ? "adventure-gameover" : "adventure-play", kAdventure, false);
+    const bool toGameOver = how == EPlay::LoseByPresenting;
+    DemoSceneRun demo(how == EPlay::Win ? "adventure-play"
+                      : toGameOver      ? "adventure-gameover"
+                                        : "adventure-wrong-conclusion",
+                      kAdventure, false);
     // The real adventure scene (the scene runs keep it empty by default).
     demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
     bool observed = false;
@@ -145,6 +169,8 @@ SPlay Play(bool toGameOver)
     int pressFrame = 0;
     int kuraeFrame = 0;
     bool wasOnSecond = false;
+    int secondFrame = 0;
+    std::set<std::string> previousPage;
     const CMyScenarioDraw* observedDraw = nullptr;
     bool wasOnLobby = false;
     int lobbyVisit = 0;
@@ -180,6 +206,18 @@ SPlay Play(bool toGameOver)
         const std::set<std::string> labels = PageLabels(*scene);
         // The page shown, known by its commands.
         const std::set<std::string> page = PageCommandWords(*scene);
+        auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene->GetSentimentObj()));
+        if (gauge) play.marks = gauge->Get();
+        // A page read whole, known once it has been drawn (its glyphs are
+        // laid out when it is first drawn).
+        if (draw.IsGameOverPending()) {
+            if (play.gameOverFrame < 0) play.gameOverFrame = frame;
+        } else if (page == previousPage && PageGlyphs(*scene) > 0 &&
+                   draw.GetMessageCount() >= PageGlyphs(*scene)) {
+            play.lastReadSpeaker = draw.GetNamePlate();
+            play.lastReadWords = page;
+        }
+        previousPage = page;
         play.labels.insert(labels.begin(), labels.end());
         // (The page's glyphs are laid out when it is drawn, after the frame
         // its commands ran in: the fewest glyphs seen while it shows.)
@@ -212,6 +250,7 @@ SPlay Play(bool toGameOver)
         // A presentation: the record opened in a present mode, the entry
         // chosen and presented once the window has slid in.
         if (present >= 0 && windowOpen && !window->IsSliding() && window->GetCursorMode() != 0) {
+            play.presented.emplace_back(presentStep, play.marks);
             window->SetIndex(present);
             window->Present();
             present = -1;
@@ -224,10 +263,30 @@ SPlay Play(bool toGameOver)
             if (openRecord) draw.CourtRecordCommand(0, 0); // the thrust panel's button
         };
 
+        if (how == EPlay::LoseByConclusion) {
+            // Straight to the conclusion; there the last mark left and a
+            // click on the second answer, which the evidence does not bear
+            // out.
+            if (labels.count("start")) once("to-conclusion", [&] { draw.JumpLabel("final"); });
+            if (page.count("AddSelectItem"))
+                once("last-mark", [&] {
+                    ASSERT_NE(gauge, nullptr);
+                    gauge->Set(1);
+                });
+            auto* select = dynamic_cast<CObjectSelect*>(GameObjectFindLive(scene->GetSelectObj()));
+            if (select && select->IsVisible() && select->GetCount() > 1) {
+                const RECT r = select->GetItemRect(1);
+                demo.harness.cursor.position = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                play.done.insert("wrong-conclusion");
+            }
+            return;
+        }
         if (toGameOver) {
-            // A wrong item on every visit of the second statement.
+            // A wrong item on every visit of the second statement, once
+            // it has been drawn.
             const bool onSecond = page.count("OrderCursorShow") > 0;
-            if (onSecond && !wasOnSecond) {
+            if (onSecond && !wasOnSecond) secondFrame = frame;
+            if (onSecond && frame == secondFrame + 1) {
                 const std::string step = "wrong" + std::to_string(frame);
                 once(step, [&] { presentItem(step, 1, true); });
             }
@@ -292,16 +351,49 @@ SPlay Play(bool toGameOver)
             });
         if (page.count("AddSelectItem")) once("select", [&] { draw.JumpSpeaking(1, 0); });
     };
+    const int frames = how == EPlay::LoseByConclusion ? 600 : 3000;
+    // (At the conclusion the first click waits for the list of answers,
+    // which shows 20 frames after its page.)
+    const int firstClick = how == EPlay::LoseByConclusion ? 40 : 20;
     std::string script;
-    for (int f = 20; f < 3000; f += 4)
+    for (int f = firstClick; f < frames; f += 4)
         script += std::to_string(f) + " left down\n" + std::to_string(f + 1) + " left up\n";
-    play.run = demo.Run(script, 3000);
+    play.run = demo.Run(script, frames);
     return play;
+}
+
+// The requests made of the audio manager from a frame on.
+std::vector<std::string> AudioFrom(const apptest::SRun& run, int from)
+{
+    std::vector<std::string> requests;
+    for (const std::string& line : run.audio) {
+        const std::size_t blank = line.find(' ');
+        const std::string when = line.substr(0, blank);
+        if (!when.empty() && std::isdigit(static_cast<unsigned char>(when[0])) && std::stoi(when) >= from)
+            requests.push_back(line.substr(blank + 1));
+    }
+    return requests;
+}
+
+// What every lost play shows: the judge's reproach read whole before the
+// verdict, and a verdict that no shout plays over: a shout's voice and shock
+// (sound effect 4) are done before the game-over pages come.
+void ExpectTheJudgeSpeaksBeforeTheVerdict(const SPlay& play)
+{
+    ASSERT_GE(play.gameOverFrame, 0) << "no game over";
+    EXPECT_EQ(play.lastReadSpeaker, kJudge);
+    EXPECT_FALSE(play.lastReadWords.count("AddSelectItem")) << "the page read last offers the choices";
+    EXPECT_FALSE(play.lastReadWords.count("OrderCursorShow")) << "the page read last is a statement";
+    for (const std::string& request : AudioFrom(play.run, play.gameOverFrame)) {
+        EXPECT_NE(request.rfind("PlayVoice", 0), 0u) << request;
+        EXPECT_FALSE(request.rfind("PlaySE", 0) == 0 && request.substr(request.rfind(' ') + 1) == "4")
+            << request;
+    }
 }
 
 TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
 {
-    const SPlay play = Play(false);
+    const SPlay play = Play(EPlay::Win);
     ASSERT_TRUE(play.run.setUp);
     ExpectNoSceneLog(play.run);
     for (const char* step : {"press", "wrong", "right", "kurae-wrong", "kurae-offered", "kurae", "save",
@@ -319,9 +411,16 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
                    {"kurae-wrong", "penalty"},
                    {"kurae-offered", "neither"},
                    {"kurae", "counter"}};
+    // The marks each presentation cost: those it found less those the next
+    // one found (or the trial's end).
+    std::map<std::string, int> lost;
+    for (std::size_t i = 0; i < play.presented.size(); ++i)
+        lost[play.presented[i].first] =
+            play.presented[i].second -
+            (i + 1 < play.presented.size() ? play.presented[i + 1].second : play.marks);
     for (const auto& a : answers) {
         ASSERT_TRUE(play.answer.count(a.step)) << a.step;
-        EXPECT_EQ(Answer(play.answer.at(a.step)), a.answer) << a.step;
+        EXPECT_EQ(Answer(play.answer.at(a.step), lost[a.step]), a.answer) << a.step;
         // The page a presentation turns to is held for 60 frames while the
         // bubble shows and then turns by itself: it has nothing to read.
         EXPECT_EQ(play.answerGlyphs.at(a.step), 0) << a.step;
@@ -343,20 +442,33 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
     EXPECT_TRUE(play.lines.count("SEPLAY 5"));
 
     // A second play shows the same pictures at every step.
-    const SPlay again = Play(false);
+    const SPlay again = Play(EPlay::Win);
     EXPECT_EQ(again.at, play.at);
     EXPECT_EQ(again.endFrame, play.endFrame);
 }
 
-// Wrong presentations drain the gauge until the game is over; the game-over
-// script runs and the adventure ends.
+// Wrong presentations drain the gauge until the game is over, one of the
+// five marks each; the game-over script runs and the adventure ends.
 TEST(AdventurePlay, WrongPresentationsEndInGameOver)
 {
-    const SPlay play = Play(true);
+    const SPlay play = Play(EPlay::LoseByPresenting);
     ASSERT_TRUE(play.run.setUp);
     ExpectNoSceneLog(play.run);
     EXPECT_TRUE(play.gameOver);
-    EXPECT_GE(play.done.size(), 2u);
+    EXPECT_EQ(play.done.size(), 5u) << "wrong presentations until the gauge was empty";
+    ExpectTheJudgeSpeaksBeforeTheVerdict(play);
+    EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
+}
+
+// A wrong conclusion with the last mark left: the judge's reproach, then the
+// verdict.
+TEST(AdventurePlay, AWrongConclusionIsReproachedBeforeTheVerdict)
+{
+    const SPlay play = Play(EPlay::LoseByConclusion);
+    ASSERT_TRUE(play.run.setUp);
+    ExpectNoSceneLog(play.run);
+    EXPECT_TRUE(play.done.count("wrong-conclusion"));
+    ExpectTheJudgeSpeaksBeforeTheVerdict(play);
     EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
 }
 
