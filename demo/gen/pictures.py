@@ -501,15 +501,24 @@ EVIDENCE = {
             "stroke #8090c0 stroke-width 1 line 28,34 72,34 line 28,46 72,46 line 28,58 72,58 line 28,70 60,70",
     "badge": "fill #e0b840 stroke #806010 stroke-width 3 polygon 48,10 84,30 78,70 48,88 18,70 12,30 "
              "fill #806010 stroke none circle 48,46 48,58",
-    "aoki": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
-            "fill #203060 stroke none polygon 14,96 24,70 72,70 82,96 fill #302018 rectangle 26,14 70,26",
+    "saeki": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
+             "fill #6a6a78 stroke none polygon 14,96 24,70 72,70 82,96 fill #302018 rectangle 28,14 68,22",
     "mori": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
             "fill #507040 stroke none polygon 14,96 24,70 72,70 82,96 fill #a0a0a0 rectangle 26,14 70,22",
+    # the office: a small building with lit windows
+    "office": "fill #c8b89a stroke #503020 stroke-width 2 rectangle 20,24 76,90 "
+              "fill #f8e890 stroke none rectangle 28,32 42,44 rectangle 54,32 68,44 rectangle 28,52 42,64 "
+              "rectangle 54,52 68,64 fill #604830 rectangle 40,72 56,90",
 }
+# The court record's entries: the evidence, then the people of the case (the
+# defendant, the witness and the victim, the office the papers went missing
+# from), in the order of data_detail.txt.
 RECORDS = {"clock": ("壁の時計", "事務所の時計。九時を指している。"),
            "memo": ("警備員のメモ", "「佐伯、十九時退館」とある。"),
-           "badge": ("弁護士バッジ", "青木の身分の証し。"), "aoki": ("青木", "弁護士。"),
-           "mori": ("森", "証人。")}
+           "badge": ("弁護士バッジ", "青木の身分の証し。"),
+           "saeki": ("佐伯", "被告人。事務所の事務員。"),
+           "mori": ("森 由紀", "証人。佐伯さんと同じ事務所で働く。"),
+           "office": ("佐伯さんの勤め先", "被害者。大事な書類がなくなった。")}
 # The records held up beside the speaker (the lawyer's at the top right,
 # the prosecutor's at the top left): small cards with their own data entries.
 HELD_UP = ["clock", "memo", "badge"]
@@ -545,7 +554,7 @@ def court_record(stage, tools):
                 icon, "-geometry", f"+{(size - 128) // 2}+10", "-composite",
                 "-antialias", "-font", font, "-pointsize", "18", "-fill", "#ffffff", "-gravity", "south",
                 "-annotate", "+0+10", RECORDS[name][0], *bmp(out(stage, f"data/images/data/item_{name}.bmp")))
-    for name in ("clock", "memo", "aoki"):
+    for name in ("clock", "memo", "saeki"):
         title, text = RECORDS[name]
         convert("-size", "640x480", "gradient:#202c48-#0a0e18",
                 "-draw", EVIDENCE[name].replace("stroke-width 3", "stroke-width 2"),

@@ -141,6 +141,10 @@ struct SPlay
     // name plate's number) and the first words of its command lines.
     int lastReadSpeaker = -1;
     std::set<std::string> lastReadWords;
+    // The fewest entries the court record held of each kind (items, people)
+    // while its button showed, and how many it held at the end.
+    int fewestHeld[2] = {-1, -1};
+    int held[2] = {0, 0};
 };
 
 // How a play goes: to the end of the trial, or lost by presenting wrong
@@ -238,6 +242,17 @@ SPlay Play(EPlay how)
         // close it, on the lobby's clock while inspection waits for a click,
         // else on the page.
         CObjectCourtRecordWindow* window = RecordWindow(*scene);
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
+        if (record) {
+            const CCourtRecordTable& table = draw.GetCourtRecordTable();
+            play.held[0] = play.held[1] = 0;
+            for (int i = 0; i < table.GetCount(); ++i)
+                if (table.Get(i)->held && (table.Get(i)->kind == 0 || table.Get(i)->kind == 1))
+                    ++play.held[table.Get(i)->kind];
+            for (int kind = 0; kind < 2 && record->IsShown(); ++kind)
+                if (play.fewestHeld[kind] < 0 || play.held[kind] < play.fewestHeld[kind])
+                    play.fewestHeld[kind] = play.held[kind];
+        }
         const bool windowOpen = window && window->IsVisible();
         POINT click = kPage;
         // The court-record window closes by a click on the middle of its picture.
@@ -430,6 +445,12 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
         ASSERT_TRUE(play.lockPageGlyphs.count(word)) << word;
         EXPECT_EQ(play.lockPageGlyphs.at(word), 0) << word;
     }
+    // Both pages of the court record have something to show whenever its
+    // button does; by the end it knows the case's people: the defendant, the
+    // witness and the victim.
+    EXPECT_GE(play.fewestHeld[0], 1) << "items";
+    EXPECT_GE(play.fewestHeld[1], 1) << "people";
+    EXPECT_EQ(play.held[1], 3) << "people";
     ASSERT_GT(play.endFrame, 0) << "the trial did not end";
     EXPECT_EQ(play.run.frames[play.endFrame].scene, kTitle) << "the end of the only part goes to the title";
     EXPECT_FALSE(play.run.saveFile.empty());
