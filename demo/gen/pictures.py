@@ -517,18 +517,22 @@ RECORDS = {"clock": ("壁の時計", "事務所の時計。九時を指してい
            "memo": ("警備員のメモ", "「佐伯、十九時退館」とある。"),
            "badge": ("弁護士バッジ", "青木の身分の証し。"),
            "saeki": ("佐伯", "被告人。事務所の事務員。"),
-           "mori": ("森 由紀", "証人。佐伯さんと同じ事務所で働く。"),
+           "mori": ("森 由紀", "証人。佐伯さんの同僚。"),
            "office": ("佐伯さんの勤め先", "被害者。大事な書類がなくなった。")}
 # The records held up beside the speaker (the lawyer's at the top right,
 # the prosecutor's at the top left): small cards with their own data entries.
 HELD_UP = ["clock", "memo", "badge"]
 HELD_UP_SIZE = 160
+# The list pictures' panel starts right of the speaker's face (x 16 to 118 in
+# the window and bubble layouts).
+PANEL_LEFT = 130
 
 
 def court_record(stage, tools):
     """The court record: for each record a list picture (640 x 220, kzb: a
     panel with the record's picture and name on a transparent canvas), and
-    full-screen detail pictures for three of them."""
+    full-screen detail pictures for three of them. The panel keeps clear of
+    the left end, where the speaker's face stands above the name plate."""
     font = font_file("IPAGothic")
     for name, (title, text) in RECORDS.items():
         icon = out(stage, f"tmp/icon_{name}.png")
@@ -537,10 +541,11 @@ def court_record(stage, tools):
         png = out(stage, f"tmp/list_{name}.png")
         convert("-size", "640x220", "xc:none",
                 "-draw", "fill #182440 fill-opacity 0.92 stroke #d8b860 stroke-width 3 "
-                         "roundrectangle 60,20 580,200 18,18",
-                icon, "-geometry", "+90+60", "-composite",
-                "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", "+230+90", title,
-                "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", "+230+130", text, "PNG32:" + png)
+                         f"roundrectangle {PANEL_LEFT},20 {PANEL_LEFT + 490},200 18,18",
+                icon, "-geometry", f"+{PANEL_LEFT + 30}+60", "-composite",
+                "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", f"+{PANEL_LEFT + 170}+90", title,
+                "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", f"+{PANEL_LEFT + 170}+130", text,
+                "PNG32:" + png)
         run([tools["kzbwrite"], png, out(stage, f"data/images/data/list_{name}.kzb")])
     size = HELD_UP_SIZE
     for name in HELD_UP:
