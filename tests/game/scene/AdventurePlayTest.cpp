@@ -4,6 +4,7 @@
 // game over by the gauge on a second run.
 #include "AdventureCommands.h"
 #include "DemoSceneRun.h"
+#include "draw/CFastPlane.h"
 #include "game/effect/CMyScenarioEffectFactory.h"
 #include "game/object/GameObjects.h"
 #include "game/scene/CSceneAdventure.h"
@@ -145,6 +146,14 @@ struct SPlay
     // while its button showed, and how many it held at the end.
     int fewestHeld[2] = {-1, -1};
     int held[2] = {0, 0};
+    // The frames the player looked for the spot the witness pointed at (the
+    // page's "ClickImage" awaiting the click), the fewest pixels that
+    // differed then from the bare lobby and the pointer's size, and the
+    // foreground on the page the click led to.
+    int pointing = 0;
+    int fewestOverLobby = -1;
+    int pointerArea = 0;
+    int foregroundAfterPointing = -2;
 };
 
 // How a play goes: to the end of the trial, or lost by presenting wrong
@@ -175,6 +184,8 @@ SPlay Play(EPlay how)
     bool wasOnSecond = false;
     int secondFrame = 0;
     std::set<std::string> previousPage;
+    bool wasPointing = false;
+    CFastPlane lobby;
     const CMyScenarioDraw* observedDraw = nullptr;
     bool wasOnLobby = false;
     int lobbyVisit = 0;
@@ -222,6 +233,26 @@ SPlay Play(EPlay how)
             play.lastReadWords = page;
         }
         previousPage = page;
+        // Looking for the witness's spot: what stands over the lobby picture
+        // (counted from the second frame, once the page has been drawn).
+        const bool pointing = draw.IsInspectArmed() && page.count("ClickImage");
+        if (pointing && wasPointing) {
+            ++play.pointing;
+            if (lobby.Load("data/images/bg/bg_lobby.bmp", false) != 0) ADD_FAILURE() << "the lobby's picture";
+            CFastPlane pointer;
+            int w = 0, h = 0;
+            if (pointer.Load("data/images/pointer.bmp", false) == 0) pointer.GetSize(&w, &h);
+            play.pointerArea = w * h;
+            CFastPlane* screen = app.GetScreen()->GetSecondary();
+            int differing = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    differing += screen->GetPixelColor(x, y) != lobby.GetPixelColor(x, y);
+            if (play.fewestOverLobby < 0 || differing < play.fewestOverLobby)
+                play.fewestOverLobby = differing;
+        }
+        if (!pointing && wasPointing) play.foregroundAfterPointing = draw.GetFG();
+        wasPointing = pointing;
         play.labels.insert(labels.begin(), labels.end());
         // (The page's glyphs are laid out when it is drawn, after the frame
         // its commands ran in: the fewest glyphs seen while it shows.)
@@ -445,6 +476,13 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
         ASSERT_TRUE(play.lockPageGlyphs.count(word)) << word;
         EXPECT_EQ(play.lockPageGlyphs.at(word), 0) << word;
     }
+    // While the player looks for the spot the witness pointed at, the
+    // prompt stands over the lobby (more of the picture differs from the bare
+    // lobby than the pointer covers); the page the click leads to has it no
+    // more.
+    EXPECT_GT(play.pointing, 0);
+    EXPECT_GT(play.fewestOverLobby, play.pointerArea);
+    EXPECT_EQ(play.foregroundAfterPointing, -1);
     // Both pages of the court record have something to show whenever its
     // button does; by the end it knows the case's people: the defendant, the
     // witness and the victim.
