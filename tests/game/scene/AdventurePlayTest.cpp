@@ -531,4 +531,58 @@ TEST(AdventurePlay, AWrongConclusionIsReproachedBeforeTheVerdict)
     EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
 }
 
+// The pages that end the trial, won or lost, are pages a player may stay
+// on: their music goes on (looping) for as long as the player stays, and no
+// frame from the verdict on is silent. The player reads the verdict whole,
+// turns it and then stays on the last page for more than a minute.
+TEST(AdventurePlay, TheLastPagesOfTheTrialKeepTheirMusicWhileThePlayerStays)
+{
+    struct Case
+    {
+        const char* name;
+        // Leads to the verdict from the first page of the trial.
+        std::function<void(CSceneAdventure&)> toVerdict;
+    };
+    const Case cases[] = {
+        // Back in court (its music playing), then the verdict.
+        {"won",
+         [](CSceneAdventure& scene) {
+             scene.GetDraw().JumpLabel("法廷へ");
+             scene.GetDraw().JumpLabel("verdict");
+         }},
+        // The gauge empty: game over opens its pages in the next frame.
+        {"lost",
+         [](CSceneAdventure& scene) {
+             auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene.GetSentimentObj()));
+             ASSERT_NE(gauge, nullptr);
+             gauge->Set(0);
+         }},
+    };
+    // The verdict from frame 2 on.
+    constexpr int kVerdict = 2, kFrames = 2100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSceneRun demo(std::string("adventure-last-pages-") + c.name, kAdventure, false);
+        demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
+        demo.harness.afterFrame = [&](CAppMain& app, int frame) {
+            auto* scene = DemoSceneRun::SceneOf<CSceneAdventure>(app);
+            if (scene && frame == 0) c.toVerdict(*scene);
+        };
+        // The verdict, typed out whole by then, turned once; the pages after
+        // it turn by themselves or wait.
+        const apptest::SRun run = demo.Run("40 left down\n41 left up\n", kFrames);
+        ASSERT_TRUE(run.setUp);
+        ExpectNoSceneLog(run);
+        ASSERT_EQ(static_cast<int>(run.frames.size()), kFrames);
+        EXPECT_EQ(run.frames.back().scene, kAdventure) << "the player stays on the last page";
+        int silent = 0, firstSilent = -1;
+        for (int f = kVerdict; f < kFrames; ++f)
+            if (run.frames[f].peak == 0) {
+                ++silent;
+                if (firstSilent < 0) firstSilent = f;
+            }
+        EXPECT_EQ(silent, 0) << "silent frames, the first at frame " << firstSilent;
+    }
+}
+
 } // namespace
