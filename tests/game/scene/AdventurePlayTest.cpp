@@ -142,6 +142,9 @@ struct SPlay
     // name plate's number) and the first words of its command lines.
     int lastReadSpeaker = -1;
     std::set<std::string> lastReadWords;
+    // Frames in which a page of the judge was read with the statements'
+    // cursors up (a way back to the statements past a reproach's penalty).
+    int judgeWithCursors = 0;
     // The fewest entries the court record held of each kind (items, people)
     // while its button showed, and how many it held at the end.
     int fewestHeld[2] = {-1, -1};
@@ -231,6 +234,9 @@ SPlay Play(EPlay how)
                    draw.GetMessageCount() >= PageGlyphs(*scene)) {
             play.lastReadSpeaker = draw.GetNamePlate();
             play.lastReadWords = page;
+            auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
+            if (play.lastReadSpeaker == kJudge && record && record->GetCursorMode() != 0)
+                ++play.judgeWithCursors;
         }
         previousPage = page;
         // Looking for the witness's spot: what stands over the lobby picture
@@ -430,6 +436,7 @@ void ExpectTheJudgeSpeaksBeforeTheVerdict(const SPlay& play)
     EXPECT_EQ(play.lastReadSpeaker, kJudge);
     EXPECT_FALSE(play.lastReadWords.count("AddSelectItem")) << "the page read last offers the choices";
     EXPECT_FALSE(play.lastReadWords.count("OrderCursorShow")) << "the page read last is a statement";
+    EXPECT_EQ(play.judgeWithCursors, 0) << "the judge's reproach offers the way back to the statements";
     for (const std::string& request : AudioFrom(play.run, play.gameOverFrame)) {
         EXPECT_NE(request.rfind("PlayVoice", 0), 0u) << request;
         EXPECT_FALSE(request.rfind("PlaySE", 0) == 0 && request.substr(request.rfind(' ') + 1) == "4")
