@@ -1,10 +1,11 @@
-"""The adventure's investigation pictures: the court lobby (background 9)
-and its mask (background 10). The lobby is a 4 x 3 grid of 160 x 160 cells,
+"""The adventure's investigation pictures: the court lobby (background 9),
+its mask (background 10) and the prompt shown over it while the player looks
+for the spot the witness pointed at (background 11, a foreground). The lobby is a 4 x 3 grid of 160 x 160 cells,
 one thing to look at in each; the mask paints every cell in one of the twelve
 inspection colours, in the order the game tests them, so a click in a cell
 names its thing."""
 
-from pictures import bmp, convert, font_file, out, write_bmp24
+from pictures import KEY, bmp, convert, font_file, out, write_bmp24
 
 # The inspection colours as (r, g, b), cell by cell (row by row), with what
 # the lobby shows in that cell.
@@ -48,4 +49,24 @@ def mask_lobby(stage, tools):
     write_bmp24(out(stage, "data/images/bg/mask_lobby.bmp"), 640, 480, colour)
 
 
-JOBS = [bg_lobby, mask_lobby]
+# The prompt while the player points at the lobby: the page that waits for
+# the click hides the message window, so its words stand on the picture.
+POINT_PROMPT = "（森さんの指さした場所を調べよう。）"
+
+
+def fg_point_prompt(stage, tools):
+    """The game draws a foreground standing on the bottom of the screen: this
+    one reaches up to the gap between the second and the third row of the
+    lobby's cells (y 312 to 340), where a plate in the message window's
+    colours holds the prompt; the rest is keyed, so no cell and no name is
+    covered."""
+    font = font_file("IPAGothic")
+    top = CELL + 152
+    convert("-size", f"640x{480 - top}", "xc:" + KEY, "+antialias",
+            "-draw", "fill #182440 stroke #d8b860 stroke-width 2 roundrectangle 130,0 510,27 10,10",
+            "-antialias", "-font", font, "-pointsize", "18", "-fill", "#ffffff",
+            "-annotate", f"+{320 - 9 * len(POINT_PROMPT)}+20", POINT_PROMPT,
+            *bmp(out(stage, "data/images/fg/fg_point_prompt.bmp")))
+
+
+JOBS = [bg_lobby, mask_lobby, fg_point_prompt]

@@ -501,25 +501,38 @@ EVIDENCE = {
             "stroke #8090c0 stroke-width 1 line 28,34 72,34 line 28,46 72,46 line 28,58 72,58 line 28,70 60,70",
     "badge": "fill #e0b840 stroke #806010 stroke-width 3 polygon 48,10 84,30 78,70 48,88 18,70 12,30 "
              "fill #806010 stroke none circle 48,46 48,58",
-    "aoki": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
-            "fill #203060 stroke none polygon 14,96 24,70 72,70 82,96 fill #302018 rectangle 26,14 70,26",
+    "saeki": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
+             "fill #6a6a78 stroke none polygon 14,96 24,70 72,70 82,96 fill #302018 rectangle 28,14 68,22",
     "mori": "fill #f0c8a0 stroke #503020 stroke-width 2 circle 48,40 48,66 "
             "fill #507040 stroke none polygon 14,96 24,70 72,70 82,96 fill #a0a0a0 rectangle 26,14 70,22",
+    # the office: a small building with lit windows
+    "office": "fill #c8b89a stroke #503020 stroke-width 2 rectangle 20,24 76,90 "
+              "fill #f8e890 stroke none rectangle 28,32 42,44 rectangle 54,32 68,44 rectangle 28,52 42,64 "
+              "rectangle 54,52 68,64 fill #604830 rectangle 40,72 56,90",
 }
+# The court record's entries: the evidence, then the people of the case (the
+# defendant, the witness and the victim, the office the papers went missing
+# from), in the order of data_detail.txt.
 RECORDS = {"clock": ("壁の時計", "事務所の時計。九時を指している。"),
            "memo": ("警備員のメモ", "「佐伯、十九時退館」とある。"),
-           "badge": ("弁護士バッジ", "青木の身分の証し。"), "aoki": ("青木", "弁護士。"),
-           "mori": ("森", "証人。")}
+           "badge": ("弁護士バッジ", "青木の身分の証し。"),
+           "saeki": ("佐伯", "被告人。事務所の事務員。"),
+           "mori": ("森 由紀", "証人。佐伯さんの同僚。"),
+           "office": ("佐伯さんの勤め先", "被害者。大事な書類がなくなった。")}
 # The records held up beside the speaker (the lawyer's at the top right,
 # the prosecutor's at the top left): small cards with their own data entries.
 HELD_UP = ["clock", "memo", "badge"]
 HELD_UP_SIZE = 160
+# The list pictures' panel starts right of the speaker's face (x 16 to 118 in
+# the window and bubble layouts).
+PANEL_LEFT = 130
 
 
 def court_record(stage, tools):
     """The court record: for each record a list picture (640 x 220, kzb: a
     panel with the record's picture and name on a transparent canvas), and
-    full-screen detail pictures for three of them."""
+    full-screen detail pictures for three of them. The panel keeps clear of
+    the left end, where the speaker's face stands above the name plate."""
     font = font_file("IPAGothic")
     for name, (title, text) in RECORDS.items():
         icon = out(stage, f"tmp/icon_{name}.png")
@@ -528,10 +541,11 @@ def court_record(stage, tools):
         png = out(stage, f"tmp/list_{name}.png")
         convert("-size", "640x220", "xc:none",
                 "-draw", "fill #182440 fill-opacity 0.92 stroke #d8b860 stroke-width 3 "
-                         "roundrectangle 60,20 580,200 18,18",
-                icon, "-geometry", "+90+60", "-composite",
-                "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", "+230+90", title,
-                "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", "+230+130", text, "PNG32:" + png)
+                         f"roundrectangle {PANEL_LEFT},20 {PANEL_LEFT + 490},200 18,18",
+                icon, "-geometry", f"+{PANEL_LEFT + 30}+60", "-composite",
+                "-font", font, "-pointsize", "26", "-fill", "#ffffff", "-annotate", f"+{PANEL_LEFT + 170}+90", title,
+                "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", f"+{PANEL_LEFT + 170}+130", text,
+                "PNG32:" + png)
         run([tools["kzbwrite"], png, out(stage, f"data/images/data/list_{name}.kzb")])
     size = HELD_UP_SIZE
     for name in HELD_UP:
@@ -545,7 +559,7 @@ def court_record(stage, tools):
                 icon, "-geometry", f"+{(size - 128) // 2}+10", "-composite",
                 "-antialias", "-font", font, "-pointsize", "18", "-fill", "#ffffff", "-gravity", "south",
                 "-annotate", "+0+10", RECORDS[name][0], *bmp(out(stage, f"data/images/data/item_{name}.bmp")))
-    for name in ("clock", "memo", "aoki"):
+    for name in ("clock", "memo", "saeki"):
         title, text = RECORDS[name]
         convert("-size", "640x480", "gradient:#202c48-#0a0e18",
                 "-draw", EVIDENCE[name].replace("stroke-width 3", "stroke-width 2"),

@@ -111,6 +111,26 @@ def bgm_court(stage, tools):
          "gain", "-n", "-3"])
 
 
+LOST_CHORDS = [  # the lost trial's loop: low minor chords, slowly plucked
+    ("D2", "A2", "D3", "F3"), ("A#1", "F2", "A#2", "D3"), ("G1", "D2", "G2", "A#2"), ("A1", "E2", "A2", "C#3"),
+]
+
+
+def bgm_lost(stage, tools):
+    """BGM 12, under the pages of a lost trial: four minor chords of three
+    seconds, made to loop."""
+    parts = []
+    for i, chord in enumerate(LOST_CHORDS):
+        part = out(stage, f"tmp/lost_{i}.wav")
+        effects = ["synth", "3.0"]
+        for note in chord:
+            effects += ["pluck", note]
+        run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *effects, "vol", "0.3"])
+        parts.append(part)
+    run(["sox", *parts, out(stage, "sound/bgm/bgm_lost.wav"), "reverb", "50", "fade", "0.02", "12", "0.3",
+         "gain", "-n", "-6"])
+
+
 def bgm_tension(stage, tools):
     """A pulsing bass ostinato with a ticking clock, as MP3."""
     wav = out(stage, "tmp/tension.wav")
@@ -146,5 +166,5 @@ def movie(stage, tools):
 
 
 # The movie needs the title card from the pictures; it runs after them.
-JOBS = [effects, system_sounds, voices, bgm_court, bgm_tension, bgm_theme]
+JOBS = [effects, system_sounds, voices, bgm_court, bgm_lost, bgm_tension, bgm_theme]
 LATE_JOBS = [movie]

@@ -123,11 +123,31 @@ def title_menu(stage, tools):
     convert(*args, *bmp(out(stage, "data/images/sprite/title_menu.bmp")))
 
 
+# The opening demo's music: slow chords of a quiet night, five seconds
+# each, the last held longer. The demo starts it at its 30th frame and runs
+# 1,216 frames and 15 more to leave (about 40 seconds at 30 frames a second),
+# so it lasts 43 seconds and ends by fading out.
+OPENING_CHORDS = [("A2", "E3", "A3", "C4"), ("F2", "C3", "F3", "A3"), ("C3", "G3", "C4", "E4"),
+                  ("G2", "D3", "G3", "B3"), ("A2", "E3", "A3", "C4"), ("F2", "C3", "F3", "A3"),
+                  ("G2", "D3", "G3", "B3"), ("A2", "E3", "A3", "E4")]
+OPENING_CHORD_SECONDS = 5
+OPENING_LAST_SECONDS = 8
+
+
 def opening_sound(stage, tools):
-    """Sound entry 0, the opening demo's: five seconds of a low, slowly
-    trembling tone that fades in and out."""
-    sounds.sox_new(out(stage, "sound/system/sys_opening.wav"), "synth", "5", "sine", "220", "tremolo", "2", "40",
-                   "fade", "q", "0.8", "5", "1.5", "vol", "0.4")
+    """Sound entry 0, the opening demo's: soft sine chords that swell and
+    tremble slowly, for as long as the demo runs."""
+    parts = []
+    for i, chord in enumerate(OPENING_CHORDS):
+        seconds = str(OPENING_LAST_SECONDS if i + 1 == len(OPENING_CHORDS) else OPENING_CHORD_SECONDS)
+        effects = ["synth", seconds, "sine", chord[0]]
+        for note in chord[1:]:
+            effects += ["synth", seconds, "sine", "mix", note]
+        part = out(stage, f"tmp/opening_{i}.wav")
+        sounds.sox_new(part, *effects, "tremolo", "0.4", "25", "fade", "h", "0.5", seconds, "0.5", "vol", "0.1")
+        parts.append(part)
+    run(["sox", "-R", *parts, out(stage, "sound/system/sys_opening.wav"), "fade", "h", "2",
+         str(OPENING_CHORD_SECONDS * (len(OPENING_CHORDS) - 1) + OPENING_LAST_SECONDS), "4", "gain", "-n", "-6"])
 
 
 JOBS = [logo, opdemo, title, debug_grid, title_menu, opening_sound]

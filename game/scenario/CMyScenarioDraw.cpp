@@ -270,6 +270,11 @@ void CMyScenarioDraw::StartEventLock()
     m_bShowWindow = false;
 }
 
+void CMyScenarioDraw::RestoreWindowParts()
+{
+    m_bShowWindow = interfaceNo != 2;
+}
+
 // ---- pages
 
 int CMyScenarioDraw::Open(std::string name)
@@ -371,7 +376,7 @@ int CMyScenarioDraw::OnMove(CPlaneBase* plane)
     if (inspectArmed && (left || (m_lpKey && m_lpKey->IsVKeyPushed(5)))) Inspect(plane, x, y);
 
     if (lockFrames > 0 && --lockFrames == 0) {
-        m_bShowWindow = true;
+        RestoreWindowParts();
         NextPage();
     }
     if (inputResumeFrames > 0 && --inputResumeFrames == 0) pageInputOn = true;
@@ -437,7 +442,7 @@ void CMyScenarioDraw::Inspect(CPlaneBase* plane, int x, int y)
     const std::string label = InspectLabel(sceneName, screen ? screen->GetSurfaceType() : 0, pixel);
     inputResumeFrames = kInputResumeFrames;
     m_bShow = true;
-    m_bShowWindow = true;
+    RestoreWindowParts();
     JumpLabel(label);
 }
 

@@ -260,8 +260,14 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // This frame's left push has been acted on: the page input does not see
     // it (CMyMouse::TakePush; another mouse keeps it).
     void TakePush();
-    // The lock of an event: 60 frames, the message parts hidden.
+    // The lock of an event, a shout or a banner: 60 frames, the message
+    // parts hidden.
     void StartEventLock();
+    // The message parts come back as the interface has them after a lock or
+    // an inspection hid them: the engine's window step in the window and
+    // full-screen interfaces; in the bubble interface its flag stays clear,
+    // so that the page's text shows only in the bubble (DrawBubbleInterface).
+    void RestoreWindowParts();
     // The interface switch of "ChangeInterface" (n 0..2).
     void SwitchInterface(int n);
     // Runs one command line; false when the walk must end there.

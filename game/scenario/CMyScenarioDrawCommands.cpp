@@ -208,7 +208,7 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
         {"ProsecutorItemHide", Args::None, [](Self& d, const Read&) { return d.RecordCommand(3, 0); }},
         {"TestimonyStart", Args::None,
          [](Self& d, const Read&) {
-             d.lockFrames = kLockFrames;
+             d.StartEventLock();
              return d.RecordCommand(100, 0);
          }},
         // The scripts write these keywords this way.
@@ -216,7 +216,7 @@ bool CMyScenarioDraw::RunGameCommand(const std::string& text)
         {"UunderTestimonyHide", Args::None, [](Self& d, const Read&) { return d.RecordCommand(102, 0); }},
         {"InterrogationStart", Args::None,
          [](Self& d, const Read&) {
-             d.lockFrames = kLockFrames;
+             d.StartEventLock();
              return d.RecordCommand(200, 0);
          }},
         {"DecSentiment", Args::None,
@@ -399,7 +399,7 @@ void CMyScenarioDraw::SwitchInterface(int n)
             w->SetWindowNo(0);
         }
     }
-    m_bShowWindow = n != 2;
+    RestoreWindowParts();
     if (m_lpTextDraw) {
         const int size =
             m_lpTextContext ? m_lpTextContext->m_nFontSize : m_lpTextDraw->GetContext().m_nFontSize;

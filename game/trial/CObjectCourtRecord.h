@@ -62,6 +62,8 @@ class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
     CPlaneBase* GetOverlay() const { return overlay; }
     int GetPictureId() const { return pictureId; }
     int GetMarkId() const { return markId; }
+    // 0 none, 1 next cursor, 2 back cursor, 3 both.
+    int GetCursorMode() const { return cursorMode; }
     int GetLabelMotion() const { return labelMotion; }
     // The buttons' rectangles: the arrows (0 back, 1 on), the detail button,
     // the cursors (0 back, 1 next).

@@ -213,9 +213,17 @@ TEST(TitleScenes, TheOpeningDemoScrollsItsTextPlaysItsSoundAndLeavesAfterFrame12
     for (const auto& [frame, y] : textY)
         EXPECT_EQ(DifferingAt(differing, frame), 0) << "frame " << frame << " text at " << y;
     EXPECT_NE(run.frames[102].picture, run.frames[103].picture);
-    // Sound entry 0 starts when the count is 30 (frame 31).
+    // Sound entry 0 starts when the count is 30 (frame 31) and lasts as long
+    // as the demo runs: no frame is silent from then until the title.
     EXPECT_EQ(run.frames[30].audio[2], -1);
     EXPECT_EQ(run.frames[31].audio[2], 0);
+    int silent = 0, firstSilent = -1;
+    for (int f = 32; f < 1232; ++f)
+        if (run.frames[f].peak == 0) {
+            ++silent;
+            if (firstSilent < 0) firstSilent = f;
+        }
+    EXPECT_EQ(silent, 0) << "silent frames, the first at frame " << firstSilent;
     // The count reaches 1216 in frame 1217; 15 frames later the title.
     EXPECT_EQ(run.frames[1231].scene, 1);
     EXPECT_EQ(FirstFrameOf(run, 3), 1232);

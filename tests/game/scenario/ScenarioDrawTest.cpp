@@ -9,6 +9,7 @@
 #include "platform/window/Messages.h"
 #include "sound/SoundTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace scenariodrawtest;
@@ -225,9 +226,10 @@ TEST_F(ScenarioDraw, PageLockAndInputResume)
 }
 
 // A page held by a banner or a speech bubble turns by itself when the
-// 60-frame lock runs out, clicked or not: a banner's page keeps its message
-// window meanwhile; a bubble's page (the court record sends event 4 or 5 with
-// its bubble) hides it until the lock ends.
+// 60-frame lock runs out, clicked or not. Meanwhile its message parts (the
+// window's parts, the face, the buttons, the court record) are hidden: the
+// banner's command hides them itself, a bubble's page when the court record
+// sends event 4 or 5 with its bubble.
 TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
 {
     struct Case
@@ -244,11 +246,64 @@ TEST_F(ScenarioDraw, AHeldPageTurnsByItselfWhenTheLockRunsOut)
         for (int frame = 1; frame < 60; ++frame) {
             Step(frame % 2 ? scenariotest::kLeftButton : 0);
             ASSERT_TRUE(Take().empty()) << c.command << " frame " << frame;
-            ASSERT_EQ(draw->m_bShowWindow, c.event < 0) << c.command << " frame " << frame;
+            ASSERT_FALSE(draw->m_bShowWindow) << c.command << " frame " << frame;
         }
         Step();
         EXPECT_EQ(Take(), (Calls{"CS.Command(4,1)"})) << c.command;
         EXPECT_TRUE(draw->m_bShowWindow) << c.command;
+    }
+}
+
+// In the bubble interface the page's text is typed out in the speaker's
+// bubble only. A shout's or a banner's lock and an inspection hide the
+// message parts for a while; when they come back the engine's window step
+// stays off as the interface has it, so that the engine never draws the
+// page's text at its message origin.
+TEST_F(ScenarioDraw, BubbleTextStaysInTheBubbleAfterALockOrAnInspection)
+{
+    scenariotest::RecordingPlane screen("screen", 640, 480, &journal);
+    UseMasks(1, 7, 8, 0x00FF00);
+    draw->jump = false;
+    const auto runOutTheLock = [&] {
+        for (int frame = 0; frame < 60; ++frame)
+            Step();
+    };
+    struct Case
+    {
+        const char* commands;
+        std::function<void()> release; // until the message parts come back
+    };
+    const Case cases[] = {
+        {"<LawyerWait>",
+         [&] {
+             draw->OnTrialEvent(4, 0);
+             runOutTheLock();
+         }},
+        {"<TestimonyStart>", runOutTheLock},
+        {"<AddMask 0><ClickImage>", [&] { Step(scenariotest::kLeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands);
+        ASSERT_EQ(OpenScenario(std::string("<ChangeInterface 2><MesWindowType 1 0>") + c.commands +
+                               "<HR>words<HR>more words<HR>"),
+                  0);
+        c.release();
+        ASSERT_EQ(draw->lockFrames, 0);
+        ASSERT_TRUE(draw->m_bShow);
+        EXPECT_FALSE(draw->m_bShowWindow);
+        // The speaker's bubble shows the page, whole.
+        windows[1]->visible = true;
+        text->SetPage(48, 24, {RECT{0, 0, 24, 24}, RECT{24, 0, 48, 24}});
+        draw->SetMessagePos(40, 300);
+        draw->SetAutoPlay(100);
+        journal.Clear();
+        Take(true);
+        draw->OnDraw(&screen);
+        EXPECT_EQ(journal.Only("TransparentBlt").find("screen <- page at 40,300"), std::string::npos)
+            << "the page's text drawn at the message origin besides the bubble";
+        // The bubble interface's own parts are drawn: the speaker's plate.
+        const Calls plates = Take(true);
+        EXPECT_NE(std::find(plates.begin(), plates.end(), "plate.SetVisible(1)"), plates.end());
     }
 }
 

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -284,6 +286,47 @@ TEST_F(AdventureDemoData, TheMaskHoldsTheTwelveInspectionColours)
     for (std::uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, 0xFF00FFu, 0xFF8800u,
                               0xFF0088u, 0x0088FFu, 0xFF8000u, 0x0080FFu, 0xFF0080u})
         EXPECT_TRUE(colours.count(rgb)) << std::hex << rgb;
+}
+
+// Every page that names its speaker on the plate shows that speaker's face
+// (the name list and the face list number the people alike: 0 the judge, 1
+// the lawyer, 2 the prosecutor, 3 the witness), and a page that takes the
+// name away takes the face away too; the trial and its game-over pages.
+// Pages that name no one keep the speaker of the page before.
+TEST_F(AdventureDemoData, EveryPageWithASpeakerShowsTheSpeakersFace)
+{
+    std::vector<std::string> scripts = {"data/scenario/dorvenka_trial.html"};
+    for (const char* over :
+         {"data/scenario/gameover1.html", "data/scenario/gameover2_3.html", "data/scenario/gameover2_6.html",
+          "data/scenario/gameover3.html", "data/scenario/gameover4.html"})
+        scripts.push_back(over);
+    for (const std::string& script : scripts) {
+        std::string text;
+        ASSERT_TRUE(ReadBytes(script, &text)) << script;
+        int named = 0;
+        std::size_t start = 0;
+        for (int page = 1; start < text.size(); ++page) {
+            std::size_t end = text.find("<HR>", start);
+            if (end == std::string::npos) end = text.size();
+            std::optional<int> plate, face; // -1: taken away
+            for (const std::string& tag : Tags(text.substr(start, end - start))) {
+                int n = -1;
+                if (StartsNoCase(tag, "NamePlate")) {
+                    plate = std::sscanf(tag.c_str() + 9, "%d", &n) == 1 ? n : -1;
+                } else if (StartsNoCase(tag, "FaceMark")) {
+                    int slot = -1;
+                    const int read = std::sscanf(tag.c_str() + 8, "%d %d", &slot, &n);
+                    if (read >= 1 && slot == 1) face = read == 2 ? n : -1;
+                }
+            }
+            if (plate) {
+                ++named;
+                EXPECT_EQ(face, plate) << script << " page " << page << ": the plate names " << *plate;
+            }
+            start = end + 4;
+        }
+        EXPECT_GT(named, 0) << script;
+    }
 }
 
 TEST_F(AdventureDemoData, TheScenesFilesAreThere)

@@ -4,15 +4,19 @@
 // game over by the gauge on a second run.
 #include "AdventureCommands.h"
 #include "DemoSceneRun.h"
+#include "draw/CFastPlane.h"
 #include "game/effect/CMyScenarioEffectFactory.h"
 #include "game/object/GameObjects.h"
 #include "game/scene/CSceneAdventure.h"
 #include "game/trial/CObjectCourtRecord.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
+#include "game/trial/CObjectSelect.h"
+#include "game/trial/ISentiment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,14 +83,15 @@ std::string Upper(std::string text)
     return text;
 }
 
-// How the trial answered a presentation, known by the command words of the
-// page it turned to: the counter ("異議あり！" or "くらえ！", the page that
-// starts its effect), a penalty on the gauge, or neither.
-std::string Answer(const std::set<std::string>& words)
+// How the trial answered a presentation: the counter ("異議あり！" or
+// "くらえ！", known by the page it turned to, which starts its effect), a
+// penalty of one mark before the next presentation, or neither.
+std::string Answer(const std::set<std::string>& words, int marksLost)
 {
     if (words.count("EFFECTON")) return "counter";
-    if (words.count("DecSentiment")) return "penalty";
-    return "neither";
+    if (marksLost == 1) return "penalty";
+    if (marksLost == 0) return "neither";
+    return std::to_string(marksLost) + " marks lost";
 }
 
 // The commands that hold their page for 60 frames while a bubble or a
@@ -105,6 +110,8 @@ int PageGlyphs(CSceneAdventure& scene)
 
 // Where the player clicks when nothing else is asked for: the page.
 constexpr POINT kPage{300, 200};
+// The judge's name on the plate.
+constexpr int kJudge = 0;
 // The lobby clock's cell of the inspection mask (colour FF0088).
 constexpr POINT kLobbyClock{560, 240};
 
@@ -127,16 +134,49 @@ struct SPlay
     std::map<std::string, int> answerGlyphs;
     // The glyphs of the page with each lock command.
     std::map<std::string, int> lockPageGlyphs;
+    int gameOverFrame = -1; // the first frame of the game-over pages
+    int marks = -1;         // the gauge's marks in the last frame of the trial
+    // Each presentation in court with the marks the gauge held then.
+    std::vector<std::pair<std::string, int>> presented;
+    // The last page read whole before the game-over pages: its speaker (the
+    // name plate's number) and the first words of its command lines.
+    int lastReadSpeaker = -1;
+    std::set<std::string> lastReadWords;
+    // Frames in which a page of the judge was read with the statements'
+    // cursors up (a way back to the statements past a reproach's penalty).
+    int judgeWithCursors = 0;
+    // The fewest entries the court record held of each kind (items, people)
+    // while its button showed, and how many it held at the end.
+    int fewestHeld[2] = {-1, -1};
+    int held[2] = {0, 0};
+    // The frames the player looked for the spot the witness pointed at (the
+    // page's "ClickImage" awaiting the click), the fewest pixels that
+    // differed then from the bare lobby and the pointer's size, and the
+    // foreground on the page the click led to.
+    int pointing = 0;
+    int fewestOverLobby = -1;
+    int pointerArea = 0;
+    int foregroundAfterPointing = -2;
 };
+
+// How a play goes: to the end of the trial, or lost by presenting wrong
+// items until the gauge is empty, or lost by a wrong conclusion with the
+// last mark left.
+enum class EPlay { Win, LoseByPresenting, LoseByConclusion };
 
 // Plays the demo trial. The player turns pages by clicking, closes the court
 // record by clicking its picture, and makes the trial's choices as the trial
-// objects pass them on. `toGameOver`: every presentation is wrong, until the
-// gauge runs out.
-SPlay Play(bool toGameOver)
+// objects pass them on. LoseByPresenting: every presentation is wrong, until
+// the gauge runs out. LoseByConclusion: the play starts at the conclusion
+// with one mark left and gives the wrong one.
+SPlay Play(EPlay how)
 {
     SPlay play;
-    DemoSceneRun demo(toGameOver ? "adventure-gameover" : "adventure-play", kAdventure, false);
+    const bool toGameOver = how == EPlay::LoseByPresenting;
+    DemoSceneRun demo(how == EPlay::Win ? "adventure-play"
+                      : toGameOver      ? "adventure-gameover"
+                                        : "adventure-wrong-conclusion",
+                      kAdventure, false);
     // The real adventure scene (the scene runs keep it empty by default).
     demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
     bool observed = false;
@@ -145,6 +185,10 @@ SPlay Play(bool toGameOver)
     int pressFrame = 0;
     int kuraeFrame = 0;
     bool wasOnSecond = false;
+    int secondFrame = 0;
+    std::set<std::string> previousPage;
+    bool wasPointing = false;
+    CFastPlane lobby;
     const CMyScenarioDraw* observedDraw = nullptr;
     bool wasOnLobby = false;
     int lobbyVisit = 0;
@@ -180,6 +224,41 @@ SPlay Play(bool toGameOver)
         const std::set<std::string> labels = PageLabels(*scene);
         // The page shown, known by its commands.
         const std::set<std::string> page = PageCommandWords(*scene);
+        auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene->GetSentimentObj()));
+        if (gauge) play.marks = gauge->Get();
+        // A page read whole, known once it has been drawn (its glyphs are
+        // laid out when it is first drawn).
+        if (draw.IsGameOverPending()) {
+            if (play.gameOverFrame < 0) play.gameOverFrame = frame;
+        } else if (page == previousPage && PageGlyphs(*scene) > 0 &&
+                   draw.GetMessageCount() >= PageGlyphs(*scene)) {
+            play.lastReadSpeaker = draw.GetNamePlate();
+            play.lastReadWords = page;
+            auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
+            if (play.lastReadSpeaker == kJudge && record && record->GetCursorMode() != 0)
+                ++play.judgeWithCursors;
+        }
+        previousPage = page;
+        // Looking for the witness's spot: what stands over the lobby picture
+        // (counted from the second frame, once the page has been drawn).
+        const bool pointing = draw.IsInspectArmed() && page.count("ClickImage");
+        if (pointing && wasPointing) {
+            ++play.pointing;
+            if (lobby.Load("data/images/bg/bg_lobby.bmp", false) != 0) ADD_FAILURE() << "the lobby's picture";
+            CFastPlane pointer;
+            int w = 0, h = 0;
+            if (pointer.Load("data/images/pointer.bmp", false) == 0) pointer.GetSize(&w, &h);
+            play.pointerArea = w * h;
+            CFastPlane* screen = app.GetScreen()->GetSecondary();
+            int differing = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    differing += screen->GetPixelColor(x, y) != lobby.GetPixelColor(x, y);
+            if (play.fewestOverLobby < 0 || differing < play.fewestOverLobby)
+                play.fewestOverLobby = differing;
+        }
+        if (!pointing && wasPointing) play.foregroundAfterPointing = draw.GetFG();
+        wasPointing = pointing;
         play.labels.insert(labels.begin(), labels.end());
         // (The page's glyphs are laid out when it is drawn, after the frame
         // its commands ran in: the fewest glyphs seen while it shows.)
@@ -200,6 +279,17 @@ SPlay Play(bool toGameOver)
         // close it, on the lobby's clock while inspection waits for a click,
         // else on the page.
         CObjectCourtRecordWindow* window = RecordWindow(*scene);
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
+        if (record) {
+            const CCourtRecordTable& table = draw.GetCourtRecordTable();
+            play.held[0] = play.held[1] = 0;
+            for (int i = 0; i < table.GetCount(); ++i)
+                if (table.Get(i)->held && (table.Get(i)->kind == 0 || table.Get(i)->kind == 1))
+                    ++play.held[table.Get(i)->kind];
+            for (int kind = 0; kind < 2 && record->IsShown(); ++kind)
+                if (play.fewestHeld[kind] < 0 || play.held[kind] < play.fewestHeld[kind])
+                    play.fewestHeld[kind] = play.held[kind];
+        }
         const bool windowOpen = window && window->IsVisible();
         POINT click = kPage;
         // The court-record window closes by a click on the middle of its picture.
@@ -212,6 +302,7 @@ SPlay Play(bool toGameOver)
         // A presentation: the record opened in a present mode, the entry
         // chosen and presented once the window has slid in.
         if (present >= 0 && windowOpen && !window->IsSliding() && window->GetCursorMode() != 0) {
+            play.presented.emplace_back(presentStep, play.marks);
             window->SetIndex(present);
             window->Present();
             present = -1;
@@ -224,10 +315,30 @@ SPlay Play(bool toGameOver)
             if (openRecord) draw.CourtRecordCommand(0, 0); // the thrust panel's button
         };
 
+        if (how == EPlay::LoseByConclusion) {
+            // Straight to the conclusion; there the last mark left and a
+            // click on the second answer, which the evidence does not bear
+            // out.
+            if (labels.count("start")) once("to-conclusion", [&] { draw.JumpLabel("final"); });
+            if (page.count("AddSelectItem"))
+                once("last-mark", [&] {
+                    ASSERT_NE(gauge, nullptr);
+                    gauge->Set(1);
+                });
+            auto* select = dynamic_cast<CObjectSelect*>(GameObjectFindLive(scene->GetSelectObj()));
+            if (select && select->IsVisible() && select->GetCount() > 1) {
+                const RECT r = select->GetItemRect(1);
+                demo.harness.cursor.position = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                play.done.insert("wrong-conclusion");
+            }
+            return;
+        }
         if (toGameOver) {
-            // A wrong item on every visit of the second statement.
+            // A wrong item on every visit of the second statement, once
+            // it has been drawn.
             const bool onSecond = page.count("OrderCursorShow") > 0;
-            if (onSecond && !wasOnSecond) {
+            if (onSecond && !wasOnSecond) secondFrame = frame;
+            if (onSecond && frame == secondFrame + 1) {
                 const std::string step = "wrong" + std::to_string(frame);
                 once(step, [&] { presentItem(step, 1, true); });
             }
@@ -292,16 +403,50 @@ SPlay Play(bool toGameOver)
             });
         if (page.count("AddSelectItem")) once("select", [&] { draw.JumpSpeaking(1, 0); });
     };
+    const int frames = how == EPlay::LoseByConclusion ? 600 : 3000;
+    // (At the conclusion the first click waits for the list of answers,
+    // which shows 20 frames after its page.)
+    const int firstClick = how == EPlay::LoseByConclusion ? 40 : 20;
     std::string script;
-    for (int f = 20; f < 3000; f += 4)
+    for (int f = firstClick; f < frames; f += 4)
         script += std::to_string(f) + " left down\n" + std::to_string(f + 1) + " left up\n";
-    play.run = demo.Run(script, 3000);
+    play.run = demo.Run(script, frames);
     return play;
+}
+
+// The requests made of the audio manager from a frame on.
+std::vector<std::string> AudioFrom(const apptest::SRun& run, int from)
+{
+    std::vector<std::string> requests;
+    for (const std::string& line : run.audio) {
+        const std::size_t blank = line.find(' ');
+        const std::string when = line.substr(0, blank);
+        if (!when.empty() && std::isdigit(static_cast<unsigned char>(when[0])) && std::stoi(when) >= from)
+            requests.push_back(line.substr(blank + 1));
+    }
+    return requests;
+}
+
+// What every lost play shows: the judge's reproach read whole before the
+// verdict, and a verdict that no shout plays over: a shout's voice and shock
+// (sound effect 4) are done before the game-over pages come.
+void ExpectTheJudgeSpeaksBeforeTheVerdict(const SPlay& play)
+{
+    ASSERT_GE(play.gameOverFrame, 0) << "no game over";
+    EXPECT_EQ(play.lastReadSpeaker, kJudge);
+    EXPECT_FALSE(play.lastReadWords.count("AddSelectItem")) << "the page read last offers the choices";
+    EXPECT_FALSE(play.lastReadWords.count("OrderCursorShow")) << "the page read last is a statement";
+    EXPECT_EQ(play.judgeWithCursors, 0) << "the judge's reproach offers the way back to the statements";
+    for (const std::string& request : AudioFrom(play.run, play.gameOverFrame)) {
+        EXPECT_NE(request.rfind("PlayVoice", 0), 0u) << request;
+        EXPECT_FALSE(request.rfind("PlaySE", 0) == 0 && request.substr(request.rfind(' ') + 1) == "4")
+            << request;
+    }
 }
 
 TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
 {
-    const SPlay play = Play(false);
+    const SPlay play = Play(EPlay::Win);
     ASSERT_TRUE(play.run.setUp);
     ExpectNoSceneLog(play.run);
     for (const char* step : {"press", "wrong", "right", "kurae-wrong", "kurae-offered", "kurae", "save",
@@ -319,9 +464,16 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
                    {"kurae-wrong", "penalty"},
                    {"kurae-offered", "neither"},
                    {"kurae", "counter"}};
+    // The marks each presentation cost: those it found less those the next
+    // one found (or the trial's end).
+    std::map<std::string, int> lost;
+    for (std::size_t i = 0; i < play.presented.size(); ++i)
+        lost[play.presented[i].first] =
+            play.presented[i].second -
+            (i + 1 < play.presented.size() ? play.presented[i + 1].second : play.marks);
     for (const auto& a : answers) {
         ASSERT_TRUE(play.answer.count(a.step)) << a.step;
-        EXPECT_EQ(Answer(play.answer.at(a.step)), a.answer) << a.step;
+        EXPECT_EQ(Answer(play.answer.at(a.step), lost[a.step]), a.answer) << a.step;
         // The page a presentation turns to is held for 60 frames while the
         // bubble shows and then turns by itself: it has nothing to read.
         EXPECT_EQ(play.answerGlyphs.at(a.step), 0) << a.step;
@@ -331,6 +483,19 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
         ASSERT_TRUE(play.lockPageGlyphs.count(word)) << word;
         EXPECT_EQ(play.lockPageGlyphs.at(word), 0) << word;
     }
+    // While the player looks for the spot the witness pointed at, the
+    // prompt stands over the lobby (more of the picture differs from the bare
+    // lobby than the pointer covers); the page the click leads to has it no
+    // more.
+    EXPECT_GT(play.pointing, 0);
+    EXPECT_GT(play.fewestOverLobby, play.pointerArea);
+    EXPECT_EQ(play.foregroundAfterPointing, -1);
+    // Both pages of the court record have something to show whenever its
+    // button does; by the end it knows the case's people: the defendant, the
+    // witness and the victim.
+    EXPECT_GE(play.fewestHeld[0], 1) << "items";
+    EXPECT_GE(play.fewestHeld[1], 1) << "people";
+    EXPECT_EQ(play.held[1], 3) << "people";
     ASSERT_GT(play.endFrame, 0) << "the trial did not end";
     EXPECT_EQ(play.run.frames[play.endFrame].scene, kTitle) << "the end of the only part goes to the title";
     EXPECT_FALSE(play.run.saveFile.empty());
@@ -343,21 +508,88 @@ TEST(AdventurePlay, TheDemoTrialRunsToItsEnd)
     EXPECT_TRUE(play.lines.count("SEPLAY 5"));
 
     // A second play shows the same pictures at every step.
-    const SPlay again = Play(false);
+    const SPlay again = Play(EPlay::Win);
     EXPECT_EQ(again.at, play.at);
     EXPECT_EQ(again.endFrame, play.endFrame);
 }
 
-// Wrong presentations drain the gauge until the game is over; the game-over
-// script runs and the adventure ends.
+// Wrong presentations drain the gauge until the game is over, one of the
+// five marks each; the game-over script runs and the adventure ends.
 TEST(AdventurePlay, WrongPresentationsEndInGameOver)
 {
-    const SPlay play = Play(true);
+    const SPlay play = Play(EPlay::LoseByPresenting);
     ASSERT_TRUE(play.run.setUp);
     ExpectNoSceneLog(play.run);
     EXPECT_TRUE(play.gameOver);
-    EXPECT_GE(play.done.size(), 2u);
+    EXPECT_EQ(play.done.size(), 5u) << "wrong presentations until the gauge was empty";
+    ExpectTheJudgeSpeaksBeforeTheVerdict(play);
     EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
+}
+
+// A wrong conclusion with the last mark left: the judge's reproach, then the
+// verdict.
+TEST(AdventurePlay, AWrongConclusionIsReproachedBeforeTheVerdict)
+{
+    const SPlay play = Play(EPlay::LoseByConclusion);
+    ASSERT_TRUE(play.run.setUp);
+    ExpectNoSceneLog(play.run);
+    EXPECT_TRUE(play.done.count("wrong-conclusion"));
+    ExpectTheJudgeSpeaksBeforeTheVerdict(play);
+    EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
+}
+
+// The pages that end the trial, won or lost, are pages a player may stay
+// on: their music goes on (looping) for as long as the player stays, and no
+// frame from the verdict on is silent. The player reads the verdict whole,
+// turns it and then stays on the last page for more than a minute.
+TEST(AdventurePlay, TheLastPagesOfTheTrialKeepTheirMusicWhileThePlayerStays)
+{
+    struct Case
+    {
+        const char* name;
+        // Leads to the verdict from the first page of the trial.
+        std::function<void(CSceneAdventure&)> toVerdict;
+    };
+    const Case cases[] = {
+        // Back in court (its music playing), then the verdict.
+        {"won",
+         [](CSceneAdventure& scene) {
+             scene.GetDraw().JumpLabel("法廷へ");
+             scene.GetDraw().JumpLabel("verdict");
+         }},
+        // The gauge empty: game over opens its pages in the next frame.
+        {"lost",
+         [](CSceneAdventure& scene) {
+             auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene.GetSentimentObj()));
+             ASSERT_NE(gauge, nullptr);
+             gauge->Set(0);
+         }},
+    };
+    // The verdict from frame 2 on.
+    constexpr int kVerdict = 2, kFrames = 2100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSceneRun demo(std::string("adventure-last-pages-") + c.name, kAdventure, false);
+        demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
+        demo.harness.afterFrame = [&](CAppMain& app, int frame) {
+            auto* scene = DemoSceneRun::SceneOf<CSceneAdventure>(app);
+            if (scene && frame == 0) c.toVerdict(*scene);
+        };
+        // The verdict, typed out whole by then, turned once; the pages after
+        // it turn by themselves or wait.
+        const apptest::SRun run = demo.Run("40 left down\n41 left up\n", kFrames);
+        ASSERT_TRUE(run.setUp);
+        ExpectNoSceneLog(run);
+        ASSERT_EQ(static_cast<int>(run.frames.size()), kFrames);
+        EXPECT_EQ(run.frames.back().scene, kAdventure) << "the player stays on the last page";
+        int silent = 0, firstSilent = -1;
+        for (int f = kVerdict; f < kFrames; ++f)
+            if (run.frames[f].peak == 0) {
+                ++silent;
+                if (firstSilent < 0) firstSilent = f;
+            }
+        EXPECT_EQ(silent, 0) << "silent frames, the first at frame " << firstSilent;
+    }
 }
 
 } // namespace

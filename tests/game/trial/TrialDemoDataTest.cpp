@@ -6,7 +6,12 @@
 #include "TrialDemoSupport.h"
 #include "file/CFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace trialtest;
 
@@ -216,6 +221,108 @@ TEST_F(TrialDemo, TheWindowHoldsFourLinesOfItsText)
     const RECT button = set->m_aSpriteBase[4].GetFrame(0)->rcRect;
     EXPECT_GE(window.y, 316 + (button.bottom - button.top));
     EXPECT_LT(495, window.x + w);
+}
+
+// The speaker's face (face mark 1, the one the trial's pages set) covers
+// nothing the player reads, in the window layout and in the bubble layout:
+// not the court record's panel (the opaque part of each list picture in the
+// record's window, which stands at y 86), not the evidence the trial shows as
+// a picture layer or holds up beside the speaker, not the name plate, the
+// message window, the record's buttons, the list of answers or the row of
+// panels at the top.
+TEST_F(TrialDemo, TheSpeakersFaceCoversNothingThePlayerReads)
+{
+    ASSERT_NE(m_demo.sprites.GetSprite(1), nullptr); // loads the set
+    CSpriteChara* set = m_demo.sprites.GetChara(1);
+    ASSERT_NE(set, nullptr);
+    const auto sprite = [&](int m, int x, int y) {
+        const RECT& r = set->m_aSpriteBase[m].GetFrame(0)->rcRect;
+        return RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+    };
+    const auto picture = [](CPlaneBase* plane, int x, int y) {
+        int w = 0, h = 0;
+        if (plane) plane->GetSize(&w, &h);
+        EXPECT_GT(w, 0);
+        return RECT{x, y, x + w, y + h};
+    };
+    const auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+
+    // What is read wherever the face stands.
+    std::vector<std::pair<std::string, RECT>> read;
+    for (int i = 0; i < m_host.GetCourtRecordTable().GetCount(); ++i) {
+        CPlaneBase* list = m_data.GetPlane(i);
+        ASSERT_NE(list, nullptr);
+        int w = 0, h = 0;
+        list->GetSize(&w, &h);
+        RECT opaque{w, h, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (list->GetAlphaAt(x, y) > 0) {
+                    opaque.left = std::min<LONG>(opaque.left, x),
+                    opaque.right = std::max<LONG>(opaque.right, x + 1);
+                    opaque.top = std::min<LONG>(opaque.top, y),
+                    opaque.bottom = std::max<LONG>(opaque.bottom, y + 1);
+                }
+        ASSERT_LT(opaque.left, opaque.right) << "list picture " << i;
+        read.emplace_back("the court record's panel " + std::to_string(i),
+                          RECT{opaque.left, 86 + opaque.top, opaque.right, 86 + opaque.bottom});
+    }
+    CFile script;
+    ASSERT_EQ(script.Read("data/scenario/dorvenka_trial.html"), 0);
+    const std::string text(static_cast<const char*>(script.GetMemory()), script.GetSize());
+    int shown = 0;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        int i = 0, n = 0, t = 0, x = 0, y = 0;
+        if (std::sscanf(text.c_str() + at, "<LayerCG %d %d %d %d %d", &i, &n, &t, &x, &y) == 5) {
+            read.emplace_back("picture layer " + std::to_string(n), picture(m_bg.GetPlane(n), x, y));
+            ++shown;
+        } else if (std::sscanf(text.c_str() + at, "<ProsecutorItemShow %d", &n) == 1) {
+            read.emplace_back("the prosecutor's evidence", picture(m_data.GetPlane(n), 16, 16));
+            ++shown;
+        } else if (std::sscanf(text.c_str() + at, "<LawyerItemShow %d", &n) == 1) {
+            read.emplace_back("the lawyer's evidence", picture(m_data.GetPlane(n), 448, 16));
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 3) << "a picture layer and the evidence held up on both sides";
+    read.emplace_back("the court record's button", sprite(4, 495, 316));
+    read.emplace_back("the record's detail button", sprite(4, 495 - 228, 316));
+    read.emplace_back("the record's arrows", RECT{495 - 112, 316, sprite(6, 495 - 56, 316).right, 348});
+    for (int i = 0; i < 5; ++i)
+        read.emplace_back("answer " + std::to_string(i + 1), sprite(23, 120, 100 + 64 * i));
+    read.emplace_back("the top row's panels", RECT{0, 4, 640, sprite(13, 0, 4).bottom + 8});
+
+    CPlaneLoaderBase<CFastPlane> faces;
+    ASSERT_EQ(faces.LoadListFile("data/interface/face_define.txt"), 0);
+    ASSERT_GT(faces.GetSize(), 0);
+    for (const char* layout : {"data/interface/layout/layout_define_window.txt",
+                               "data/interface/layout/layout_define_hukidasi.txt"}) {
+        SCOPED_TRACE(layout);
+        CFile file;
+        ASSERT_EQ(file.Read(layout), 0);
+        char line[256];
+        std::optional<POINT> face, plate, origin;
+        for (int r = file.ReadLine(line, sizeof line); r == 0; r = file.ReadLine(line, sizeof line)) {
+            int k = 0, x = 0, y = 0;
+            if (std::sscanf(line, "#FaceMark %d %d %d", &k, &x, &y) == 3 && k == 1) face = POINT{x, y};
+            if (std::sscanf(line, "#NamePlate %d %d", &x, &y) == 2) plate = POINT{x, y};
+            if (std::sscanf(line, "#mes_xy %d %d", &x, &y) == 2) origin = POINT{x, y};
+        }
+        ASSERT_TRUE(face && plate) << "the layout places the speaker's face and the name plate";
+        std::vector<std::pair<std::string, RECT>> here = read;
+        here.emplace_back("the name plate", sprite(2, plate->x, plate->y));
+        // The plain window (the window layout's) is drawn round the origin.
+        if (std::string(layout).find("window") != std::string::npos && origin)
+            here.emplace_back("the message window", sprite(0, origin->x - 24, origin->y - 26));
+        for (int f = 0; f < faces.GetSize(); ++f) {
+            const RECT box = picture(faces.GetPlane(f), face->x, face->y);
+            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 640 && box.bottom <= 480);
+            for (const auto& [what, rect] : here)
+                EXPECT_FALSE(overlap(box, rect)) << "face " << f << " covers " << what;
+        }
+    }
 }
 
 TEST_F(TrialDemo, SnapshotsOfTheBubblesThePlainWindowAndTheCourtRecord)
