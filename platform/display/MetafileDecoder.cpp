@@ -61,6 +61,10 @@ constexpr DWORD kMinRecordWords = 3;
 constexpr WORD kEof = 0x0000;
 constexpr WORD kSetWindowOrg = 0x020B;
 constexpr WORD kSetWindowExt = 0x020C;
+constexpr WORD kCreateFont = 0x02FB;
+constexpr WORD kCreatePen = 0x02FA;
+constexpr WORD kTextOut = 0x0521;
+constexpr WORD kExtTextOut = 0x0A32;
 
 bool HasPlaceableHeader(const BYTE* data, std::size_t size)
 {
@@ -79,11 +83,15 @@ bool IsMetafileHeader(const BYTE* p)
 
 // A bitmap inside a record (bytes of it left there): a header the bitmap
 // reader takes, no larger than a page, whose rows fit in the record; run-length
-// data draws at most 255 pixels per two of its bytes.
+// data draws at most 255 pixels per two of its bytes. libwmf makes room for
+// as many colours as a 40-byte header names, whatever the bit count, and
+// believes its image size: both must fit in the record too.
 bool BitmapFits(const BYTE* dib, std::size_t bytes)
 {
     DibHeader h;
     if (!ReadDibHeader(dib, bytes, &h) || h.tableEnd > bytes) return false;
+    if (h.headerSize >= 40 && (Read32(dib + 32) > (bytes - h.headerSize) / 4 || Read32(dib + 20) > bytes))
+        return false;
     const long long pixels = static_cast<long long>(h.width) * h.height;
     if (pixels > kMaxMetafilePixels) return false;
     const std::size_t data = bytes - h.tableEnd;
@@ -135,7 +143,7 @@ template <std::size_t kBitmapAt> bool BitmapAfter(const BYTE* p, std::size_t byt
     return bytes >= kBitmapAt && BitmapFits(p + kBitmapAt, bytes - kBitmapAt);
 }
 
-bool WindowPointFits(const BYTE*, std::size_t bytes) // y, x
+bool TwoWordsFit(const BYTE*, std::size_t bytes) // y, x of a window; height, width of a font
 {
     return bytes >= 4;
 }
@@ -146,17 +154,35 @@ struct RecordRule
     bool (*fits)(const BYTE* params, std::size_t bytes);
 };
 constexpr RecordRule kRecordRules[] = {
-    {0x0324, PointsFit},              // polygon
-    {0x0325, PointsFit},              // polyline
-    {0x0538, PolygonsFit},            // polypolygon
-    {0x0521, TextFits},               // text out
-    {0x0A32, PlacedTextFits},         // extended text out
-    {0x0940, BlitFits<16, 0x0940>},   // bitmap blit
-    {0x0B41, BlitFits<20, 0x0B41>},   // bitmap stretch blit
-    {0x0F43, BitmapAfter<22>},        // stretched bitmap
-    {0x0142, BitmapAfter<4>},         // bitmap pattern brush
-    {kSetWindowOrg, WindowPointFits}, // window origin
-    {kSetWindowExt, WindowPointFits}, // window extent
+    {0x0324, PointsFit},            // polygon
+    {0x0325, PointsFit},            // polyline
+    {0x0538, PolygonsFit},          // polypolygon
+    {kTextOut, TextFits},           // text out
+    {kExtTextOut, PlacedTextFits},  // extended text out
+    {0x0940, BlitFits<16, 0x0940>}, // bitmap blit
+    {0x0B41, BlitFits<20, 0x0B41>}, // bitmap stretch blit
+    {0x0F43, BitmapAfter<22>},      // stretched bitmap
+    {0x0142, BitmapAfter<4>},       // bitmap pattern brush
+    {kSetWindowOrg, TwoWordsFit},   // window origin
+    {kSetWindowExt, TwoWordsFit},   // window extent
+    {kCreateFont, TwoWordsFit},     // font: height, width, ...
+    {kCreatePen, TwoWordsFit},      // pen: style, width, ...
+};
+
+// What libwmf's work grows with, beyond the page: a bitmap is stretched
+// over its whole destination, each character is drawn at the full size of its
+// font, and a line with the square of its pen's width. The records that draw a bitmap, with the size their
+// parameters have without one, and where the destination's height (then width) is.
+struct BitmapDestination
+{
+    WORD function;
+    std::size_t bytesWithoutBitmap;
+    std::size_t heightAt;
+};
+constexpr BitmapDestination kBitmapDestinations[] = {
+    {0x0940, 18, 8},  // bitmap blit
+    {0x0B41, 22, 12}, // bitmap stretch blit
+    {0x0F43, 0, 14},  // stretched bitmap
 };
 
 // ---- the walk
@@ -171,6 +197,13 @@ struct MetafileWalk
     // The first window origin and extent the records set.
     bool originSet = false, extentSet = false;
     int originX = 0, originY = 0, extentX = 0, extentY = 0;
+    // In the metafile's units: the largest area a bitmap is drawn onto, the
+    // largest height or width of a font, the widest pen; and the longest
+    // text.
+    long long largestBitmap = 0;
+    int largestFont = 0;
+    int widestPen = 0;
+    std::size_t longestText = 0;
 };
 
 bool Walk(const BYTE* data, std::size_t size, MetafileWalk* w)
@@ -213,6 +246,24 @@ bool Walk(const BYTE* data, std::size_t size, MetafileWalk* w)
             w->extentSet = true;
             w->extentY = ReadSigned16(params);
             w->extentX = ReadSigned16(params + 2);
+        } else if (function == kCreateFont) {
+            w->largestFont = std::max(
+                {w->largestFont, std::abs(ReadSigned16(params)), std::abs(ReadSigned16(params + 2))});
+        } else if (function == kCreatePen) {
+            w->widestPen = std::max(w->widestPen, std::abs(ReadSigned16(params + 2)));
+        } else if (function == kTextOut || function == kExtTextOut) {
+            w->longestText =
+                std::max<std::size_t>(w->longestText, Read16(params + (function == kTextOut ? 0 : 4)));
+        }
+        for (const BitmapDestination& d : kBitmapDestinations) {
+            if (d.function != function || paramBytes == d.bytesWithoutBitmap || paramBytes < d.heightAt + 4)
+                continue;
+            // libwmf does not come back from some mirrored destinations
+            // (negative sizes): none is drawn.
+            const int height = ReadSigned16(params + d.heightAt);
+            const int width = ReadSigned16(params + d.heightAt + 2);
+            if (height < 0 || width < 0) return false;
+            w->largestBitmap = std::max(w->largestBitmap, static_cast<long long>(height) * width);
         }
         at += bytes;
     }
@@ -333,6 +384,14 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size)
         height = static_cast<long long>(std::abs(spanY));
     }
     if (spanX == 0 || spanY == 0 || !SizeAllowed(width, height) || width * height > kMaxMetafilePixels)
+        return nullptr;
+    // Pixels of the picture per unit of the metafile; the work that bitmaps
+    // and text ask for, in pixels.
+    const double scaleX = width / std::abs(spanX), scaleY = height / std::abs(spanY);
+    const double glyph = walk.largestFont * std::max(scaleX, scaleY);
+    if (walk.largestBitmap * scaleX * scaleY > kMaxMetafilePixels ||
+        glyph * glyph * static_cast<double>(walk.longestText) > kMaxMetafilePixels ||
+        walk.widestPen * std::max(scaleX, scaleY) > kMaxMetafilePenWidth)
         return nullptr;
 
     Page page;

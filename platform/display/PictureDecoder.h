@@ -31,8 +31,12 @@
 // picture; the page is white, every pixel opaque. Before libwmf sees a
 // metafile its records are walked: each must lie inside the file, the end
 // record must come, the points and text a record counts and the bitmaps it
-// holds must fit in it; a metafile larger than kMaxMetafilePixels or still
-// drawing after kMetafileTimeLimitMs is given up.
+// holds must fit in it, and no bitmap may be drawn mirrored (a destination of
+// negative size). A metafile larger than kMaxMetafilePixels is given up,
+// and so is one that would stretch a bitmap over more pixels than that, or
+// whose text would (its longest text times the square of its largest font in
+// pixels), or that has a pen wider than kMaxMetafilePenWidth pixels, or that is
+// still drawing after kMetafileTimeLimitMs.
 namespace platform {
 
 // Pictures with more pixels than this, or wider or higher than
@@ -43,8 +47,9 @@ inline constexpr int kMaxPictureSide = 32767;
 // units become pixels.
 inline constexpr int kScreenLogicalDpi = 96;
 // Metafiles are drawn onto a page of at most this many pixels (the bitmaps
-// they hold are no larger), within this time.
+// they hold are no larger), with pens no wider, within this time.
 inline constexpr long long kMaxMetafilePixels = 1LL << 24;
+inline constexpr int kMaxMetafilePenWidth = 64;
 inline constexpr int kMetafileTimeLimitMs = 5000;
 
 struct Picture

@@ -624,14 +624,37 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
     std::vector<BYTE> noEnd = good;
     noEnd.resize(noEnd.size() - 6);
     // A stretched bitmap blit (raster operation; source height, width, y, x;
-    // destination height, width, y, x) of a 24-bit bitmap of this size that
-    // holds no rows: its 40-byte header alone.
-    auto blit = [](int width, int height) {
+    // destination height, width, y, x) of a 24-bit bitmap: its 40-byte header
+    // (colours used at 32, image size at 20), then rows of this many bytes.
+    auto blit = [](int width, int height, std::size_t rowBytes, unsigned long colours,
+                   unsigned long imageSize) {
         std::vector<int> words = {0x0020, 0x00CC, 2, 2,     0, 0,      20, 40, 0,
                                   0,      40,     0, width, 0, height, 0,  1,  24};
-        words.resize(words.size() + 12, 0);
+        words.resize(words.size() + 12 + (rowBytes + 1) / 2, 0);
+        words[18 + 2] = static_cast<int>(imageSize & 0xFFFF);
+        words[18 + 3] = static_cast<int>(imageSize >> 16);
+        words[18 + 8] = static_cast<int>(colours & 0xFFFF);
+        words[18 + 9] = static_cast<int>(colours >> 16);
         return MetafileWriter().WindowExtent(40, 20).Record(0x0B41, words).File();
     };
+    ASSERT_NE(Decode(blit(2, 2, 16, 0, 16)), nullptr); // rows of 8 bytes
+    // The blit's destination height and width (its record after the window's).
+    const std::size_t destination = 18 + 10 + 6 + 12;
+    const std::vector<BYTE> overAll =
+        changed(changed(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
+    // A font (height, width, escapement, orientation, weight, four words of
+    // flags and 32 bytes of face name), selected, and two characters written.
+    auto text = [](int fontHeight) {
+        std::vector<int> font = {fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
+        font.resize(font.size() + 16, 0);
+        return MetafileWriter()
+            .WindowExtent(40, 20)
+            .Record(0x02FB, font)
+            .Record(0x012D, {0})
+            .Record(0x0521, {2, 'W' | 'M' << 8, 10, 0})
+            .File();
+    };
+    ASSERT_NE(Decode(text(12)), nullptr);
     const struct
     {
         const char* what;
@@ -650,8 +673,19 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
          MetafileWriter().Record(0x0538, {2, 2, 2, 0, 0, 10, 10, 5, 5}).File()},
         {"text longer than its record", MetafileWriter().Record(0x0521, {40, 0x4948, 0, 0}).File()},
         {"placed text longer than its record", MetafileWriter().Record(0x0A32, {0, 0, 9, 0, 0x4948}).File()},
-        {"a bitmap without its rows", blit(100, 100)},
-        {"a bitmap larger than a page", blit(30000, 30000)},
+        {"a bitmap without its rows", blit(100, 100, 0, 0, 0)},
+        {"a bitmap larger than a page", blit(30000, 30000, 0, 0, 0)},
+        {"a 24-bit bitmap naming more colours than its record holds", blit(2, 2, 16, 0x90000000, 16)},
+        {"a bitmap naming an image larger than its record", blit(2, 2, 16, 0, 0x7FFFFFFF)},
+        {"a bitmap stretched over far more than a page", overAll},
+        {"a bitmap mirrored", changed(blit(2, 2, 16, 0, 16), destination, 0xFFFE, 2)},
+        {"text in a font far taller than a page", text(30000)},
+        // 1500 units of a 40-pixel window of 600 are 100 pixels.
+        {"a pen 100 pixels wide", MetafileWriter()
+                                      .WindowExtent(600, 300)
+                                      .Record(0x02FA, {0, 1500, 0, 0, 0})
+                                      .Rectangle(0, 0, 300, 150)
+                                      .Placeable(0, 0, 600, 300, 1440)},
         {"a window record of one word", changed(good, first, 4, 4)},
         {"placeable, 0 units per inch", drawing.Placeable(0, 0, 600, 300, 0)},
         {"placeable, an empty box", drawing.Placeable(0, 0, 0, 300, 1440)},
