@@ -1,4 +1,5 @@
 #include "platform/display/PictureDecoder.h"
+#include "platform/display/PictureFormats.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace platform {
 
-namespace {
+namespace pictures {
 
 bool SizeAllowed(long long width, long long height)
 {
@@ -58,6 +59,8 @@ std::unique_ptr<Picture> DecodePng(const BYTE* data, std::size_t size)
     png_image_free(&image);
     return p;
 }
+
+namespace {
 
 // ---- JPEG, through libjpeg; its errors jump back here.
 struct JpegError
@@ -124,12 +127,16 @@ bool DecodeJpegInto(const BYTE* data, std::size_t size, Picture** out)
     return true;
 }
 
+} // namespace
+
 std::unique_ptr<Picture> DecodeJpeg(const BYTE* data, std::size_t size)
 {
     Picture* picture = nullptr;
     if (!DecodeJpegInto(data, size, &picture)) return nullptr;
     return std::unique_ptr<Picture>(picture);
 }
+
+namespace {
 
 // ---- GIF, through giflib: the first image, on the logical screen filled
 // with the background colour.
@@ -158,6 +165,8 @@ struct GifCloser
         DGifCloseFile(gif, &error);
     }
 };
+
+} // namespace
 
 std::unique_ptr<Picture> DecodeGif(const BYTE* data, std::size_t size)
 {
@@ -247,16 +256,47 @@ std::unique_ptr<Picture> DecodeGif(const BYTE* data, std::size_t size)
     return p;
 }
 
+namespace {
+
+bool LooksLikePng(const BYTE* data, std::size_t size)
+{
+    static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(data, kPng, 8) == 0;
+}
+
+bool LooksLikeJpeg(const BYTE* data, std::size_t size)
+{
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool LooksLikeGif(const BYTE* data, std::size_t size)
+{
+    return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+
 } // namespace
+
+} // namespace pictures
 
 std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size)
 {
     if (!data) return nullptr;
-    static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return DecodePng(data, size);
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpeg(data, size);
-    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
-        return DecodeGif(data, size);
+    // The formats by the first bytes that name them; the first that claims
+    // the data decides. No two of them begin alike.
+    struct Reader
+    {
+        bool (*claims)(const BYTE* data, std::size_t size);
+        std::unique_ptr<Picture> (*decode)(const BYTE* data, std::size_t size);
+    };
+    static constexpr Reader kReaders[] = {
+        {pictures::LooksLikePng, pictures::DecodePng},
+        {pictures::LooksLikeJpeg, pictures::DecodeJpeg},
+        {pictures::LooksLikeGif, pictures::DecodeGif},
+        {pictures::LooksLikeIcon, pictures::DecodeIcon},
+        {pictures::LooksLikeMetafile, pictures::DecodeMetafile},
+    };
+    for (const Reader& r : kReaders)
+        if (r.claims(data, size)) return r.decode(data, size);
     return nullptr;
 }
 

@@ -6,16 +6,51 @@
 #include <memory>
 #include <vector>
 
-// The system's picture decoders: PNG (libpng), JPEG (libjpeg) and GIF
-// (giflib, the first frame on its logical screen) read from memory into 32-bit
-// pixels. The stand-in for the operating system's picture objects; sizes are
-// in pixels.
+// The system's picture decoders, read from memory into 32-bit pixels: PNG
+// (libpng), JPEG (libjpeg), GIF (giflib, the first frame on its logical
+// screen), icons (ICO) and Windows metafiles (WMF, drawn by libwmf). The
+// stand-in for the operating system's picture objects; sizes are in pixels.
+// Enhanced metafiles (EMF) are not read.
+//
+// Icons: of the images an icon file holds, the largest (in pixels), then the
+// deepest (bits per pixel), the first of equals. An image is a PNG file or a
+// bitmap without its file header whose height counts its colour rows and the
+// rows of its mask below them (1, 4, 8, 16, 24 or 32 bits per pixel,
+// uncompressed). A pixel its mask marks has alpha 0, the others 255; a 32-bit
+// image whose fourth bytes are not all 0 carries its alpha there instead.
+// Colours keep their stored values whatever their alpha, as PNG's do. Every
+// directory entry must lie inside the file and be an image of one of these
+// forms, and the chosen image must hold all its rows and mask.
+//
+// Metafiles, with or without the placeable header: a placeable metafile is
+// as large as its bounding box at its units per inch: the box in HIMETRIC
+// units (0.01 mm) converted to pixels at kScreenLogicalDpi, each step rounded.
+// A metafile without that header is as large as the window it sets, one unit
+// per pixel, or, when it sets none, reaches from (0, 0) to the far corner of
+// what it draws. The metafile's window (else the placeable box) fills the
+// picture; the page is white, every pixel opaque. Before libwmf sees a
+// metafile its records are walked: each must lie inside the file, the end
+// record must come, the points and text a record counts and the bitmaps it
+// holds must fit in it, and no bitmap may be drawn mirrored (a destination of
+// negative size). A metafile larger than kMaxMetafilePixels is given up,
+// and so is one that would stretch a bitmap over more pixels than that, or
+// whose text would (its longest text times the square of its largest font in
+// pixels), or that has a pen wider than kMaxMetafilePenWidth pixels, or that is
+// still drawing after kMetafileTimeLimitMs.
 namespace platform {
 
 // Pictures with more pixels than this, or wider or higher than
 // kMaxPictureSide, are refused.
 inline constexpr long long kMaxPicturePixels = 1LL << 26;
 inline constexpr int kMaxPictureSide = 32767;
+// The screen's logical pixels per inch, at which sizes given in physical
+// units become pixels.
+inline constexpr int kScreenLogicalDpi = 96;
+// Metafiles are drawn onto a page of at most this many pixels (the bitmaps
+// they hold are no larger), with pens no wider, within this time.
+inline constexpr long long kMaxMetafilePixels = 1LL << 24;
+inline constexpr int kMaxMetafilePenWidth = 64;
+inline constexpr int kMetafileTimeLimitMs = 5000;
 
 struct Picture
 {
@@ -26,7 +61,8 @@ struct Picture
 };
 
 // The picture the data holds, or null when no decoder takes it (an unknown
-// format, damaged or truncated data, a size past the limits).
+// format, damaged or truncated data, a size past the limits). The format is
+// told by the data's first bytes, never by a file name.
 std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size);
 
 } // namespace platform

@@ -1,7 +1,8 @@
 // Loading files into fast planes: the alpha image path on every display, the
-// "#notdefined#" name, the results of each failing step, and reloading after
-// a display change.
+// "#notdefined#" name, the results of each failing step, reloading after a
+// display change, and pictures of the other formats.
 #include "ImageTestSupport.h"
+#include "PictureFiles.h"
 
 #include "draw/DrawTestSupport.h"
 #include "file/TempTree.h"
@@ -125,7 +126,8 @@ TEST_F(FastPlaneLoad, KeysOnTheFirstPixelAndReloadsAfterADisplayChange)
 TEST_F(FastPlaneLoad, PicturesLoadLikeBitmaps)
 {
     SetDisplay(7);
-    for (const char* name : {"picture.png", "alpha.png", "picture.gif", "picture.jpg"}) {
+    for (const char* name :
+         {"picture.png", "alpha.png", "picture.gif", "picture.jpg", "pal8.ico", "alpha.ico"}) {
         CFastPlane plane;
         ASSERT_EQ(plane.Load(KitFixture(name), false), 0) << name;
         EXPECT_FALSE(plane.IsAlpha());
@@ -134,6 +136,31 @@ TEST_F(FastPlaneLoad, PicturesLoadLikeBitmaps)
             ASSERT_EQ(drawtest::GetPixel(plane, i % kW, i / kW), PixelBytes(7, colours[i]))
                 << name << " " << i;
     }
+}
+
+// A placeable metafile of 600 x 300 twips (40 x 20 pixels) whose red
+// rectangle covers pixels (10, 4) to (30, 16) on a white page.
+TEST_F(FastPlaneLoad, AMetafileLoadsAtItsSize)
+{
+    SetDisplay(7);
+    const std::string name = Put("drawing.wmf", MetafileWriter()
+                                                    .WindowOrigin(0, 0)
+                                                    .WindowExtent(600, 300)
+                                                    .SolidBrushNoPen({0xFF, 0, 0})
+                                                    .Rectangle(150, 60, 450, 240)
+                                                    .Placeable(0, 0, 600, 300, 1440));
+    CFastPlane plane;
+    ASSERT_EQ(plane.Load(name, true), 0);
+    int w = 0, h = 0;
+    plane.GetSize(&w, &h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    for (const POINT p : {POINT{15, 8}, POINT{11, 5}, POINT{28, 14}})
+        EXPECT_EQ(drawtest::GetPixel(plane, p.x, p.y), PixelBytes(7, Rgb{0xFF, 0, 0})) << p.x << ", " << p.y;
+    for (const POINT p : {POINT{0, 0}, POINT{8, 8}, POINT{32, 8}, POINT{15, 18}, POINT{39, 19}})
+        EXPECT_EQ(drawtest::GetPixel(plane, p.x, p.y), PixelBytes(7, Rgb{0xFF, 0xFF, 0xFF}))
+            << p.x << ", " << p.y;
+    EXPECT_EQ(plane.GetColorKey(), plane.ColorToPixel(RGB(0xFF, 0xFF, 0xFF))); // keyed on the page
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The graphic loader: which reader takes a file, the checks a bitmap passes
-// before it is taken, sizes, the 32-bit copy, palettes, the picture decoders,
-// image plug-ins, and the plane factory.
+// before it is taken, sizes, the 32-bit copy, palettes, the picture decoders
+// (icons and metafiles among them), image plug-ins, and the plane factory.
 #include "ImageTestSupport.h"
+#include "PictureFiles.h"
 
 #include "log/CErrorLog.h"
 #include "dib/CDIB32.h"
@@ -13,9 +14,12 @@
 #include "file/FilePath.h"
 #include "file/TempTree.h"
 #include "platform/display/DrawContext.h"
+#include "platform/display/PictureDecoder.h"
+#include "platform/font/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -252,9 +256,10 @@ TEST(GraphicLoaderBitmap, PaletteNamesTheSystemColoursAroundTheBitmaps)
 }
 
 // The picture decoders give the colours ImageMagick reads from the same files.
-TEST(GraphicLoaderPicture, DecodesPngGifAndJpeg)
+TEST(GraphicLoaderPicture, DecodesPngGifJpegAndIcons)
 {
-    for (const char* name : {"picture.png", "alpha.png", "picture.gif", "interlaced.gif", "picture.jpg"}) {
+    for (const char* name : {"picture.png", "alpha.png", "picture.gif", "interlaced.gif", "picture.jpg",
+                             "pal4.ico", "pal8.ico", "alpha.ico"}) {
         MemoryFile f(ReadBytes(ImageFixture(name)));
         CGraphicLoader loader;
         EXPECT_EQ(loader.LoadBMP(&f.file), 1) << name;
@@ -287,6 +292,463 @@ TEST(GraphicLoaderPicture, DamagedPicturesAreRefused)
             EXPECT_EQ(loader.LoadOLE(&f.file), 2) << name << " cut to " << keep;
         }
     }
+}
+
+// ---- icons and metafiles
+
+std::unique_ptr<platform::Picture> Decode(const std::vector<BYTE>& file)
+{
+    return platform::DecodePicture(file.data(), file.size());
+}
+
+// The blue, green, red and alpha bytes of a decoded pixel.
+std::vector<BYTE> PictureAt(const platform::Picture& p, int x, int y)
+{
+    const BYTE* at = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    return {at[0], at[1], at[2], at[3]};
+}
+
+// A 3 x 2 image at each depth: pixel values, the colours and alpha they stand
+// for by the format's definition, and the mask.
+TEST(IconPicture, MaskOrStoredAlphaMakesTransparentPixels)
+{
+    const std::vector<Rgb> palette = {
+        {0x10, 0x20, 0x30}, {0xF0, 0xE0, 0xD0}, {0x00, 0x80, 0xFF}, {0x7F, 0x01, 0xFE}};
+    const std::vector<bool> mask = {false, true, false, true, false, false};
+    struct Case
+    {
+        const char* what;
+        int bitCount;
+        std::vector<Rgb> palette;
+        std::vector<std::uint32_t> values;
+        std::vector<Rgb> colours; // top row first
+        std::vector<int> alpha;
+    };
+    const std::vector<int> byMask = {255, 0, 255, 0, 255, 255};
+    const Case cases[] = {
+        {"1 bit",
+         1,
+         {palette[0], palette[1]},
+         {1, 0, 1, 1, 1, 0},
+         {palette[1], palette[0], palette[1], palette[1], palette[1], palette[0]},
+         byMask},
+        {"4 bits",
+         4,
+         palette,
+         {3, 2, 1, 0, 3, 2},
+         {palette[3], palette[2], palette[1], palette[0], palette[3], palette[2]},
+         byMask},
+        {"8 bits",
+         8,
+         palette,
+         {2, 3, 0, 1, 2, 3},
+         {palette[2], palette[3], palette[0], palette[1], palette[2], palette[3]},
+         byMask},
+        // 5 bits a channel: 0x7C00 red, 0x03E0 green, 0x001F blue.
+        {"16 bits",
+         16,
+         {},
+         {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0x0000, 0x4210},
+         {{0xF8, 0, 0}, {0, 0xF8, 0}, {0, 0, 0xF8}, {0xF8, 0xF8, 0xF8}, {0, 0, 0}, {0x80, 0x80, 0x80}},
+         byMask},
+        {"24 bits",
+         24,
+         {},
+         {0x102030, 0xFFFFFF, 0x000000, 0xABCDEF, 0x800000, 0x000080},
+         {{0x10, 0x20, 0x30}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}, {0xAB, 0xCD, 0xEF}, {0x80, 0, 0}, {0, 0, 0x80}},
+         byMask},
+        // The stored alpha decides; the mask is not looked at.
+        {"32 bits with alpha",
+         32,
+         {},
+         {0xFF102030, 0x80FFFFFF, 0x00000000, 0x01ABCDEF, 0xFE800000, 0x7F000080},
+         {{0x10, 0x20, 0x30}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}, {0xAB, 0xCD, 0xEF}, {0x80, 0, 0}, {0, 0, 0x80}},
+         {0xFF, 0x80, 0x00, 0x01, 0xFE, 0x7F}},
+        // Every fourth byte 0: an image without alpha, masked.
+        {"32 bits without alpha",
+         32,
+         {},
+         {0x102030, 0xFFFFFF, 0x000000, 0xABCDEF, 0x800000, 0x000080},
+         {{0x10, 0x20, 0x30}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}, {0xAB, 0xCD, 0xEF}, {0x80, 0, 0}, {0, 0, 0x80}},
+         byMask},
+    };
+    for (const Case& k : cases) {
+        const std::vector<BYTE> file =
+            IconFile({{IconBitmap(3, 2, k.bitCount, k.palette, k.values, mask), 3, 2, k.bitCount}});
+        const auto p = Decode(file);
+        ASSERT_NE(p, nullptr) << k.what;
+        ASSERT_EQ(p->width, 3) << k.what;
+        ASSERT_EQ(p->height, 2) << k.what;
+        for (int i = 0; i < 6; ++i) {
+            const Rgb& c = k.colours[i];
+            EXPECT_EQ(PictureAt(*p, i % 3, i / 3),
+                      (std::vector<BYTE>{c.b, c.g, c.r, static_cast<BYTE>(k.alpha[i])}))
+                << k.what << " pixel " << i;
+        }
+    }
+}
+
+// ImageMagick wrote the same half-transparent picture as PNG and as a 32-bit
+// icon: both decode to the same bytes, alpha included.
+TEST(IconPicture, AlphaComesOutAsAPngsDoes)
+{
+    const auto png = Decode(ReadBytes(ImageFixture("alpha.png")));
+    const auto icon = Decode(ReadBytes(ImageFixture("alpha.ico")));
+    ASSERT_NE(png, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width, png->width);
+    EXPECT_EQ(icon->height, png->height);
+    EXPECT_EQ(icon->pixels, png->pixels);
+    EXPECT_EQ(icon->pixels[3], 128);
+}
+
+TEST(IconPicture, AnImageInPngFormIsReadAsPng)
+{
+    const std::vector<BYTE> png = ReadBytes(ImageFixture("picture.png"));
+    MemoryFile f(IconFile({{png, kW, kH, 32}}));
+    CGraphicLoader loader;
+    ASSERT_EQ(loader.LoadOLE(&f.file), 0);
+    int w = 0, h = 0;
+    ASSERT_EQ(loader.GetSize(&w, &h), 0);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    std::vector<DWORD> pixels(kW * kH, 0xEEEEEEEE);
+    platform::DrawContext dc(reinterpret_cast<BYTE*>(pixels.data()), kW * 4, kW, kH, platform::kFormatBgrx32);
+    ASSERT_EQ(loader.Draw(&dc), 0);
+    const std::vector<Rgb> colours = ExpectedColours("picture.png");
+    for (int i = 0; i < kW * kH; ++i)
+        ASSERT_EQ(pixels[i], static_cast<DWORD>(colours[i].r << 16 | colours[i].g << 8 | colours[i].b)) << i;
+}
+
+// A solid image in PNG form: 8-bit RGB, 24 bits per pixel.
+IconEntry SolidPng(int width, int height, Rgb c)
+{
+    std::vector<BYTE> rgb;
+    for (int i = 0; i < width * height; ++i)
+        Append(rgb, {c.r, c.g, c.b});
+    return IconEntry{png::Encode(width, height, rgb), width, height, 24};
+}
+
+TEST(IconPicture, TheLargestThenDeepestImageIsShown)
+{
+    const Rgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, grey{0x80, 0x80, 0x80};
+    struct Case
+    {
+        const char* what;
+        std::vector<IconEntry> entries;
+        int width, height;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"the largest, then the deepest of the largest",
+         {SolidIcon(2, 2, 8, red), SolidIcon(4, 4, 8, green), SolidIcon(4, 4, 24, blue),
+          SolidIcon(3, 3, 32, grey)},
+         4,
+         4,
+         blue},
+        {"more pixels count, not a longer side",
+         {SolidIcon(5, 1, 32, red), SolidIcon(2, 3, 8, green)},
+         2,
+         3,
+         green},
+        {"the first of equals", {SolidIcon(4, 4, 24, blue), SolidIcon(4, 4, 24, green)}, 4, 4, blue},
+        {"a PNG image deeper than a bitmap", {SolidIcon(4, 4, 8, red), SolidPng(4, 4, green)}, 4, 4, green},
+        {"a bitmap deeper than a PNG image", {SolidPng(4, 4, green), SolidIcon(4, 4, 32, red)}, 4, 4, red},
+        {"a larger PNG image", {SolidIcon(4, 4, 32, red), SolidPng(6, 5, grey)}, 6, 5, grey},
+    };
+    for (const Case& k : cases) {
+        const auto p = Decode(IconFile(k.entries));
+        ASSERT_NE(p, nullptr) << k.what;
+        ASSERT_EQ(p->width, k.width) << k.what;
+        ASSERT_EQ(p->height, k.height) << k.what;
+        for (int i = 0; i < k.width * k.height; ++i)
+            ASSERT_EQ(PictureAt(*p, i % k.width, i / k.width),
+                      (std::vector<BYTE>{k.colour.b, k.colour.g, k.colour.r, 255}))
+                << k.what << " pixel " << i;
+    }
+}
+
+TEST(IconPicture, DamagedIconsAreRefused)
+{
+    // The 4 x 2 bitmap is shown, the 2 x 2 PNG image only looked at.
+    const std::vector<BYTE> good = IconFile({SolidIcon(4, 2, 8, {1, 2, 3}), SolidPng(2, 2, {4, 5, 6})});
+    ASSERT_NE(Decode(good), nullptr);
+    const std::size_t entry0 = 6, entry1 = 22; // directory entries
+    const std::size_t image0 = 38;             // the bitmap's header
+    auto changed = [](std::vector<BYTE> v, std::size_t at, unsigned long value, int bytes = 4) {
+        for (int k = 0; k < bytes; ++k)
+            v[at + k] = static_cast<BYTE>(value >> (8 * k));
+        return v;
+    };
+    // The bitmap: header (40), one colour (4), two rows of colours (4 each),
+    // two rows of mask (4 each).
+    ASSERT_EQ(good[entry0 + 8], 60);
+    const std::vector<BYTE> png = IconFile({SolidPng(3, 3, {4, 5, 6})});
+    ASSERT_NE(Decode(png), nullptr);
+    const struct
+    {
+        const char* what;
+        std::vector<BYTE> file;
+    } cases[] = {
+        {"no images", changed(good, 4, 0, 2)},
+        {"more entries than the directory holds", changed(good, 4, 40, 2)},
+        {"an image offset beyond the file", changed(good, entry1 + 12, good.size() + 1)},
+        {"an image reaching beyond the file", changed(good, entry0 + 8, good.size())},
+        {"an image size that wraps past the end", changed(good, entry1 + 8, 0xFFFFFFFF)},
+        {"a cursor, not an icon", changed(good, 2, 2, 2)},
+        {"a bitmap header of 12 bytes", changed(good, image0, 12)},
+        {"a bitmap of height 1: no rows", changed(good, image0 + 8, 1)},
+        {"a bitmap of width 0", changed(good, image0 + 4, 0)},
+        {"a bitmap wider than the limit", changed(good, image0 + 4, 40000)},
+        {"run-length bits", changed(good, image0 + 16, 1)},
+        {"an image without all its colour rows", changed(good, entry0 + 8, 48)},
+        {"an image without all its mask", changed(good, entry0 + 8, 56)},
+        {"a PNG image cut short", changed(png, entry0 + 8, 30)},
+        {"a PNG image without its first chunk", changed(png, 22 + 12, 0x54414449)}, // "IDAT"
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(Decode(k.file), nullptr) << k.what;
+        MemoryFile f(k.file);
+        CGraphicLoader loader;
+        EXPECT_EQ(loader.LoadOLE(&f.file), 2) << k.what;
+    }
+    for (std::size_t keep = 0; keep < good.size(); ++keep)
+        EXPECT_EQ(Decode(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(keep))), nullptr)
+            << "cut to " << keep;
+}
+
+// A red rectangle drawn by each way a metafile can place it; every one puts
+// it at pixels (10, 4) to (30, 16) of a 40 x 20 picture (the right and bottom
+// edges are not the rectangle's).
+MetafileWriter RedRectangle(MetafileWriter m, int left, int top, int right, int bottom)
+{
+    return m.SolidBrushNoPen({0xFF, 0, 0}).Rectangle(left, top, right, bottom);
+}
+
+// The picture drawn by the loader: the rectangle's inside red, the page
+// white, its edges left alone (the drawing may put them on either side).
+void ExpectRedRectangle(CGraphicLoader& loader, int width, int height, RECT r, const char* what)
+{
+    int w = 0, h = 0;
+    ASSERT_EQ(loader.GetSize(&w, &h), 0) << what;
+    ASSERT_EQ(w, width) << what;
+    ASSERT_EQ(h, height) << what;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(w) * h, 0xEEEEEEEE);
+    platform::DrawContext dc(reinterpret_cast<BYTE*>(pixels.data()), w * 4, w, h, platform::kFormatBgrx32);
+    ASSERT_EQ(loader.Draw(&dc), 0) << what;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x > r.left && x < r.right - 1 && y > r.top && y < r.bottom - 1;
+            const bool outside = x < r.left - 1 || x > r.right || y < r.top - 1 || y > r.bottom;
+            const DWORD got = pixels[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF;
+            if (inside || outside) {
+                ASSERT_EQ(got, inside ? 0xFF0000u : 0xFFFFFFu) << what << " at " << x << ", " << y;
+            }
+        }
+}
+
+TEST(MetafilePicture, TheWindowOrBoxFillsThePicture)
+{
+    const RECT r{10, 4, 30, 16};
+    // 600 x 300 twips (1440 a inch) are 40 x 20 pixels at 96 a inch.
+    const struct
+    {
+        const char* what;
+        std::vector<BYTE> file;
+        int width, height;
+    } cases[] = {
+        {"placeable, its window the box",
+         RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(600, 300), 150, 60, 450, 240)
+             .Placeable(0, 0, 600, 300, 1440),
+         40, 20},
+        {"placeable without a window: the box from (100, 100)",
+         RedRectangle(MetafileWriter(), 250, 160, 550, 340).Placeable(100, 100, 700, 400, 1440), 40, 20},
+        {"placeable with a window twice the box",
+         RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(1200, 600), 300, 120, 900, 480)
+             .Placeable(0, 0, 600, 300, 1440),
+         40, 20},
+        {"placeable with a window elsewhere than the box",
+         RedRectangle(MetafileWriter().WindowOrigin(-300, 50).WindowExtent(600, 300), -150, 110, 150, 290)
+             .Placeable(0, 0, 600, 300, 1440),
+         40, 20},
+        {"plain, a window of 40 x 20 units",
+         RedRectangle(MetafileWriter().WindowOrigin(50, 50).WindowExtent(40, 20), 60, 54, 80, 66).File(), 40,
+         20},
+        {"plain without a window: to the far corner of the drawing",
+         RedRectangle(MetafileWriter(), 10, 4, 30, 16).File(), 30, 16},
+    };
+    for (const auto& k : cases) {
+        MemoryFile f(k.file);
+        CGraphicLoader loader;
+        ASSERT_EQ(loader.Load(&f.file), 0) << k.what;
+        ExpectRedRectangle(loader, k.width, k.height, r, k.what);
+    }
+}
+
+// The bounding box in HIMETRIC units (2540 a inch), then in pixels at 96 a
+// inch, each rounded.
+TEST(MetafilePicture, APlaceableMetafileIsItsBoxAtItsUnitsPerInch)
+{
+    const struct
+    {
+        int left, top, right, bottom, inch;
+        int width, height;
+    } cases[] = {
+        {0, 0, 600, 300, 1440, 40, 20},     {0, 0, 1000, 500, 1440, 67, 33}, // 66.67, 33.33
+        {-100, -50, 100, 50, 72, 267, 133},                                  // 266.67, 133.33
+        {0, 300, 400, 0, 576, 67, 50},                                       // the box upside down
+        {0, 0, 47, 94, 1000, 4, 9},      // 119 HIMETRIC (4.497 pixels), not 4.512 pixels
+        {0, 0, 2540, 254, 2540, 96, 10}, // an inch by a tenth
+    };
+    for (const auto& k : cases) {
+        const auto p = Decode(
+            RedRectangle(MetafileWriter(), 0, 0, 10, 10).Placeable(k.left, k.top, k.right, k.bottom, k.inch));
+        ASSERT_NE(p, nullptr) << k.right << " x " << k.bottom << " at " << k.inch;
+        EXPECT_EQ(p->width, k.width) << k.right << " at " << k.inch;
+        EXPECT_EQ(p->height, k.height) << k.bottom << " at " << k.inch;
+    }
+}
+
+TEST(MetafilePicture, DamagedMetafilesAreRefused)
+{
+    const MetafileWriter drawing =
+        RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16);
+    const std::vector<BYTE> good = drawing.File();
+    ASSERT_NE(Decode(good), nullptr);
+    auto changed = [](std::vector<BYTE> v, std::size_t at, unsigned long value, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            v[at + k] = static_cast<BYTE>(value >> (8 * k));
+        return v;
+    };
+    const std::size_t first = 18; // the first record, after the header
+    std::vector<BYTE> noEnd = good;
+    noEnd.resize(noEnd.size() - 6);
+    // A stretched bitmap blit (raster operation; source height, width, y, x;
+    // destination height, width, y, x) of a 24-bit bitmap: its 40-byte header
+    // (colours used at 32, image size at 20), then rows of this many bytes.
+    auto blit = [](int width, int height, std::size_t rowBytes, unsigned long colours,
+                   unsigned long imageSize) {
+        std::vector<int> words = {0x0020, 0x00CC, 2, 2,     0, 0,      20, 40, 0,
+                                  0,      40,     0, width, 0, height, 0,  1,  24};
+        words.resize(words.size() + 12 + (rowBytes + 1) / 2, 0);
+        words[18 + 2] = static_cast<int>(imageSize & 0xFFFF);
+        words[18 + 3] = static_cast<int>(imageSize >> 16);
+        words[18 + 8] = static_cast<int>(colours & 0xFFFF);
+        words[18 + 9] = static_cast<int>(colours >> 16);
+        return MetafileWriter().WindowExtent(40, 20).Record(0x0B41, words).File();
+    };
+    ASSERT_NE(Decode(blit(2, 2, 16, 0, 16)), nullptr); // rows of 8 bytes
+    // The blit's destination height and width (its record after the window's).
+    const std::size_t destination = 18 + 10 + 6 + 12;
+    const std::vector<BYTE> overAll =
+        changed(changed(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
+    // A font (height, width, escapement, orientation, weight, four words of
+    // flags and 32 bytes of face name), selected, and two characters written.
+    auto text = [](int fontHeight) {
+        std::vector<int> font = {fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
+        font.resize(font.size() + 16, 0);
+        return MetafileWriter()
+            .WindowExtent(40, 20)
+            .Record(0x02FB, font)
+            .Record(0x012D, {0})
+            .Record(0x0521, {2, 'W' | 'M' << 8, 10, 0})
+            .File();
+    };
+    ASSERT_NE(Decode(text(12)), nullptr);
+    const struct
+    {
+        const char* what;
+        std::vector<BYTE> file;
+    } cases[] = {
+        {"a header of 8 words", changed(good, 2, 8, 2)},
+        {"version 2", changed(good, 4, 0x200, 2)},
+        {"type 3", changed(good, 0, 3, 2)},
+        {"a record of 0 words", changed(good, first, 0, 4)},
+        {"a record of 2 words", changed(good, first, 2, 4)},
+        {"a record reaching past the end", changed(good, first, 0x7FFFFFFF, 4)},
+        {"no end record", noEnd},
+        {"a polygon of more points than its record holds",
+         MetafileWriter().Record(0x0324, {3, 0, 0, 10, 10}).File()},
+        {"polygons of more points than their record holds",
+         MetafileWriter().Record(0x0538, {2, 2, 2, 0, 0, 10, 10, 5, 5}).File()},
+        {"text longer than its record", MetafileWriter().Record(0x0521, {40, 0x4948, 0, 0}).File()},
+        {"placed text longer than its record", MetafileWriter().Record(0x0A32, {0, 0, 9, 0, 0x4948}).File()},
+        {"a bitmap without its rows", blit(100, 100, 0, 0, 0)},
+        {"a bitmap larger than a page", blit(30000, 30000, 0, 0, 0)},
+        {"a 24-bit bitmap naming more colours than its record holds", blit(2, 2, 16, 0x90000000, 16)},
+        {"a bitmap naming an image larger than its record", blit(2, 2, 16, 0, 0x7FFFFFFF)},
+        {"a bitmap stretched over far more than a page", overAll},
+        {"a bitmap mirrored", changed(blit(2, 2, 16, 0, 16), destination, 0xFFFE, 2)},
+        {"text in a font far taller than a page", text(30000)},
+        // 1500 units of a 40-pixel window of 600 are 100 pixels.
+        {"a pen 100 pixels wide", MetafileWriter()
+                                      .WindowExtent(600, 300)
+                                      .Record(0x02FA, {0, 1500, 0, 0, 0})
+                                      .Rectangle(0, 0, 300, 150)
+                                      .Placeable(0, 0, 600, 300, 1440)},
+        {"a window record of one word", changed(good, first, 4, 4)},
+        {"placeable, 0 units per inch", drawing.Placeable(0, 0, 600, 300, 0)},
+        {"placeable, an empty box", drawing.Placeable(0, 0, 0, 300, 1440)},
+        {"placeable, larger than a page", drawing.Placeable(0, 0, 32767, 32767, 96)},
+        {"placeable, smaller than a pixel", drawing.Placeable(0, 0, 5, 5, 1440)},
+        {"plain, drawing nothing and no window", MetafileWriter().File()},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(Decode(k.file), nullptr) << k.what;
+        MemoryFile f(k.file);
+        CGraphicLoader loader;
+        EXPECT_EQ(loader.LoadOLE(&f.file), 2) << k.what;
+    }
+    for (std::size_t keep = 0; keep < good.size(); ++keep)
+        EXPECT_EQ(Decode(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(keep))), nullptr)
+            << "cut to " << keep;
+}
+
+// The header's file size and largest record are not what is believed.
+TEST(MetafilePicture, AHeaderThatMisstatesSizesIsDrawnAllTheSame)
+{
+    const std::vector<BYTE> good =
+        RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16).File();
+    for (std::size_t at : {std::size_t{6}, std::size_t{12}})
+        for (unsigned long value : {0UL, 1UL, 0x7FFFFFFFUL}) {
+            std::vector<BYTE> v = good;
+            Put32(v, at, value);
+            MemoryFile f(v);
+            CGraphicLoader loader;
+            ASSERT_EQ(loader.Load(&f.file), 0) << at << " = " << value;
+            ExpectRedRectangle(loader, 40, 20, RECT{10, 4, 30, 16}, "misstated header");
+        }
+}
+
+// An enhanced metafile: its header record (type 1, 108 bytes: bounds, frame,
+// the signature " EMF", version, size, records, handles, ...) and the end
+// record (type 14).
+TEST(GraphicLoaderPicture, EnhancedMetafilesAreNotRead)
+{
+    std::vector<BYTE> emf(108, 0);
+    Put32(emf, 0, 1);
+    Put32(emf, 4, 108);
+    Put32(emf, 16, 39); // bounds to (39, 19)
+    Put32(emf, 20, 19);
+    Put32(emf, 32, 1058); // frame in 0.01 mm
+    Put32(emf, 36, 529);
+    Put32(emf, 40, 0x464D4520);
+    Put32(emf, 44, 0x10000);
+    Put32(emf, 48, 108 + 20);
+    Put32(emf, 52, 2);
+    Put32(emf, 56, 1);
+    std::vector<BYTE> end(20, 0);
+    Put32(end, 0, 14);
+    Put32(end, 4, 20);
+    Put32(end, 16, 20);
+    Append(emf, end);
+    EXPECT_EQ(Decode(emf), nullptr);
+    MemoryFile f(emf);
+    CGraphicLoader loader;
+    EXPECT_EQ(loader.LoadOLE(&f.file), 2);
+    EXPECT_EQ(loader.Load(&f.file), 1);
+    int w = 0, h = 0;
+    EXPECT_EQ(loader.GetSize(&w, &h), 1);
 }
 
 // ---- plug-ins

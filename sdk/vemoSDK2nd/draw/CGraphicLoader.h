@@ -27,9 +27,10 @@ constexpr BYTE PC_NOCOLLAPSE = 0x04;
 
 // Decodes an image file that is already in memory (an IFile; it must outlive
 // the loader) by the first of three readers that takes it: a bitmap (.bmp)
-// read in place, the system's picture decoders (PNG, JPEG, GIF), or the image
-// plug-in of the file's extension, "spi/if" + extension + ".spi" in the game
-// folder (platform/display/ImagePlugin.h). Then it reports the image's size in pixels
+// read in place, the system's picture decoders (PNG, JPEG, GIF, ICO, WMF:
+// platform/display/PictureDecoder.h), or the image plug-in of the file's
+// extension, "spi/if" + extension + ".spi" in the game folder
+// (platform/display/ImagePlugin.h). Then it reports the image's size in pixels
 // and draws it onto a drawing context, or copies a 24-bit bitmap into 32-bit
 // pixels. A loader is made per image (see GraphicLoaderFactory), used once and
 // deleted; deleting it releases what Release releases.
