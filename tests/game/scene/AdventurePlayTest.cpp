@@ -538,6 +538,58 @@ TEST(AdventurePlay, AWrongConclusionIsReproachedBeforeTheVerdict)
     EXPECT_GT(play.endFrame, 0) << "the adventure did not end";
 }
 
+// The conclusion waits for an answer from its list: clicks on the page, made
+// before the list has come and while it shows, turn nothing and cost no
+// mark; a click on the first answer then gives the lawyer's objection.
+TEST(AdventurePlay, TheConclusionWaitsForAnAnswerFromItsList)
+{
+    DemoSceneRun demo("adventure-conclusion-waits", kAdventure, false);
+    demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
+    constexpr int kAnswerFrame = 150; // the clicks before it land on the page
+    constexpr POINT kWindow{320, 420}; // the message window, below the list
+    int conclusionFrame = -1;
+    int marksBeforeAnswer = -1;
+    bool listShown = false;
+    bool leftBeforeAnswer = false;
+    bool objection = false;
+    demo.harness.afterFrame = [&](CAppMain& app, int frame) {
+        auto* scene = DemoSceneRun::SceneOf<CSceneAdventure>(app);
+        if (!scene) return;
+        CMyScenarioDraw& draw = scene->GetDraw();
+        const std::set<std::string> page = PageCommandWords(*scene);
+        if (PageLabels(*scene).count("start")) {
+            draw.JumpLabel("final");
+            return;
+        }
+        if (page.count("AddSelectItem") && conclusionFrame < 0) conclusionFrame = frame;
+        if (conclusionFrame < 0) return;
+        auto* select = dynamic_cast<CObjectSelect*>(GameObjectFindLive(scene->GetSelectObj()));
+        auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene->GetSentimentObj()));
+        if (frame < kAnswerFrame) {
+            listShown = listShown || (select && select->IsVisible());
+            leftBeforeAnswer = leftBeforeAnswer || !page.count("AddSelectItem");
+            if (gauge) marksBeforeAnswer = gauge->Get();
+            demo.harness.cursor.position = kWindow;
+        } else if (frame == kAnswerFrame && select && select->IsVisible()) {
+            const RECT r = select->GetItemRect(0);
+            demo.harness.cursor.position = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        objection = objection || page.count("LawyerObjection");
+    };
+    std::string script;
+    for (int f = 2; f < 200; f += 4)
+        script += std::to_string(f) + " left down\n" + std::to_string(f + 1) + " left up\n";
+    const apptest::SRun run = demo.Run(script, 200);
+    ASSERT_TRUE(run.setUp);
+    ExpectNoSceneLog(run);
+    ASSERT_GE(conclusionFrame, 0) << "the conclusion was not reached";
+    ASSERT_LT(conclusionFrame, 30);
+    EXPECT_TRUE(listShown);
+    EXPECT_FALSE(leftBeforeAnswer) << "a click on the page turned the conclusion";
+    EXPECT_EQ(marksBeforeAnswer, 5);
+    EXPECT_TRUE(objection) << "the first answer did not lead to the objection";
+}
+
 // The pages that end the trial, won or lost, are pages a player may stay
 // on: their music goes on (looping) for as long as the player stays, and no
 // frame from the verdict on is silent. The player reads the verdict whole,
