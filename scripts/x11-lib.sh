@@ -1,6 +1,21 @@
 # Helpers of the checks that drive the real program on a virtual X display
-# (sourced, not run): its window, where a window is, a key held until the
-# program ends, and the level of the sound SDL's disk driver recorded.
+# (sourced, not run): the window manager, the program's window, where a
+# window is, a key held until the program ends, and the level of the sound
+# SDL's disk driver recorded.
+
+# Starts evilwm and waits until it manages the screen (it announces itself on
+# the root window), up to a minute; sets wm to its process id. Status 1 when
+# it never does.
+x_window_manager() {
+  evilwm -fn fixed >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 1200); do
+    kill -0 "$wm" 2>/dev/null || return 1
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 # Prints the id of the program's window ("dorvenka") once it is mapped, after
 # giving it the focus; waits up to a minute (a sanitizer build on a loaded

@@ -3,9 +3,11 @@
 // clock and fonts, X pointer and key events, the sound through SDL's disk
 // driver. tests/app/trial-on-screen plays it from the logo to the verdict,
 // with a save, a quit, a load and a change of display mode, and checks what
-// a player sees and hears; its screenshots stay in the scratch folder
-// (trial-on-screen/: intro, court, presented, loaded, verdict and one picture
-// per text page).
+// a player sees and hears: each text page and each screen it waits for is
+// compared with its reference picture in tests/app/trial-pages/. Its
+// screenshots stay in the scratch folder (trial-on-screen/: intro, court,
+// presented, loaded, verdict, one picture per text page and per screen, and
+// a -diff picture beside one that does not match).
 //
 // It runs a few minutes of real time, so it has a ctest entry of its own
 // (app_trial_on_x) beside the other tests; it never shares the machine with
