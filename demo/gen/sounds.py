@@ -98,17 +98,24 @@ CHORDS = [  # the courtroom's loop: a slow progression of plucked chords
 ]
 
 
-def bgm_court(stage, tools):
+def plucked_chords(stage, name, chords, seconds, vol, reverb, length, gain):
+    """sound/bgm/bgm_<name>.wav: each chord plucked for `seconds`, at `vol`,
+    joined, with reverb, faded in and out over `length` seconds and
+    normalised to `gain` dB."""
     parts = []
-    for i, chord in enumerate(CHORDS * 2):
-        part = out(stage, f"tmp/court_{i}.wav")
-        effects = ["synth", "2.0"]
+    for i, chord in enumerate(chords):
+        part = out(stage, f"tmp/{name}_{i}.wav")
+        effects = ["synth", seconds]
         for note in chord:
             effects += ["pluck", note]
-        run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *effects, "vol", "0.35"])
+        run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *effects, "vol", vol])
         parts.append(part)
-    run(["sox", *parts, out(stage, "sound/bgm/bgm_court.wav"), "reverb", "30", "fade", "0.02", "16", "0.3",
-         "gain", "-n", "-3"])
+    run(["sox", *parts, out(stage, f"sound/bgm/bgm_{name}.wav"), "reverb", reverb, "fade", "0.02", length, "0.3",
+         "gain", "-n", gain])
+
+
+def bgm_court(stage, tools):
+    plucked_chords(stage, "court", CHORDS * 2, "2.0", "0.35", "30", "16", "-3")
 
 
 LOST_CHORDS = [  # the lost trial's loop: low minor chords, slowly plucked
@@ -119,16 +126,7 @@ LOST_CHORDS = [  # the lost trial's loop: low minor chords, slowly plucked
 def bgm_lost(stage, tools):
     """BGM 12, under the pages of a lost trial: four minor chords of three
     seconds, made to loop."""
-    parts = []
-    for i, chord in enumerate(LOST_CHORDS):
-        part = out(stage, f"tmp/lost_{i}.wav")
-        effects = ["synth", "3.0"]
-        for note in chord:
-            effects += ["pluck", note]
-        run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *effects, "vol", "0.3"])
-        parts.append(part)
-    run(["sox", *parts, out(stage, "sound/bgm/bgm_lost.wav"), "reverb", "50", "fade", "0.02", "12", "0.3",
-         "gain", "-n", "-6"])
+    plucked_chords(stage, "lost", LOST_CHORDS, "3.0", "0.3", "50", "12", "-6")
 
 
 def bgm_tension(stage, tools):

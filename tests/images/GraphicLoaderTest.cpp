@@ -301,6 +301,36 @@ std::unique_ptr<platform::Picture> Decode(const std::vector<BYTE>& file)
     return platform::DecodePicture(file.data(), file.size());
 }
 
+// The file with `bytes` bytes at `at` set to `value`, low byte first.
+std::vector<BYTE> Patched(std::vector<BYTE> v, std::size_t at, unsigned long value, int bytes = 4)
+{
+    for (int k = 0; k < bytes; ++k)
+        v[at + k] = static_cast<BYTE>(value >> (8 * k));
+    return v;
+}
+
+// A damaged file and what is wrong with it.
+struct SDamaged
+{
+    const char* what;
+    std::vector<BYTE> file;
+};
+
+// Each damaged file, and every beginning of the good one, is refused by the
+// decoder, and by the graphic loader's picture reader with its result 2.
+void ExpectRefused(const std::vector<SDamaged>& damaged, const std::vector<BYTE>& good)
+{
+    for (const auto& k : damaged) {
+        EXPECT_EQ(Decode(k.file), nullptr) << k.what;
+        MemoryFile f(k.file);
+        CGraphicLoader loader;
+        EXPECT_EQ(loader.LoadOLE(&f.file), 2) << k.what;
+    }
+    for (std::size_t keep = 0; keep < good.size(); ++keep)
+        EXPECT_EQ(Decode(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(keep))), nullptr)
+            << "cut to " << keep;
+}
+
 // The blue, green, red and alpha bytes of a decoded pixel.
 std::vector<BYTE> PictureAt(const platform::Picture& p, int x, int y)
 {
@@ -475,46 +505,29 @@ TEST(IconPicture, DamagedIconsAreRefused)
     ASSERT_NE(Decode(good), nullptr);
     const std::size_t entry0 = 6, entry1 = 22; // directory entries
     const std::size_t image0 = 38;             // the bitmap's header
-    auto changed = [](std::vector<BYTE> v, std::size_t at, unsigned long value, int bytes = 4) {
-        for (int k = 0; k < bytes; ++k)
-            v[at + k] = static_cast<BYTE>(value >> (8 * k));
-        return v;
-    };
     // The bitmap: header (40), one colour (4), two rows of colours (4 each),
     // two rows of mask (4 each).
     ASSERT_EQ(good[entry0 + 8], 60);
     const std::vector<BYTE> png = IconFile({SolidPng(3, 3, {4, 5, 6})});
     ASSERT_NE(Decode(png), nullptr);
-    const struct
-    {
-        const char* what;
-        std::vector<BYTE> file;
-    } cases[] = {
-        {"no images", changed(good, 4, 0, 2)},
-        {"more entries than the directory holds", changed(good, 4, 40, 2)},
-        {"an image offset beyond the file", changed(good, entry1 + 12, good.size() + 1)},
-        {"an image reaching beyond the file", changed(good, entry0 + 8, good.size())},
-        {"an image size that wraps past the end", changed(good, entry1 + 8, 0xFFFFFFFF)},
-        {"a cursor, not an icon", changed(good, 2, 2, 2)},
-        {"a bitmap header of 12 bytes", changed(good, image0, 12)},
-        {"a bitmap of height 1: no rows", changed(good, image0 + 8, 1)},
-        {"a bitmap of width 0", changed(good, image0 + 4, 0)},
-        {"a bitmap wider than the limit", changed(good, image0 + 4, 40000)},
-        {"run-length bits", changed(good, image0 + 16, 1)},
-        {"an image without all its colour rows", changed(good, entry0 + 8, 48)},
-        {"an image without all its mask", changed(good, entry0 + 8, 56)},
-        {"a PNG image cut short", changed(png, entry0 + 8, 30)},
-        {"a PNG image without its first chunk", changed(png, 22 + 12, 0x54414449)}, // "IDAT"
+    const std::vector<SDamaged> cases = {
+        {"no images", Patched(good, 4, 0, 2)},
+        {"more entries than the directory holds", Patched(good, 4, 40, 2)},
+        {"an image offset beyond the file", Patched(good, entry1 + 12, good.size() + 1)},
+        {"an image reaching beyond the file", Patched(good, entry0 + 8, good.size())},
+        {"an image size that wraps past the end", Patched(good, entry1 + 8, 0xFFFFFFFF)},
+        {"a cursor, not an icon", Patched(good, 2, 2, 2)},
+        {"a bitmap header of 12 bytes", Patched(good, image0, 12)},
+        {"a bitmap of height 1: no rows", Patched(good, image0 + 8, 1)},
+        {"a bitmap of width 0", Patched(good, image0 + 4, 0)},
+        {"a bitmap wider than the limit", Patched(good, image0 + 4, 40000)},
+        {"run-length bits", Patched(good, image0 + 16, 1)},
+        {"an image without all its colour rows", Patched(good, entry0 + 8, 48)},
+        {"an image without all its mask", Patched(good, entry0 + 8, 56)},
+        {"a PNG image cut short", Patched(png, entry0 + 8, 30)},
+        {"a PNG image without its first chunk", Patched(png, 22 + 12, 0x54414449)}, // "IDAT"
     };
-    for (const auto& k : cases) {
-        EXPECT_EQ(Decode(k.file), nullptr) << k.what;
-        MemoryFile f(k.file);
-        CGraphicLoader loader;
-        EXPECT_EQ(loader.LoadOLE(&f.file), 2) << k.what;
-    }
-    for (std::size_t keep = 0; keep < good.size(); ++keep)
-        EXPECT_EQ(Decode(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(keep))), nullptr)
-            << "cut to " << keep;
+    ExpectRefused(cases, good);
 }
 
 // A red rectangle drawn by each way a metafile can place it; every one puts
@@ -615,11 +628,6 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
         RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16);
     const std::vector<BYTE> good = drawing.File();
     ASSERT_NE(Decode(good), nullptr);
-    auto changed = [](std::vector<BYTE> v, std::size_t at, unsigned long value, int bytes) {
-        for (int k = 0; k < bytes; ++k)
-            v[at + k] = static_cast<BYTE>(value >> (8 * k));
-        return v;
-    };
     const std::size_t first = 18; // the first record, after the header
     std::vector<BYTE> noEnd = good;
     noEnd.resize(noEnd.size() - 6);
@@ -641,7 +649,7 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
     // The blit's destination height and width (its record after the window's).
     const std::size_t destination = 18 + 10 + 6 + 12;
     const std::vector<BYTE> overAll =
-        changed(changed(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
+        Patched(Patched(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
     // A font (height, width, escapement, orientation, weight, four words of
     // flags and 32 bytes of face name), selected, and two characters written.
     auto text = [](int fontHeight) {
@@ -655,17 +663,13 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
             .File();
     };
     ASSERT_NE(Decode(text(12)), nullptr);
-    const struct
-    {
-        const char* what;
-        std::vector<BYTE> file;
-    } cases[] = {
-        {"a header of 8 words", changed(good, 2, 8, 2)},
-        {"version 2", changed(good, 4, 0x200, 2)},
-        {"type 3", changed(good, 0, 3, 2)},
-        {"a record of 0 words", changed(good, first, 0, 4)},
-        {"a record of 2 words", changed(good, first, 2, 4)},
-        {"a record reaching past the end", changed(good, first, 0x7FFFFFFF, 4)},
+    const std::vector<SDamaged> cases = {
+        {"a header of 8 words", Patched(good, 2, 8, 2)},
+        {"version 2", Patched(good, 4, 0x200, 2)},
+        {"type 3", Patched(good, 0, 3, 2)},
+        {"a record of 0 words", Patched(good, first, 0, 4)},
+        {"a record of 2 words", Patched(good, first, 2, 4)},
+        {"a record reaching past the end", Patched(good, first, 0x7FFFFFFF, 4)},
         {"no end record", noEnd},
         {"a polygon of more points than its record holds",
          MetafileWriter().Record(0x0324, {3, 0, 0, 10, 10}).File()},
@@ -678,7 +682,7 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
         {"a 24-bit bitmap naming more colours than its record holds", blit(2, 2, 16, 0x90000000, 16)},
         {"a bitmap naming an image larger than its record", blit(2, 2, 16, 0, 0x7FFFFFFF)},
         {"a bitmap stretched over far more than a page", overAll},
-        {"a bitmap mirrored", changed(blit(2, 2, 16, 0, 16), destination, 0xFFFE, 2)},
+        {"a bitmap mirrored", Patched(blit(2, 2, 16, 0, 16), destination, 0xFFFE, 2)},
         {"text in a font far taller than a page", text(30000)},
         // 1500 units of a 40-pixel window of 600 are 100 pixels.
         {"a pen 100 pixels wide", MetafileWriter()
@@ -686,22 +690,14 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
                                       .Record(0x02FA, {0, 1500, 0, 0, 0})
                                       .Rectangle(0, 0, 300, 150)
                                       .Placeable(0, 0, 600, 300, 1440)},
-        {"a window record of one word", changed(good, first, 4, 4)},
+        {"a window record of one word", Patched(good, first, 4, 4)},
         {"placeable, 0 units per inch", drawing.Placeable(0, 0, 600, 300, 0)},
         {"placeable, an empty box", drawing.Placeable(0, 0, 0, 300, 1440)},
         {"placeable, larger than a page", drawing.Placeable(0, 0, 32767, 32767, 96)},
         {"placeable, smaller than a pixel", drawing.Placeable(0, 0, 5, 5, 1440)},
         {"plain, drawing nothing and no window", MetafileWriter().File()},
     };
-    for (const auto& k : cases) {
-        EXPECT_EQ(Decode(k.file), nullptr) << k.what;
-        MemoryFile f(k.file);
-        CGraphicLoader loader;
-        EXPECT_EQ(loader.LoadOLE(&f.file), 2) << k.what;
-    }
-    for (std::size_t keep = 0; keep < good.size(); ++keep)
-        EXPECT_EQ(Decode(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(keep))), nullptr)
-            << "cut to " << keep;
+    ExpectRefused(cases, good);
 }
 
 // The header's file size and largest record are not what is believed.
