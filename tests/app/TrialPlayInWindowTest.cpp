@@ -2,12 +2,13 @@
 // on a real X server under a window manager (xvfb-run, evilwm), the real
 // clock and fonts, X pointer and key events, the sound through SDL's disk
 // driver. tests/app/trial-on-screen plays it from the logo to the verdict,
-// with a save, a quit, a load and a change of display mode, and checks what
-// a player sees and hears: each text page and each screen it waits for is
-// compared with its reference picture in tests/app/trial-pages/. Its
-// screenshots stay in the scratch folder (trial-on-screen/: intro, court,
-// presented, loaded, verdict, one picture per text page and per screen, and
-// a -diff picture beside one that does not match).
+// with a save, a quit, a load and a change of display mode, and once more to
+// the game over by wrong presentations, and checks what a player sees and
+// hears: each text page and each screen it waits for is compared with its
+// reference picture in tests/app/trial-pages/. Its screenshots stay in the
+// scratch folders (trial-on-screen/ and trial-lost-on-screen/: one picture
+// per text page and per screen, and a -diff picture beside one that does not
+// match).
 //
 // It runs a few minutes of real time, so it has a ctest entry of its own
 // (app_trial_on_x) beside the other tests; it never shares the machine with
@@ -22,4 +23,11 @@ TEST(TrialPlayInWindow, FromTheLogoThroughTheTrialToTheVerdict)
     ExpectScriptPasses("tests/app/trial-on-screen",
                        {BuildPath("dorvenka"), BuildPath("demo-out"), ScratchPath("trial-on-screen")},
                        "trial-on-screen.log");
+}
+
+TEST(TrialPlayInWindow, FromTheLogoToTheGameOverByWrongPresentations)
+{
+    ExpectScriptPasses("tests/app/trial-on-screen",
+                       {BuildPath("dorvenka"), BuildPath("demo-out"), ScratchPath("trial-lost-on-screen"), "lost"},
+                       "trial-lost-on-screen.log");
 }
