@@ -250,7 +250,8 @@ bool Walk(const BYTE* data, std::size_t size, MetafileWalk* w)
             w->largestFont = std::max(
                 {w->largestFont, std::abs(ReadSigned16(params)), std::abs(ReadSigned16(params + 2))});
         } else if (function == kCreatePen) {
-            w->widestPen = std::max(w->widestPen, std::abs(ReadSigned16(params + 2)));
+            // libwmf takes a pen's width unsigned: 0xFFFF is 65535 units.
+            w->widestPen = std::max(w->widestPen, static_cast<int>(Read16(params + 2)));
         } else if (function == kTextOut || function == kExtTextOut) {
             w->longestText =
                 std::max<std::size_t>(w->longestText, Read16(params + (function == kTextOut ? 0 : 4)));

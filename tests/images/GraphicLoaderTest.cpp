@@ -690,6 +690,13 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
                                       .Record(0x02FA, {0, 1500, 0, 0, 0})
                                       .Rectangle(0, 0, 300, 150)
                                       .Placeable(0, 0, 600, 300, 1440)},
+        // A pen's width is unsigned: 0xFFFF is 65535 units, not -1; of a
+        // window 44 pixels wide over 30000 units, 96 pixels.
+        {"a pen 0xFFFF units wide", MetafileWriter()
+                                        .WindowExtent(30000, 15000)
+                                        .Record(0x02FA, {0, 0xFFFF, 0, 0, 0})
+                                        .Rectangle(0, 0, 15000, 7500)
+                                        .Placeable(0, 0, 30000, 15000, 65535)},
         {"a window record of one word", Patched(good, first, 4, 4)},
         {"placeable, 0 units per inch", drawing.Placeable(0, 0, 600, 300, 0)},
         {"placeable, an empty box", drawing.Placeable(0, 0, 0, 300, 1440)},
