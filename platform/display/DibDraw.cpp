@@ -1,6 +1,7 @@
 // Reading bitmap headers and drawing bitmaps onto drawing contexts.
 #include "platform/display/DibHeader.h"
 #include "platform/display/DrawContext.h"
+#include "platform/display/FileBytes.h"
 
 #include <bit>
 #include <cstring>
@@ -9,16 +10,6 @@
 namespace platform {
 
 namespace {
-
-DWORD Read32(const BYTE* p)
-{
-    return p[0] | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-WORD Read16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
 
 bool IsInfoHeaderSize(DWORD size)
 {

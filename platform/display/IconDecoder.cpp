@@ -3,6 +3,7 @@
 // below the colour rows.
 #include "platform/display/DibHeader.h"
 #include "platform/display/DrawContext.h"
+#include "platform/display/FileBytes.h"
 #include "platform/display/PictureFormats.h"
 #include "platform/display/PixelFormat.h"
 
@@ -14,21 +15,6 @@ namespace platform::pictures {
 
 namespace {
 
-WORD Read16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
-DWORD Read32(const BYTE* p)
-{
-    return p[0] | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-DWORD Read32BigEndian(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) << 24 | static_cast<DWORD>(p[1]) << 16 | static_cast<DWORD>(p[2]) << 8 |
-           p[3];
-}
-
 // The directory: reserved 0, type 1, the count of entries; then 16 bytes per
 // entry, of which only the image's size in bytes (at 8) and its offset from
 // the file's start (at 12) are read: the sizes and depths stored beside them
@@ -36,12 +22,6 @@ DWORD Read32BigEndian(const BYTE* p)
 constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kBitmapHeaderSize = 40;
-
-bool IsPng(const BYTE* data, std::size_t size)
-{
-    static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return size >= 8 && std::memcmp(data, kPng, 8) == 0;
-}
 
 // One image of the file, as its header describes it; a size past the limits
 // is not read.
@@ -110,8 +90,7 @@ std::unique_ptr<Picture> DecodeIconBitmap(const IconImage& image)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    const DWORD rows = static_cast<DWORD>(height);
-    std::memcpy(info.data() + 8, &rows, 4);
+    Write32(info.data() + 8, static_cast<DWORD>(height));
     DibHeader h;
     if (!ReadDibHeader(info.data(), info.size(), &h) || h.compression != kBiRgb) return nullptr;
     // The colour rows, then the mask: one bit per pixel, 1 for a transparent
@@ -165,7 +144,8 @@ std::unique_ptr<Picture> DecodeIcon(const BYTE* data, std::size_t size)
         IconImage image;
         image.data = data + offset;
         image.size = bytes;
-        if (!(IsPng(image.data, image.size) ? ReadPngImage(&image) : ReadBitmapImage(&image))) return nullptr;
+        if (!(LooksLikePng(image.data, image.size) ? ReadPngImage(&image) : ReadBitmapImage(&image)))
+            return nullptr;
         const long long area = image.width * image.height;
         const long long bestArea = best.width * best.height;
         if (!best.data || area > bestArea || (area == bestArea && image.depth > best.depth)) best = image;

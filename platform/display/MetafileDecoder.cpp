@@ -9,6 +9,7 @@
 // take are ours.
 #include "platform/MulDiv.h"
 #include "platform/display/DibHeader.h"
+#include "platform/display/FileBytes.h"
 #include "platform/display/PictureFormats.h"
 
 #include <algorithm>
@@ -25,24 +26,6 @@
 namespace platform::pictures {
 
 namespace {
-
-WORD Read16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
-short ReadSigned16(const BYTE* p)
-{
-    return static_cast<short>(Read16(p));
-}
-DWORD Read32(const BYTE* p)
-{
-    return p[0] | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-void Put32(BYTE* p, DWORD v)
-{
-    std::memcpy(p, &v, 4);
-}
 
 // The placeable header: key, handle, bounding box (left, top, right, bottom,
 // signed words), units per inch, reserved, checksum.
@@ -171,8 +154,9 @@ constexpr RecordRule kRecordRules[] = {
 
 // What libwmf's work grows with, beyond the page: a bitmap is stretched
 // over its whole destination, each character is drawn at the full size of its
-// font, and a line with the square of its pen's width. The records that draw a bitmap, with the size their
-// parameters have without one, and where the destination's height (then width) is.
+// font, and a line with the square of its pen's width. The records that draw
+// a bitmap, with the size their parameters have without one, and where the
+// destination's height (then width) is.
 struct BitmapDestination
 {
     WORD function;
@@ -312,8 +296,8 @@ bool Normalised(const BYTE* data, const MetafileWalk& w, std::vector<BYTE>* out)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    Put32(out->data() + kFileWordsAt, static_cast<DWORD>(out->size() / 2));
-    Put32(out->data() + kMaxRecordAt, w.largestRecord);
+    Write32(out->data() + kFileWordsAt, static_cast<DWORD>(out->size() / 2));
+    Write32(out->data() + kMaxRecordAt, w.largestRecord);
     return true;
 }
 

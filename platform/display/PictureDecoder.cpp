@@ -256,13 +256,13 @@ std::unique_ptr<Picture> DecodeGif(const BYTE* data, std::size_t size)
     return p;
 }
 
-namespace {
-
 bool LooksLikePng(const BYTE* data, std::size_t size)
 {
     static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     return size >= 8 && std::memcmp(data, kPng, 8) == 0;
 }
+
+namespace {
 
 bool LooksLikeJpeg(const BYTE* data, std::size_t size)
 {

@@ -21,6 +21,7 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size);
 // The first bytes that name each format. An icon file starts with a
 // reserved word of 0 and the type 1; a metafile with the placeable header's
 // key or with the metafile header itself (type 1 or 2, nine words long).
+bool LooksLikePng(const BYTE* data, std::size_t size);
 bool LooksLikeIcon(const BYTE* data, std::size_t size);
 bool LooksLikeMetafile(const BYTE* data, std::size_t size);
 

@@ -125,6 +125,12 @@ inline std::vector<BYTE> BmpFile(const std::vector<BYTE>& info, const std::vecto
     return f;
 }
 
+// Little-endian fields written into a file built in a test.
+inline void Put16(std::vector<BYTE>& v, std::size_t at, unsigned value)
+{
+    v[at] = static_cast<BYTE>(value);
+    v[at + 1] = static_cast<BYTE>(value >> 8);
+}
 inline void Put32(std::vector<BYTE>& v, std::size_t at, unsigned long value)
 {
     for (int k = 0; k < 4; ++k)

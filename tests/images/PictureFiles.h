@@ -11,12 +11,6 @@
 
 namespace imagetest {
 
-inline void Put16(std::vector<BYTE>& v, std::size_t at, unsigned value)
-{
-    v[at] = static_cast<BYTE>(value);
-    v[at + 1] = static_cast<BYTE>(value >> 8);
-}
-
 // ---- icons
 
 // One image of an icon file, as its directory entry tells it (the sizes and
