@@ -226,6 +226,7 @@ SPlay Play(EPlay how)
         const std::set<std::string> page = PageCommandWords(*scene);
         auto* gauge = dynamic_cast<ISentiment*>(GameObjectFindLive(scene->GetSentimentObj()));
         if (gauge) play.marks = gauge->Get();
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
         // A page read whole, known once it has been drawn (its glyphs are
         // laid out when it is first drawn).
         if (draw.IsGameOverPending()) {
@@ -234,7 +235,6 @@ SPlay Play(EPlay how)
                    draw.GetMessageCount() >= PageGlyphs(*scene)) {
             play.lastReadSpeaker = draw.GetNamePlate();
             play.lastReadWords = page;
-            auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
             if (play.lastReadSpeaker == kJudge && record && record->GetCursorMode() != 0)
                 ++play.judgeWithCursors;
         }
@@ -243,12 +243,14 @@ SPlay Play(EPlay how)
         // (counted from the second frame, once the page has been drawn).
         const bool pointing = draw.IsInspectArmed() && page.count("ClickImage");
         if (pointing && wasPointing) {
-            ++play.pointing;
-            if (lobby.Load("data/images/bg/bg_lobby.bmp", false) != 0) ADD_FAILURE() << "the lobby's picture";
-            CFastPlane pointer;
-            int w = 0, h = 0;
-            if (pointer.Load("data/images/pointer.bmp", false) == 0) pointer.GetSize(&w, &h);
-            play.pointerArea = w * h;
+            if (play.pointing++ == 0) {
+                if (lobby.Load("data/images/bg/bg_lobby.bmp", false) != 0)
+                    ADD_FAILURE() << "the lobby's picture";
+                CFastPlane pointer;
+                int w = 0, h = 0;
+                if (pointer.Load("data/images/pointer.bmp", false) == 0) pointer.GetSize(&w, &h);
+                play.pointerArea = w * h;
+            }
             CFastPlane* screen = app.GetScreen()->GetSecondary();
             int differing = 0;
             for (int y = 0; y < 480; ++y)
@@ -279,7 +281,6 @@ SPlay Play(EPlay how)
         // close it, on the lobby's clock while inspection waits for a click,
         // else on the page.
         CObjectCourtRecordWindow* window = RecordWindow(*scene);
-        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
         if (record) {
             const CCourtRecordTable& table = draw.GetCourtRecordTable();
             play.held[0] = play.held[1] = 0;
@@ -545,7 +546,7 @@ TEST(AdventurePlay, TheConclusionWaitsForAnAnswerFromItsList)
 {
     DemoSceneRun demo("adventure-conclusion-waits", kAdventure, false);
     demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
-    constexpr int kAnswerFrame = 150; // the clicks before it land on the page
+    constexpr int kAnswerFrame = 150;  // the clicks before it land on the page
     constexpr POINT kWindow{320, 420}; // the message window, below the list
     int conclusionFrame = -1;
     int marksBeforeAnswer = -1;
