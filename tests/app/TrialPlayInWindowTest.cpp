@@ -27,7 +27,8 @@ TEST(TrialPlayInWindow, FromTheLogoThroughTheTrialToTheVerdict)
 
 TEST(TrialPlayInWindow, FromTheLogoToTheGameOverByWrongPresentations)
 {
-    ExpectScriptPasses("tests/app/trial-on-screen",
-                       {BuildPath("dorvenka"), BuildPath("demo-out"), ScratchPath("trial-lost-on-screen"), "lost"},
-                       "trial-lost-on-screen.log");
+    ExpectScriptPasses(
+        "tests/app/trial-on-screen",
+        {BuildPath("dorvenka"), BuildPath("demo-out"), ScratchPath("trial-lost-on-screen"), "lost"},
+        "trial-lost-on-screen.log");
 }
