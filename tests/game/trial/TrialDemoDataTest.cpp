@@ -260,9 +260,9 @@ TEST_F(TrialDemo, TheSpeakersFaceCoversNothingThePlayerReads)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (list->GetAlphaAt(x, y) > 0) {
-                    opaque.left = std::min<LONG>(opaque.left, x),
+                    opaque.left = std::min<LONG>(opaque.left, x);
                     opaque.right = std::max<LONG>(opaque.right, x + 1);
-                    opaque.top = std::min<LONG>(opaque.top, y),
+                    opaque.top = std::min<LONG>(opaque.top, y);
                     opaque.bottom = std::max<LONG>(opaque.bottom, y + 1);
                 }
         ASSERT_LT(opaque.left, opaque.right) << "list picture " << i;
