@@ -1,9 +1,9 @@
 """The adventure's investigation pictures: the court lobby (background 9),
 its mask (background 10) and the prompt shown over it while the player looks
-for the spot the witness pointed at (background 11, a foreground). The lobby is a 4 x 3 grid of 160 x 160 cells,
-one thing to look at in each; the mask paints every cell in one of the twelve
-inspection colours, in the order the game tests them, so a click in a cell
-names its thing."""
+for the spot the witness pointed at (background 11, a foreground). The lobby
+is a 4 x 3 grid of 160 x 160 cells, one thing to look at in each; the mask
+paints every cell in one of the twelve inspection colours, in the order the
+game tests them, so a click in a cell names its thing."""
 
 from pictures import KEY, bmp, convert, font_file, out, write_bmp24
 
