@@ -141,8 +141,16 @@ void CObjectCourtRecord::Open(int mode)
         window->Show();
         window->SetCursorMode(mode);
     }
-    recordState = 1;
+    SetStateByKind();
     SetLabelByKind();
+}
+
+void CObjectCourtRecord::SetStateByKind()
+{
+    // The window opens on the kind it showed last: the state names that
+    // kind, so that the next push on the button turns to the other one.
+    CObjectCourtRecordWindow* window = GetWindow();
+    recordState = window != nullptr && window->GetKind() == 1 ? 2 : 1;
 }
 
 void CObjectCourtRecord::OnMove()
@@ -186,7 +194,7 @@ void CObjectCourtRecord::HandlePush(int mx, int my)
                 window->Show();
                 window->SetCursorMode(0);
             }
-            recordState = 1;
+            SetStateByKind();
             PlaySE(3);
             break;
         case 1:

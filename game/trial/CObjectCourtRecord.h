@@ -72,7 +72,10 @@ class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
     RECT GetCursorRect(int i);
 
   private:
+    // Shows the window in the cursor mode, open on the kind it shows.
     void Open(int mode);
+    // recordState by the window's kind: 1 items, 2 people.
+    void SetStateByKind();
     // The label follows the window's kind (closed: motion 3).
     void SetLabelByKind();
     void SetLabel(int motion);

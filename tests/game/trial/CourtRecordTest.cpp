@@ -12,6 +12,7 @@
 #include "game/trial/CObjectProsecutorItem.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace trialtest;
 
@@ -258,6 +259,58 @@ TEST_F(CourtRecord, KindsAndPagingGoThroughTheHeldEntriesWithASlide)
     ClickButton(); // back to the items
     EXPECT_EQ(window->GetKind(), 0);
     EXPECT_EQ(m_record->GetRecordState(), 1);
+}
+
+// The window keeps the kind it showed last. Opened again on the people,
+// by the player's push on the button or by the scenario's present and
+// selection modes, the record is open on the people: the first push on the
+// button turns the window, its tab and the button's label to the items.
+TEST_F(CourtRecord, OpenedAgainOnThePeopleTheFirstPushOnTheButtonTurnsToTheItems)
+{
+    WriteData();
+    for (int i : {0, 2}) // the knife, Bob
+        Entry(i).held = true;
+    Record();
+    ShowButton();
+    struct Case
+    {
+        const char* how;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the button", [this] { ClickButton(); }},
+        {"op 0", [this] { m_record->Command(0, 0); }},
+        {"op 8 (present)", [this] { m_record->Command(8, 0); }},
+        {"selection", [this] { m_record->OnSelect(0, 3); }},
+    };
+    for (const Case& c : cases) {
+        // Open on the items, turn to the people, close.
+        ClickButton();
+        Settle();
+        ASSERT_EQ(m_record->GetRecordState(), 1) << c.how;
+        ClickButton();
+        ASSERT_EQ(Window()->GetKind(), 1) << c.how;
+        Window()->Hide();
+        Settle();
+        ASSERT_EQ(m_record->GetRecordState(), 0) << c.how;
+
+        c.open();
+        Settle();
+        CObjectCourtRecordWindow* window = Window();
+        EXPECT_EQ(window->GetKind(), 1) << c.how;
+        EXPECT_EQ(m_record->GetRecordState(), 2) << c.how;
+        EXPECT_EQ(m_record->GetLabelMotion(), 1) << c.how; // 人物
+        Sounds();
+        ClickButton();
+        EXPECT_EQ(window->GetKind(), 0) << c.how;
+        EXPECT_EQ(window->GetIndex(), 0) << c.how;
+        EXPECT_EQ(m_record->GetRecordState(), 1) << c.how;
+        EXPECT_EQ(m_record->GetLabelMotion(), 2) << c.how; // 証拠品
+        EXPECT_EQ(window->GetTab()->GetKind(), 0) << c.how;
+        EXPECT_EQ(Sounds(), std::vector<int>{1}) << c.how;
+        Window()->Hide();
+        Settle();
+    }
 }
 
 // The detail picture covers the screen until the next click, wherever it
@@ -666,7 +719,7 @@ TEST_F(CourtRecord, EveryRowOfTheOperationTable)
     EXPECT_EQ(m_owner.dataWrites, (std::vector<std::pair<int, int>>{{0, 1}, {255, 1}}));
     record->OnSelect(0, 3);
     EXPECT_EQ(window->GetCursorMode(), 3);
-    EXPECT_EQ(record->GetRecordState(), 1);
+    EXPECT_EQ(record->GetRecordState(), 2); // open on the person op 1 showed
     // The requests of the scenario draw, taken by the next move step.
     record->RequestWindowCursorMode(2);
     EXPECT_EQ(record->GetWindowCursorMode(), 3);
