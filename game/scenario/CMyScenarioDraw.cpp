@@ -559,6 +559,11 @@ void CMyScenarioDraw::DrawNextMark(CPlaneBase*)
 int CMyScenarioDraw::DrawMessageParts(CPlaneBase* plane)
 {
     const int result = CScenarioDraw::DrawMessageParts(plane);
+    // The name plates take the page's speaker before they are drawn, so the
+    // first frame of a page, and of a window shown again after a shout or a
+    // banner, names the speaker whose face it shows. (The plates are set
+    // again after the page's parts, as before.)
+    DrawNamePlate(plane);
     GameObjectsRunAll();
     for (int key = 0; key <= 2; ++key)
         GameObjectDrawLayer(key);

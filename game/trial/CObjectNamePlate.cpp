@@ -97,6 +97,11 @@ void CObjectNamePlate::OnMove()
 {
     if (IsPaused()) return;
     CObjectSimple::OnMove();
+    LayOutName();
+}
+
+void CObjectNamePlate::LayOutName()
+{
     if (nameNo == lastNameNo) return;
     lastNameNo = nameNo;
     if (!HasName()) return;
@@ -111,6 +116,9 @@ void CObjectNamePlate::OnMove()
 void CObjectNamePlate::OnDraw()
 {
     if (!visible || !HasName()) return;
+    // A name given since the last move step is laid out now, so the plate
+    // never shows the name it had before.
+    LayOutName();
     DrawSpriteBlend(&plateShadow, x + 8, y + 10, 128);
     plateShadow.StepFrame();
     trial::DrawBody(plate, x, y);

@@ -28,7 +28,8 @@ class CObjectNamePlate : public CObjectSimple, public INamePlate
     void OnInit() override;
     // A name number that changed lays its name out.
     void OnMove() override;
-    // Layer 2: shadow, plate and name, while visible and a name is chosen.
+    // Layer 2: shadow, plate and name, while visible and a name is chosen;
+    // a name number that changed since the last layout is laid out first.
     void OnDraw() override;
 
     void SetTextDrawContext(smart_ptr<CTextDrawContext> context) override;
@@ -49,6 +50,8 @@ class CObjectNamePlate : public CObjectSimple, public INamePlate
 
   private:
     bool HasName() const;
+    // Lays out the name of nameNo when it is not the one laid out last.
+    void LayOutName();
 
     CSpriteEx plate;
     CSpriteEx plateShadow;
