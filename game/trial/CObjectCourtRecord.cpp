@@ -160,7 +160,12 @@ void CObjectCourtRecord::OnMove()
     CObjectCourtRecordWindow* window = GetWindow();
     if (showWindowRequest) {
         showWindowRequest = false;
-        if (window != nullptr) window->Show();
+        if (window != nullptr) {
+            // A loaded game's record opens on the kind its window shows.
+            window->Show();
+            SetStateByKind();
+            SetLabelByKind();
+        }
     }
     if (windowCursorRequest != -1) {
         if (window != nullptr) window->SetCursorMode(windowCursorRequest);

@@ -313,6 +313,32 @@ TEST_F(CourtRecord, OpenedAgainOnThePeopleTheFirstPushOnTheButtonTurnsToTheItems
     }
 }
 
+// A game saved with the record open on the people is loaded into a new
+// scene, whose window shows the items: the record is restored open on what
+// its window shows, so the first push on the button turns to the people.
+TEST_F(CourtRecord, ALoadedRecordOpensOnTheKindItsWindowShows)
+{
+    WriteData();
+    for (int i : {0, 2}) // the knife, Bob
+        Entry(i).held = true;
+    Record();
+    ShowButton();
+    // What the adventure scene restores.
+    m_record->SetRecordState(2);
+    m_record->RequestWindowShow(true);
+    Settle();
+    CObjectCourtRecordWindow* window = Window();
+    ASSERT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->GetKind(), 0);
+    EXPECT_EQ(m_record->GetRecordState(), 1);
+    EXPECT_EQ(m_record->GetLabelMotion(), 2); // 証拠品
+    ClickButton();
+    EXPECT_EQ(window->GetKind(), 1);
+    EXPECT_EQ(m_record->GetRecordState(), 2);
+    EXPECT_EQ(m_record->GetLabelMotion(), 1); // 人物
+    EXPECT_EQ(window->GetTab()->GetKind(), 1);
+}
+
 // The detail picture covers the screen until the next click, wherever it
 // comes; that click closes the detail picture only.
 TEST_F(CourtRecord, TheDetailPictureCoversTheScreenUntilTheNextClick)
