@@ -1,7 +1,8 @@
 # Helpers of the checks that drive the real program on a virtual X display
 # (sourced, not run): the window manager, the program's window, where a
-# window is, a key held until the program ends, and the level of the sound
-# SDL's disk driver recorded.
+# window is, a key held until the program ends, the wait for a program's end
+# and the end of one left running, and the level of the sound SDL's disk
+# driver recorded.
 
 # Starts evilwm and waits until it manages the screen (it announces itself on
 # the root window), up to a minute; sets wm to its process id. Status 1 when
@@ -51,6 +52,26 @@ x_key_until_exit() {
     sleep 0.1
   done
   xdotool keyup "$key" 2>/dev/null || true
+}
+
+# Waits until a process ends, up to the given seconds; status 1 when it still
+# runs then.
+x_wait_exit() {
+  local process=$1 deadline=$((SECONDS + $2))
+  while kill -0 "$process" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Ends a program a failed check left running (a child of this shell): asked
+# to close first (a box it shows is closed by the request), killed when it
+# still runs 5 s later, and reaped, so that the next run does not find it
+# holding its single-instance lock.
+x_end_program() {
+  kill "$1" 2>/dev/null || return 0
+  x_wait_exit "$1" 5 || kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
 
 # The RMS amplitude (0..1) of a recording of the disk audio driver (16-bit
