@@ -3,6 +3,7 @@
 #include "platform/display/FileBytes.h"
 #include "platform/display/PictureDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -39,6 +40,46 @@ long long MulDivRounded(long long a, long long b, long long c)
 long long Sign(long long v)
 {
     return v < 0 ? -1 : 1;
+}
+
+// A window extent and a viewport extent (neither 0) in 16-bit words, their
+// ratio kept: in lowest terms, and when that is still too large, the closest
+// ratio of the continued fraction's convergents whose terms fit.
+void Shrunk(long long window, long long viewport, long long* windowOut, long long* viewportOut)
+{
+    const long long g = std::gcd(window, viewport);
+    window /= g;
+    viewport /= g;
+    if (std::max(std::llabs(window), std::llabs(viewport)) > 32767) {
+        // Convergents p / q of |viewport| / |window|: each pair from the one
+        // before and the next term of the continued fraction.
+        long long a = std::llabs(viewport), b = std::llabs(window);
+        long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+        while (b != 0) {
+            const long long term = a / b;
+            const long long p2 = term * p1 + p0, q2 = term * q1 + q0;
+            if (p2 > 32767 || q2 > 32767) break;
+            p0 = p1;
+            q0 = q1;
+            p1 = p2;
+            q1 = q2;
+            const long long rest = a % b;
+            a = b;
+            b = rest;
+        }
+        // A ratio above 32767 or below 1 / 32767 keeps the nearest that fits.
+        if (q1 == 0) {
+            p1 = 32767;
+            q1 = 1;
+        } else if (p1 == 0) {
+            p1 = 1;
+            q1 = 32767;
+        }
+        viewport = Sign(viewport) * p1;
+        window = Sign(window) * q1;
+    }
+    *windowOut = window;
+    *viewportOut = viewport;
 }
 
 } // namespace
@@ -106,16 +147,13 @@ bool MetafileMapping::ForLibwmf(LibwmfMapping* out) const
     // The viewport origin in window units, taken off the window origin.
     const long long x = m.windowX - MulDivRounded(m.viewportX, m.windowWidth, m.viewportWidth);
     const long long y = m.windowY - MulDivRounded(m.viewportY, m.windowHeight, m.viewportHeight);
-    // Each axis's extents in lowest terms: the same ratio in smaller words.
-    const long long gx = std::gcd(m.windowWidth, m.viewportWidth);
-    const long long gy = std::gcd(m.windowHeight, m.viewportHeight);
-    const long long values[] = {
-        x, y, m.windowWidth / gx, m.windowHeight / gy, m.viewportWidth / gx, m.viewportHeight / gy};
-    for (long long v : values)
-        if (!Fits16(v)) return false;
+    long long width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
+    Shrunk(m.windowWidth, m.viewportWidth, &width, &pixelsWide);
+    Shrunk(m.windowHeight, m.viewportHeight, &height, &pixelsHigh);
+    if (!Fits16(x) || !Fits16(y)) return false;
     *out =
-        LibwmfMapping{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
-                      static_cast<int>(values[3]), static_cast<int>(values[4]), static_cast<int>(values[5])};
+        LibwmfMapping{static_cast<int>(x),      static_cast<int>(y),          static_cast<int>(width),
+                      static_cast<int>(height), static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh)};
     return true;
 }
 

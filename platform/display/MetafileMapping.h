@@ -42,7 +42,9 @@ struct Mapping
 // anisotropic window (origin and extent) and viewport extent, the viewport
 // origin 0 (libwmf does not place a viewport origin as the system does, so
 // the window origin takes it in, to the nearest unit). Signed 16-bit words, as
-// a record carries them.
+// a record carries them: each axis's extents in lowest terms, and when they
+// are still larger, the closest ratio of terms that fit among the convergents
+// of its continued fraction.
 struct LibwmfMapping
 {
     int windowX, windowY, windowWidth, windowHeight, viewportWidth, viewportHeight;
@@ -67,7 +69,8 @@ class MetafileMapping
     // Pixels a unit along x and along y.
     double ScaleX() const;
     double ScaleY() const;
-    // The mapping for libwmf; false when a value does not fit in 16 bits.
+    // The mapping for libwmf; false when its window origin does not fit in 16
+    // bits.
     bool ForLibwmf(LibwmfMapping* out) const;
 
   private:

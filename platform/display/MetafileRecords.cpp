@@ -315,7 +315,8 @@ struct Work
 bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy* copy, std::string* why)
 {
     Work work;
-    if (!copy->Mapping(mapping, true)) return Refuse(why, "the starting mapping does not fit in 16 bits");
+    if (!copy->Mapping(mapping, true))
+        return Refuse(why, "the window origin is beyond the range of coordinates");
     for (;;) {
         const DWORD words = Read32(data + at);
         const WORD function = Read16(data + at + 4);
@@ -340,7 +341,8 @@ bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy
             // told the mapping again.
             if (function == kSaveDc || function == kRestoreDc) copy->Bytes(data + at, bytes);
             if (!copy->Mapping(mapping, function == kRestoreDc))
-                return Refuse(why, Say("the mapping after byte %zu does not fit in 16 bits", at));
+                return Refuse(why,
+                              Say("the window origin after byte %zu is beyond the range of coordinates", at));
         } else if (function == kCreateFont) {
             work.largestFont = std::max(
                 {work.largestFont, std::abs(ReadSigned16(params)), std::abs(ReadSigned16(params + 2))});

@@ -633,8 +633,9 @@ void ExpectRectangles(const platform::Picture& p, const std::vector<SColouredRec
 // context does, starting from the picture's: anisotropic, the placeable box
 // (else the first window) as the window, the page as the viewport. A point
 // goes to (x - window origin) * viewport extent / window extent + viewport
-// origin; every case puts its red rectangle at pixels (10, 4) to (30, 16) of a
-// 40 x 20 page (600 x 300 twips, 1440 a inch, are 40 x 20 pixels at 96).
+// origin; every case but the last puts its red rectangle at pixels (10, 4) to
+// (30, 16) of a 40 x 20 page (600 x 300 twips, 1440 a inch, are 40 x 20
+// pixels at 96).
 TEST(MetafilePicture, RecordsMapAsTheSystemsDeviceContextDoes)
 {
     const Rgb red{0xFF, 0, 0}, blue{0, 0, 0xFF};
@@ -652,6 +653,7 @@ TEST(MetafilePicture, RecordsMapAsTheSystemsDeviceContextDoes)
         const char* what;
         std::vector<BYTE> file;
         std::vector<SColouredRect> expected;
+        int width = 40, height = 20;
     } cases[] = {
         // x: 150 * 40 / 600 = 10, 450 * 40 / 600 = 30; y: 60 * 20 / 300 = 4,
         // 240 * 20 / 300 = 16.
@@ -749,12 +751,21 @@ TEST(MetafilePicture, RecordsMapAsTheSystemsDeviceContextDoes)
                       60, 750, 420)
              .Placeable(0, 0, 600, 300, 1440),
          {{place, red}}},
+        // 65534 units at 64800 an inch are 2569 HIMETRIC, 97 pixels, a ratio
+        // in lowest terms too large for a record's words. x and y: (-16384 +
+        // 32767) * 97 / 65534 = 24.25, (16384 + 32767) * 97 / 65534 = 72.75.
+        {"placeable, a box of 65534 units over 97 pixels",
+         RedRectangle(MetafileWriter(), -16384, -16384, 16384, 16384)
+             .Placeable(-32767, -32767, 32767, 32767, 64800),
+         {{RECT{24, 24, 73, 73}, red}},
+         97,
+         97},
     };
     for (const auto& k : cases) {
         const auto p = Decode(k.file);
         ASSERT_NE(p, nullptr) << k.what;
-        ASSERT_EQ(p->width, 40) << k.what;
-        ASSERT_EQ(p->height, 20) << k.what;
+        ASSERT_EQ(p->width, k.width) << k.what;
+        ASSERT_EQ(p->height, k.height) << k.what;
         ExpectRectangles(*p, k.expected, k.what);
     }
 }
