@@ -112,6 +112,7 @@ bool HelperProcess::Start(const std::string& path, const BYTE* input, std::size_
 {
     End();
     m_exitStatus = -1;
+    m_timedOut = false;
     m_name = path.substr(path.rfind('/') + 1);
     m_timeLimitMs = timeLimitMs;
     m_deadlineMs = MonotonicMs() + timeLimitMs;
@@ -172,8 +173,10 @@ bool HelperProcess::Read(BYTE* out, std::size_t size, std::string* why)
         const int ready = poll(&p, 1, RemainingMs());
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return Fail(SystemError(("cannot wait for " + m_name).c_str(), errno), why);
-        if (ready == 0)
+        if (ready == 0) {
+            m_timedOut = true;
             return Fail(m_name + " took longer than " + std::to_string(m_timeLimitMs) + " ms", why);
+        }
         const ssize_t n = read(m_output, out, size);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) return Fail(SystemError(("cannot read the output of " + m_name).c_str(), errno), why);
@@ -221,6 +224,7 @@ std::string HelperProcess::Reap()
         const int signal = WTERMSIG(status);
         how = m_name + " was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     } else if (done == 0) {
+        m_timedOut = true;
         how = m_name + " took longer than " + std::to_string(m_timeLimitMs) + " ms";
     } else {
         how = m_name + " was lost";

@@ -51,6 +51,8 @@ class HelperProcess
     // How the helper ended: its exit status, or -1 while it runs, when a
     // signal ended it or when it was killed.
     int ExitStatus() const { return m_exitStatus; }
+    // Whether the deadline ended it.
+    bool TimedOut() const { return m_timedOut; }
 
   private:
     // Milliseconds left before the deadline, at least 0.
@@ -66,6 +68,7 @@ class HelperProcess
     int m_pid = -1;
     int m_output = -1;
     int m_exitStatus = -1;
+    bool m_timedOut = false;
     int m_timeLimitMs = 0;
     std::int64_t m_deadlineMs = 0; // on the monotonic clock
 };

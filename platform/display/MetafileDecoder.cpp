@@ -15,6 +15,7 @@
 #include "platform/display/MetafileRecords.h"
 #include "platform/display/PictureFormats.h"
 
+#include <chrono>
 #include <string>
 
 namespace platform::pictures {
@@ -27,10 +28,13 @@ std::unique_ptr<Picture> Refused(std::string* why, const std::string& reason)
     return nullptr;
 }
 
-// What the painter's own exit statuses mean.
-std::string PainterStatus(int status, const std::string& otherwise)
+// Why the painter gave no page: the time, its own exit statuses, or how the
+// helper process tells it.
+std::string PainterFailure(const HelperProcess& helper, const std::string& otherwise)
 {
-    switch (status) {
+    if (helper.TimedOut())
+        return "the metafile was not drawn within " + std::to_string(kMetafileTimeLimitMs) + " ms";
+    switch (helper.ExitStatus()) {
     case painter::kCannotLimit:
         return "the metafile painter could not limit itself";
     case painter::kBadRequest:
@@ -52,6 +56,7 @@ std::string PainterStatus(int status, const std::string& otherwise)
 
 std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why)
 {
+    const auto start = std::chrono::steady_clock::now();
     MetafilePlan plan;
     if (!PlanMetafile(data, size, &plan, why)) return nullptr;
     if (plan.records.size() > painter::kMaxMetafileBytes)
@@ -67,11 +72,15 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std:
     const std::string path = ExecutableFolder() + VMO_METAFILE_PAINTER;
     HelperProcess helper;
     std::string reason;
-    if (!helper.Start(path, request.data(), request.size(), kMetafileTimeLimitMs, &reason))
+    // The walk's time counts too.
+    const long long walked =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    const int left = walked < kMetafileTimeLimitMs ? kMetafileTimeLimitMs - static_cast<int>(walked) : 0;
+    if (!helper.Start(path, request.data(), request.size(), left, &reason))
         return Refused(why, "the metafile painter cannot be started: " + reason);
     BYTE reply[painter::kReplySize];
-    if (!helper.Read(reply, sizeof reply, &reason))
-        return Refused(why, PainterStatus(helper.ExitStatus(), reason));
+    if (!helper.Read(reply, sizeof reply, &reason)) return Refused(why, PainterFailure(helper, reason));
     // The page the painter drew must be the one asked for, or one within the
     // limits when the drawing was to measure it.
     const long long width = Read32(reply + 4), height = Read32(reply + 8);
@@ -83,7 +92,7 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std:
     std::unique_ptr<Picture> p = NewPicture(static_cast<int>(width), static_cast<int>(height));
     if (!p) return Refused(why, "out of memory for the page");
     if (!helper.Read(p->pixels.data(), p->pixels.size(), &reason) || !helper.Finish(&reason))
-        return Refused(why, PainterStatus(helper.ExitStatus(), reason));
+        return Refused(why, PainterFailure(helper, reason));
     return p;
 }
 

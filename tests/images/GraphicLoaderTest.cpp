@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -913,16 +914,31 @@ std::vector<BYTE> FloodFilledMaze(int n)
     return m.Record(0x0548, {0, 0, 0, 0, 0}).File();
 }
 
-// Metafiles on which libwmf, inside a single record, works for tens of
-// seconds, asks for gigabytes or recurses until its stack overflows. Each is
-// drawn or refused within the time limit, the program goes on (the flood fill
-// crashes nothing but the drawing), and a refusal leaves one line in the error
-// log. The cases run side by side: those that run into the limit take it
-// once, not each in turn.
+// The most memory this process has held so far (its resident set's high
+// mark), in bytes.
+long long PeakMemory()
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long long kilobytes = 0;
+    while (in >> key)
+        if (key == "VmHWM:" && in >> kilobytes) return kilobytes * 1024;
+    return 0;
+}
+
+// Metafiles on which libwmf, inside a single record, works for minutes, asks
+// for gigabytes or recurses until its stack overflows. Each is drawn or
+// refused within the time limit, the program goes on (the flood fill crashes
+// nothing but the drawing) without taking the memory the drawing asked for,
+// and a refusal leaves one line in the error log. The cases run side by
+// side: those that run into the limit take it once, not each in turn.
 TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
 {
-    const MetafileWriter small = MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20);
-    const MetafileWriter filled = MetafileWriter(small).SolidBrushNoPen({0xFF, 0, 0});
+    // A small window: a placeable box of 4 x 2 units at 12 an inch, 32 x 16
+    // pixels, 8 a unit.
+    auto small = [](const MetafileWriter& m) { return m.Placeable(0, 0, 4, 2, 12); };
+    // A red brush and the pen the drawing starts with (black, a pixel wide).
+    const MetafileWriter filled = MetafileWriter().Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0});
     // A 2 x 2 24-bit bitmap: its header and two rows of 8 bytes.
     std::vector<BYTE> tiny = InfoHeader(2, 2, 24);
     tiny.resize(tiny.size() + 16, 0x80);
@@ -951,37 +967,36 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
         int width, height; // the page when drawn
     } cases[] = {
         {"a filled rectangle far outside a small window",
-         MetafileWriter(filled).Rectangle(-32768, 100, 32767, 32767).File(), 40, 20},
+         small(MetafileWriter(filled).Rectangle(-32768, 100, 32767, 32767)), 32, 16},
         {"a bitmap set onto a huge destination",
-         MetafileWriter(small).Record(0x0D33, setBits(2, 32767, 32767), tiny).File(), 40, 20},
+         small(MetafileWriter().Record(0x0D33, setBits(2, 32767, 32767), tiny)), 32, 16},
         // 20 x 10 units at 48 an inch: 40 x 20 pixels, two a unit.
         {"a bitmap set onto the device in a placeable box of two pixels a unit",
-         MetafileWriter().Record(0x0D33, setBits(2, 4000, 4000), tiny).Placeable(0, 0, 20, 10, 48), 40, 20},
+         MetafileWriter().Record(0x0D33, setBits(2, 16000, 16000), tiny).Placeable(0, 0, 20, 10, 48), 40, 20},
         {"a bitmap set onto the device naming 65535 x 65535 pixels",
-         MetafileWriter(small).Record(0x0D33, setBits(65535, 2, 2), vast).File(), 40, 20},
+         small(MetafileWriter().Record(0x0D33, setBits(65535, 2, 2), vast)), 32, 16},
         // A stretched bitmap (raster operation, colour use, the source's
         // height, width, y, x, the destination's height, width, y, x, the
         // bitmap) of 2 x 2 units, after the units grow to 32767 pixels.
         {"a stretched bitmap after a change of map mode and viewport extent",
-         MetafileWriter(small)
-             .MapMode(8)
-             .WindowExtent(1, 1)
-             .ViewportExtent(32767, 32767)
-             .Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, tiny)
-             .File(),
-         40, 20},
+         small(MetafileWriter()
+                   .MapMode(8)
+                   .WindowExtent(1, 1)
+                   .ViewportExtent(32767, 32767)
+                   .Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, tiny)),
+         32, 16},
         {"a flood fill in a maze of one-pixel corridors", FloodFilledMaze(2000), 2000, 2000},
         // A pie: the end's y and x, the start's y and x, then the bounding
         // box's bottom, right, top, left.
         {"a pie over the whole range of coordinates",
-         MetafileWriter(filled).Record(0x081A, {32767, 0, 0, 32767, 32767, 32767, -32768, -32768}).File(), 40,
-         20},
+         small(MetafileWriter(filled).Record(0x081A, {32767, 0, 0, 32767, 32767, 32767, -32768, -32768})), 32,
+         16},
         // A rounded rectangle: the corners' height and width, then the
         // bottom, right, top, left.
         {"a rounded rectangle over the whole range of coordinates",
-         MetafileWriter(filled).Record(0x061C, {30000, 30000, 32767, 32767, -32768, -32768}).File(), 40, 20},
+         small(MetafileWriter(filled).Record(0x061C, {30000, 30000, 32767, 32767, -32768, -32768})), 32, 16},
         {"a polygon of 3000 points over the whole range of coordinates",
-         MetafileWriter(filled).Record(0x0324, points).File(), 40, 20},
+         small(MetafileWriter(filled).Record(0x0324, points)), 32, 16},
     };
     constexpr std::size_t kCases = std::size(cases);
     struct
@@ -992,6 +1007,7 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
         std::string name;
     } outcome[kCases];
     LogCapture log;
+    const long long peakBefore = PeakMemory();
     std::vector<std::thread> loads;
     for (std::size_t i = 0; i < kCases; ++i)
         loads.emplace_back([&, i] {
@@ -1005,6 +1021,8 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
         });
     for (std::thread& t : loads)
         t.join();
+    // The pages come back (16 MB at most), not what the drawing took.
+    EXPECT_LT(PeakMemory() - peakBefore, 1LL << 30);
     // Not a measure of speed: a bound on waiting, with room for a loaded
     // machine.
     const DWORD bound = platform::kMetafileTimeLimitMs + 5000;

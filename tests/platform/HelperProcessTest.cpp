@@ -75,21 +75,25 @@ TEST(HelperProcess, TellsWhatCameBackAndHowTheHelperEnded)
         bool finished;        // whether Finish succeeds after them
         const char* why;      // in the reason of the failure
         int exitStatus;
+        bool timedOut;
     } cases[] = {
-        {"its input comes back", Script("echo", "exec cat"), 5000, 8, "metafile", true, "", 0},
-        {"no such program", ScratchPath("helpers/none"), 5000, 0, nullptr, false, "No such file", -1},
-        {"an exit status", Script("status", "exit 3"), 5000, 8, nullptr, false, "exited with status 3", 3},
-        {"a crash", Script("crash", "kill -SEGV $$"), 5000, 8, nullptr, false, "signal 11", -1},
-        {"less than asked for", Script("short", "printf abc"), 5000, 8, nullptr, false, "ended early", 0},
+        {"its input comes back", Script("echo", "exec cat"), 5000, 8, "metafile", true, "", 0, false},
+        {"no such program", ScratchPath("helpers/none"), 5000, 0, nullptr, false, "No such file", -1, false},
+        {"an exit status", Script("status", "exit 3"), 5000, 8, nullptr, false, "exited with status 3", 3,
+         false},
+        {"a crash", Script("crash", "kill -SEGV $$"), 5000, 8, nullptr, false, "signal 11", -1, false},
+        {"less than asked for", Script("short", "printf abc"), 5000, 8, nullptr, false, "ended early", 0,
+         false},
         {"more than asked for", Script("long", "printf abcdefghi"), 5000, 8, "abcdefgh", false,
-         "more than expected", -1},
+         "more than expected", -1, false},
         {"no end of the helper", Script("stays", "printf abcdefgh; exec sleep 30"), 300, 8, "abcdefgh", false,
-         "longer than 300 ms", -1},
-        {"no output", Script("sleeps", "exec sleep 30"), 300, 8, nullptr, false, "longer than 300 ms", -1},
+         "longer than 300 ms", -1, true},
+        {"no output", Script("sleeps", "exec sleep 30"), 300, 8, nullptr, false, "longer than 300 ms", -1,
+         true},
         // Each byte comes well within the time limit, the whole never: one
         // deadline covers all the reading.
         {"a trickle", Script("trickle", "while :; do printf x; sleep 0.05; done"), 300, 1000, nullptr, false,
-         "longer than 300 ms", -1},
+         "longer than 300 ms", -1, true},
     };
     const std::size_t descriptors = OpenDescriptors();
     for (const auto& k : cases) {
@@ -111,6 +115,7 @@ TEST(HelperProcess, TellsWhatCameBackAndHowTheHelperEnded)
                 EXPECT_NE(why.find(k.why), std::string::npos) << k.what << ": " << why;
             }
             EXPECT_EQ(helper.ExitStatus(), k.exitStatus) << k.what;
+            EXPECT_EQ(helper.TimedOut(), k.timedOut) << k.what;
             // Ended, and reaped, before its object goes.
             EXPECT_EQ(Children(), 0u) << k.what;
         }
