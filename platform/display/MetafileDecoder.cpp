@@ -69,7 +69,11 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std:
     Write32(request.data() + 12, static_cast<DWORD>(plan.records.size()));
     request.insert(request.end(), plan.records.begin(), plan.records.end());
 
-    const std::string path = ExecutableFolder() + VMO_METAFILE_PAINTER;
+    // Only the painter beside the program, never one found elsewhere.
+    const std::string folder = ExecutableFolder();
+    if (folder.empty())
+        return Refused(why, "the program's folder, where the metafile painter is, is unknown");
+    const std::string path = folder + VMO_METAFILE_PAINTER;
     HelperProcess helper;
     std::string reason;
     // The walk's time counts too.
