@@ -2,6 +2,8 @@
 // JPEG, GIF, icons and metafiles); a picture it takes is measured and drawn
 // onto small drawing contexts of three formats. Nothing may be read or
 // written outside the file or the contexts, and no input may take long.
+// Metafiles take the program's own path: walked here, then drawn by the
+// metafile painter built beside this target, in a process of its own.
 #include "fuzz/support/GraphicLoaderFuzz.h"
 #include "fuzz/support/QuietLog.h"
 

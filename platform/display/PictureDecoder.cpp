@@ -278,25 +278,37 @@ bool LooksLikeGif(const BYTE* data, std::size_t size)
 
 } // namespace pictures
 
-std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size)
+namespace {
+
+// A reader that does not tell why it refuses.
+template <std::unique_ptr<Picture> (*kDecode)(const BYTE*, std::size_t)>
+std::unique_ptr<Picture> Silent(const BYTE* data, std::size_t size, std::string*)
 {
+    return kDecode(data, size);
+}
+
+} // namespace
+
+std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size, std::string* refusal)
+{
+    if (refusal) refusal->clear();
     if (!data) return nullptr;
     // The formats by the first bytes that name them; the first that claims
     // the data decides. No two of them begin alike.
     struct Reader
     {
         bool (*claims)(const BYTE* data, std::size_t size);
-        std::unique_ptr<Picture> (*decode)(const BYTE* data, std::size_t size);
+        std::unique_ptr<Picture> (*decode)(const BYTE* data, std::size_t size, std::string* why);
     };
     static constexpr Reader kReaders[] = {
-        {pictures::LooksLikePng, pictures::DecodePng},
-        {pictures::LooksLikeJpeg, pictures::DecodeJpeg},
-        {pictures::LooksLikeGif, pictures::DecodeGif},
-        {pictures::LooksLikeIcon, pictures::DecodeIcon},
+        {pictures::LooksLikePng, Silent<pictures::DecodePng>},
+        {pictures::LooksLikeJpeg, Silent<pictures::DecodeJpeg>},
+        {pictures::LooksLikeGif, Silent<pictures::DecodeGif>},
+        {pictures::LooksLikeIcon, Silent<pictures::DecodeIcon>},
         {pictures::LooksLikeMetafile, pictures::DecodeMetafile},
     };
     for (const Reader& r : kReaders)
-        if (r.claims(data, size)) return r.decode(data, size);
+        if (r.claims(data, size)) return r.decode(data, size, refusal);
     return nullptr;
 }
 

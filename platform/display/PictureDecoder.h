@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The system's picture decoders, read from memory into 32-bit pixels: PNG
@@ -25,18 +26,27 @@
 // Metafiles, with or without the placeable header: a placeable metafile is
 // as large as its bounding box at its units per inch: the box in HIMETRIC
 // units (0.01 mm) converted to pixels at kScreenLogicalDpi, each step rounded.
-// A metafile without that header is as large as the window it sets, one unit
-// per pixel, or, when it sets none, reaches from (0, 0) to the far corner of
-// what it draws. The metafile's window (else the placeable box) fills the
-// picture; the page is white, every pixel opaque. Before libwmf sees a
-// metafile its records are walked: each must lie inside the file, the end
-// record must come, the points and text a record counts and the bitmaps it
-// holds must fit in it, and no bitmap may be drawn mirrored (a destination of
-// negative size). A metafile larger than kMaxMetafilePixels is given up,
-// and so is one that would stretch a bitmap over more pixels than that, or
-// whose text would (its longest text times the square of its largest font in
-// pixels), or that has a pen wider than kMaxMetafilePenWidth pixels, or that is
-// still drawing after kMetafileTimeLimitMs.
+// A metafile without that header is as large as the first window extent it
+// sets, one unit per pixel, or, when it sets none, reaches from (0, 0) to the
+// far corner of what it draws. The page is white, every pixel opaque. The
+// records play as into a picture of the system's: the mapping starts
+// anisotropic with the placeable box (else that first window, else one unit a
+// pixel from (0, 0)) as the window and the page as the viewport, and the
+// records' map modes, window and viewport origins and extents, offsets,
+// scalings, saves and restores change it as the system's device context does
+// (platform/display/MetafileMapping.h). Before anything draws a metafile its
+// records are walked: each must lie inside the file, the end record must come,
+// the points and text a record counts and the bitmaps it holds must fit in it,
+// and no bitmap may be drawn mirrored (a destination of negative size). A
+// metafile larger than kMaxMetafilePixels is given up, and so is one that
+// would stretch a bitmap over more pixels than that, or whose text would (a
+// text's length times the square of the largest font so far, in pixels), or
+// whose pens would be wider than kMaxMetafilePenWidth pixels
+// (platform/display/MetafileRecords.h). libwmf then draws it in a process of
+// its own under limits of processor time, memory and stack; a load that takes
+// longer than kMetafileTimeLimitMs in all (the process's start included), or
+// whose drawing process ends in any other way than with the page, gives up
+// the metafile (platform/display/MetafilePainter.h).
 namespace platform {
 
 // Pictures with more pixels than this, or wider or higher than
@@ -62,7 +72,9 @@ struct Picture
 
 // The picture the data holds, or null when no decoder takes it (an unknown
 // format, damaged or truncated data, a size past the limits). The format is
-// told by the data's first bytes, never by a file name.
-std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size);
+// told by the data's first bytes, never by a file name. When the metafile
+// reader refuses the data, *refusal (when given) says why in a line of
+// English; otherwise it is left empty.
+std::unique_ptr<Picture> DecodePicture(const BYTE* data, std::size_t size, std::string* refusal = nullptr);
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // is read outside data[0, size).
 #include "platform/display/PictureDecoder.h"
 
+#include <string>
+
 namespace platform::pictures {
 
 // Whether a picture of this size is within the limits of PictureDecoder.h.
@@ -16,7 +18,8 @@ std::unique_ptr<Picture> DecodePng(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeJpeg(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeGif(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeIcon(const BYTE* data, std::size_t size);
-std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size);
+// A metafile's reader also says why it refuses one.
+std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why);
 
 // The first bytes that name each format. An icon file starts with a
 // reserved word of 0 and the type 1; a metafile with the placeable header's

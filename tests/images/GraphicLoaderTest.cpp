@@ -13,6 +13,8 @@
 #include "file/CFile.h"
 #include "file/FilePath.h"
 #include "file/TempTree.h"
+#include "fakes/LogCapture.h"
+#include "platform/Clock.h"
 #include "platform/display/DrawContext.h"
 #include "platform/display/PictureDecoder.h"
 #include "platform/font/PngWriter.h"
@@ -21,8 +23,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace imagetest;
@@ -598,6 +602,175 @@ TEST(MetafilePicture, TheWindowOrBoxFillsThePicture)
     }
 }
 
+// A rectangle of a colour (red, green, blue) in pixels.
+struct SColouredRect
+{
+    RECT r;
+    Rgb colour;
+};
+
+// The decoded picture: each rectangle's inside in its colour, the page white
+// away from them, their edges left alone (the drawing may put them on either
+// side).
+void ExpectRectangles(const platform::Picture& p, const std::vector<SColouredRect>& rects, const char* what)
+{
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            std::vector<BYTE> expected = {0xFF, 0xFF, 0xFF, 0xFF};
+            bool edge = false;
+            for (const SColouredRect& k : rects) {
+                const RECT& r = k.r;
+                if (x > r.left && x < r.right - 1 && y > r.top && y < r.bottom - 1)
+                    expected = {k.colour.b, k.colour.g, k.colour.r, 0xFF};
+                else if (!(x < r.left - 1 || x > r.right || y < r.top - 1 || y > r.bottom))
+                    edge = true;
+            }
+            if (edge) continue;
+            ASSERT_EQ(PictureAt(p, x, y), expected) << what << " at " << x << ", " << y;
+        }
+}
+
+// The records that change the mapping change it as the system's device
+// context does, starting from the picture's: anisotropic, the placeable box
+// (else the first window) as the window, the page as the viewport. A point
+// goes to (x - window origin) * viewport extent / window extent + viewport
+// origin; every case but the last puts its red rectangle at pixels (10, 4) to
+// (30, 16) of a 40 x 20 page (600 x 300 twips, 1440 a inch, are 40 x 20
+// pixels at 96).
+TEST(MetafilePicture, RecordsMapAsTheSystemsDeviceContextDoes)
+{
+    const Rgb red{0xFF, 0, 0}, blue{0, 0, 0xFF};
+    const RECT place{10, 4, 30, 16};
+    // Blue at (30, 60) to (120, 240) units of a 600 x 300 window from (0, 0):
+    // pixels (2, 4) to (8, 16).
+    const RECT bluePlace{2, 4, 8, 16};
+    auto blueFirst = [&](MetafileWriter m) {
+        return m.SolidBrushNoPen(blue).Rectangle(30, 60, 120, 240).ChangeBrush(red);
+    };
+    const MetafileWriter anisotropic600 =
+        MetafileWriter().MapMode(8).WindowOrigin(0, 0).WindowExtent(600, 300);
+    const struct
+    {
+        const char* what;
+        std::vector<BYTE> file;
+        std::vector<SColouredRect> expected;
+        int width = 40, height = 20;
+    } cases[] = {
+        // x: 150 * 40 / 600 = 10, 450 * 40 / 600 = 30; y: 60 * 20 / 300 = 4,
+        // 240 * 20 / 300 = 16.
+        {"placeable, anisotropic, the window the box",
+         RedRectangle(anisotropic600, 150, 60, 450, 240).Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // The window of 40 x 20 units is the page: one unit a pixel.
+        {"plain, anisotropic, a window of 40 x 20 units",
+         RedRectangle(MetafileWriter().MapMode(8).WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16)
+             .File(),
+         {{place, red}}},
+        // (110 - 100, -46 + 50) = (10, 4).
+        {"plain, anisotropic, the window from (100, -50)",
+         RedRectangle(MetafileWriter().MapMode(8).WindowOrigin(100, -50).WindowExtent(40, 20), 110, -46, 130,
+                      -34)
+             .File(),
+         {{place, red}}},
+        // After the window origin moves to (-150, 0): x (0 + 150) / 15 = 10,
+        // (300 + 150) / 15 = 30.
+        {"a later window origin moves what follows",
+         blueFirst(anisotropic600)
+             .WindowOrigin(-150, 0)
+             .Rectangle(0, 60, 300, 240)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{bluePlace, blue}, {place, red}}},
+        // After the viewport extent halves to 20 x 10 pixels: x 300 * 20 /
+        // 600 = 10, 900 * 20 / 600 = 30; y 120 * 10 / 300 = 4, 480 * 10 /
+        // 300 = 16.
+        {"a later viewport extent scales what follows",
+         blueFirst(anisotropic600)
+             .ViewportExtent(20, 10)
+             .Rectangle(300, 120, 900, 480)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{bluePlace, blue}, {place, red}}},
+        // x 0 / 15 + 10 = 10, 300 / 15 + 10 = 30; y 0 / 15 + 4 = 4, 180 / 15
+        // + 4 = 16.
+        {"a viewport origin",
+         RedRectangle(MetafileWriter(anisotropic600).ViewportOrigin(10, 4), 0, 0, 300, 180)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // The viewport's 40 pixels over 300 units are larger units than its
+        // 20 over 300: its width shrinks to 20 * 300 / 300 = 20 pixels, a
+        // pixel every 15 units on both axes.
+        {"isotropic, the viewport narrowed",
+         RedRectangle(MetafileWriter().MapMode(7).WindowOrigin(0, 0).WindowExtent(300, 300), 150, 60, 450,
+                      240)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // 20 pixels over 150 units against 40 over 600: its height shrinks
+        // to 40 * 150 / 600 = 10 pixels, again 15 units a pixel.
+        {"isotropic, the viewport lowered",
+         RedRectangle(MetafileWriter().MapMode(7).WindowOrigin(0, 0).WindowExtent(600, 150), 150, 60, 450,
+                      240)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // A unit a pixel from the window origin, the box's (100, 100).
+        {"text mode",
+         RedRectangle(MetafileWriter().MapMode(1), 110, 104, 130, 116).Placeable(100, 100, 700, 400, 1440),
+         {{place, red}}},
+        // Twips at 96 a inch: 15 units a pixel, y upwards from the viewport
+        // origin (0, 20): x 150 / 15 = 10, 450 / 15 = 30; y 20 - 240 / 15 =
+        // 4, 20 - 60 / 15 = 16.
+        {"twips, y upwards",
+         RedRectangle(MetafileWriter().MapMode(6).ViewportOrigin(0, 20), 150, 240, 450, 60)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // The window saved, changed, restored: 600 x 300 from (0, 0) again.
+        {"a saved mapping restored",
+         RedRectangle(MetafileWriter(anisotropic600)
+                          .Record(0x001E, {})
+                          .WindowExtent(60, 30)
+                          .WindowOrigin(500, 500)
+                          .Record(0x0127, {-1}),
+                      150, 60, 450, 240)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // 300 x 150 scaled by 2 / 1 on both axes (y denominator, y
+        // numerator, x denominator, x numerator), the origin (100, 100)
+        // offset by (-100, -100): 600 x 300 from (0, 0).
+        {"the window scaled and offset",
+         RedRectangle(MetafileWriter()
+                          .MapMode(8)
+                          .WindowOrigin(100, 100)
+                          .WindowExtent(300, 150)
+                          .Record(0x0410, {1, 2, 1, 2})
+                          .Record(0x020F, {-100, -100}),
+                      150, 60, 450, 240)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // The viewport 40 x 20 scaled by 1 / 2 to 20 x 10, its origin offset
+        // to (5, 2): x 150 / 30 + 5 = 10, 750 / 30 + 5 = 30; y 60 / 30 + 2 =
+        // 4, 420 / 30 + 2 = 16.
+        {"the viewport scaled and offset",
+         RedRectangle(MetafileWriter(anisotropic600).Record(0x0412, {2, 1, 2, 1}).Record(0x0211, {2, 5}), 150,
+                      60, 750, 420)
+             .Placeable(0, 0, 600, 300, 1440),
+         {{place, red}}},
+        // 65534 units at 64800 an inch are 2569 HIMETRIC, 97 pixels, a ratio
+        // in lowest terms too large for a record's words. x and y: (-16384 +
+        // 32767) * 97 / 65534 = 24.25, (16384 + 32767) * 97 / 65534 = 72.75.
+        {"placeable, a box of 65534 units over 97 pixels",
+         RedRectangle(MetafileWriter(), -16384, -16384, 16384, 16384)
+             .Placeable(-32767, -32767, 32767, 32767, 64800),
+         {{RECT{24, 24, 73, 73}, red}},
+         97,
+         97},
+    };
+    for (const auto& k : cases) {
+        const auto p = Decode(k.file);
+        ASSERT_NE(p, nullptr) << k.what;
+        ASSERT_EQ(p->width, k.width) << k.what;
+        ASSERT_EQ(p->height, k.height) << k.what;
+        ExpectRectangles(*p, k.expected, k.what);
+    }
+}
+
 // The bounding box in HIMETRIC units (2540 a inch), then in pixels at 96 a
 // inch, each rounded.
 TEST(MetafilePicture, APlaceableMetafileIsItsBoxAtItsUnitsPerInch)
@@ -721,6 +894,154 @@ TEST(MetafilePicture, AHeaderThatMisstatesSizesIsDrawnAllTheSame)
             ASSERT_EQ(loader.Load(&f.file), 0) << at << " = " << value;
             ExpectRedRectangle(loader, 40, 20, RECT{10, 4, 30, 16}, "misstated header");
         }
+}
+
+// A maze of one-pixel corridors on a page of n x n units, a pixel each:
+// black walls one unit wide at every odd x, open at the bottom and at the top
+// in turn, so that one corridor winds through the whole page; then a flood
+// fill from (0, 0) up to the black border. A fill that goes one pixel deeper
+// for each pixel of the corridor goes n * n / 2 deep.
+std::vector<BYTE> FloodFilledMaze(int n)
+{
+    MetafileWriter m = MetafileWriter().WindowOrigin(0, 0).WindowExtent(n, n).SolidBrushNoPen({0, 0, 0});
+    for (int x = 1; x < n; x += 2) {
+        if (x / 2 % 2 == 0)
+            m.Rectangle(x, 0, x, n - 2);
+        else
+            m.Rectangle(x, 1, x, n);
+    }
+    // Mode 0 (up to a border), the border's colour (black, two words), y, x.
+    return m.Record(0x0548, {0, 0, 0, 0, 0}).File();
+}
+
+// The most memory this process has held so far (its resident set's high
+// mark), in bytes.
+long long PeakMemory()
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long long kilobytes = 0;
+    while (in >> key)
+        if (key == "VmHWM:" && in >> kilobytes) return kilobytes * 1024;
+    return 0;
+}
+
+// Metafiles on which libwmf, inside a single record, works for minutes, asks
+// for gigabytes or recurses until its stack overflows. Each is drawn or
+// refused within the time limit, the program goes on (the flood fill crashes
+// nothing but the drawing) without taking the memory the drawing asked for,
+// and a refusal leaves one line in the error log. The cases run side by
+// side: those that run into the limit take it once, not each in turn.
+TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
+{
+    // A small window: a placeable box of 4 x 2 units at 12 an inch, 32 x 16
+    // pixels, 8 a unit.
+    auto small = [](const MetafileWriter& m) { return m.Placeable(0, 0, 4, 2, 12); };
+    // A red brush and the pen the drawing starts with (black, a pixel wide).
+    const MetafileWriter filled = MetafileWriter().Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0});
+    // A 2 x 2 24-bit bitmap: its header and two rows of 8 bytes.
+    std::vector<BYTE> tiny = InfoHeader(2, 2, 24);
+    tiny.resize(tiny.size() + 16, 0x80);
+    // A bitmap header naming 65535 x 65535 run-length pixels at 8 bits, its
+    // 256 colours, and an end of bitmap.
+    std::vector<BYTE> vast = InfoHeader(65535, 65535, 8, 1);
+    vast.resize(vast.size() + 4 * 256, 0);
+    Append(vast, {0, 1});
+    // A bitmap set onto the device: colour use, scan lines, first scan line,
+    // the bitmap's y and x, height, width, the destination's y and x, the
+    // bitmap.
+    auto setBits = [](int scans, int height, int width) {
+        return std::vector<int>{0, scans, 0, 0, 0, height, width, 0, 0};
+    };
+    // A polygon of 3000 points swinging from one side of the coordinates to
+    // the other.
+    std::vector<int> points = {3000};
+    for (int i = 0; i < 3000; ++i) {
+        points.push_back(i % 2 ? -32768 : 32767);
+        points.push_back(i * 21 % 65536 - 32768);
+    }
+    const struct
+    {
+        const char* what;
+        std::vector<BYTE> file;
+        int width, height; // the page when drawn
+    } cases[] = {
+        {"a filled rectangle far outside a small window",
+         small(MetafileWriter(filled).Rectangle(-32768, 100, 32767, 32767)), 32, 16},
+        {"a bitmap set onto a huge destination",
+         small(MetafileWriter().Record(0x0D33, setBits(2, 32767, 32767), tiny)), 32, 16},
+        // 20 x 10 units at 48 an inch: 40 x 20 pixels, two a unit.
+        {"a bitmap set onto the device in a placeable box of two pixels a unit",
+         MetafileWriter().Record(0x0D33, setBits(2, 16000, 16000), tiny).Placeable(0, 0, 20, 10, 48), 40, 20},
+        {"a bitmap set onto the device naming 65535 x 65535 pixels",
+         small(MetafileWriter().Record(0x0D33, setBits(65535, 2, 2), vast)), 32, 16},
+        // A stretched bitmap (raster operation, colour use, the source's
+        // height, width, y, x, the destination's height, width, y, x, the
+        // bitmap) of 2 x 2 units, after the units grow to 32767 pixels.
+        {"a stretched bitmap after a change of map mode and viewport extent",
+         small(MetafileWriter()
+                   .MapMode(8)
+                   .WindowExtent(1, 1)
+                   .ViewportExtent(32767, 32767)
+                   .Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, tiny)),
+         32, 16},
+        {"a flood fill in a maze of one-pixel corridors", FloodFilledMaze(2000), 2000, 2000},
+        // A pie: the end's y and x, the start's y and x, then the bounding
+        // box's bottom, right, top, left.
+        {"a pie over the whole range of coordinates",
+         small(MetafileWriter(filled).Record(0x081A, {32767, 0, 0, 32767, 32767, 32767, -32768, -32768})), 32,
+         16},
+        // A rounded rectangle: the corners' height and width, then the
+        // bottom, right, top, left.
+        {"a rounded rectangle over the whole range of coordinates",
+         small(MetafileWriter(filled).Record(0x061C, {30000, 30000, 32767, 32767, -32768, -32768})), 32, 16},
+        {"a polygon of 3000 points over the whole range of coordinates",
+         small(MetafileWriter(filled).Record(0x0324, points)), 32, 16},
+    };
+    constexpr std::size_t kCases = std::size(cases);
+    struct
+    {
+        int result = -1;
+        DWORD ms = 0;
+        int width = 0, height = 0;
+        std::string name;
+    } outcome[kCases];
+    LogCapture log;
+    const long long peakBefore = PeakMemory();
+    std::vector<std::thread> loads;
+    for (std::size_t i = 0; i < kCases; ++i)
+        loads.emplace_back([&, i] {
+            MemoryFile f(cases[i].file);
+            CGraphicLoader loader;
+            const DWORD start = platform::TimeGetTime();
+            outcome[i].result = loader.LoadOLE(&f.file);
+            outcome[i].ms = platform::TimeGetTime() - start;
+            loader.GetSize(&outcome[i].width, &outcome[i].height);
+            outcome[i].name = f.file.GetName();
+        });
+    for (std::thread& t : loads)
+        t.join();
+    // The pages come back (16 MB at most), not what the drawing took.
+    EXPECT_LT(PeakMemory() - peakBefore, 1LL << 30);
+    // Not a measure of speed: a bound on waiting, with room for a loaded
+    // machine.
+    const DWORD bound = platform::kMetafileTimeLimitMs + 5000;
+    for (std::size_t i = 0; i < kCases; ++i) {
+        const auto& k = cases[i];
+        const auto& o = outcome[i];
+        EXPECT_LE(o.ms, bound) << k.what;
+        ASSERT_TRUE(o.result == 0 || o.result == 2) << k.what << ": " << o.result;
+        std::size_t lines = 0;
+        for (const std::string& l : log.Lines())
+            lines += l.find(o.name) != std::string::npos;
+        if (o.result == 0) {
+            EXPECT_EQ(o.width, k.width) << k.what;
+            EXPECT_EQ(o.height, k.height) << k.what;
+            EXPECT_EQ(lines, 0u) << k.what;
+        } else {
+            EXPECT_EQ(lines, 1u) << k.what << ": " << log.With(o.name);
+        }
+    }
 }
 
 // An enhanced metafile: its header record (type 1, 108 bytes: bounds, frame,

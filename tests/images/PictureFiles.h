@@ -114,8 +114,19 @@ class MetafileWriter
         m_records.push_back(r);
         return *this;
     }
+    // A record whose parameters end in bytes (a bitmap), padded to a word.
+    MetafileWriter& Record(unsigned function, std::vector<int> params, const std::vector<BYTE>& tail)
+    {
+        for (std::size_t i = 0; i < tail.size(); i += 2)
+            params.push_back(tail[i] | (i + 1 < tail.size() ? tail[i + 1] << 8 : 0));
+        return Record(function, params);
+    }
+    // 1 text, 2 to 6 the metric and English modes, 7 isotropic, 8 anisotropic.
+    MetafileWriter& MapMode(int mode) { return Record(0x0103, {mode}); }
     MetafileWriter& WindowOrigin(int x, int y) { return Record(0x020B, {y, x}); }
     MetafileWriter& WindowExtent(int x, int y) { return Record(0x020C, {y, x}); }
+    MetafileWriter& ViewportOrigin(int x, int y) { return Record(0x020D, {y, x}); }
+    MetafileWriter& ViewportExtent(int x, int y) { return Record(0x020E, {y, x}); }
     // A solid brush (style 0, the colour as red, green | blue << 8, hatch 0)
     // and a pen that draws nothing (style 5), made and selected: objects 0
     // and 1.
@@ -125,6 +136,13 @@ class MetafileWriter
         Record(0x012D, {0});
         Record(0x02FA, {5, 0, 0, 0, 0});
         return Record(0x012D, {1});
+    }
+    // Object 0 deleted and a solid brush made in its place, and selected.
+    MetafileWriter& ChangeBrush(Rgb c)
+    {
+        Record(0x01F0, {0});
+        Record(0x02FC, {0, c.r | c.g << 8, c.b, 0});
+        return Record(0x012D, {0});
     }
     MetafileWriter& Rectangle(int left, int top, int right, int bottom)
     {

@@ -102,8 +102,14 @@ int CGraphicLoader::LoadOLE(IFile* file)
         Release();
         return 1;
     }
-    m_lpPicture = platform::DecodePicture(data, file->GetSize());
+    std::string refusal;
+    m_lpPicture = platform::DecodePicture(data, file->GetSize(), &refusal);
     if (!m_lpPicture) {
+        // A picture reader that tells why it refused the file (the metafile
+        // reader) leaves one line saying so.
+        if (!refusal.empty())
+            Err.Out("CGraphicLoader::LoadOLE 読めないメタファイル %s: %s", file->GetName().c_str(),
+                    refusal.c_str());
         Release();
         return 2;
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The walk over a metafile's records that comes before anything draws them:
+// the first filter of hostile files, in our own code. It checks what libwmf
+// would believe (each record inside the file, the end record, the points,
+// text and bitmaps a record counts inside it), refuses what would make libwmf
+// draw far more than a page (bitmaps stretched over more than
+// kMaxMetafilePixels, text whose longest run times the square of its largest
+// font does, pens wider than kMaxMetafilePenWidth, all measured in pixels at
+// the mapping of the moment) and decides the page: its size and the mapping
+// the picture starts with (platform/display/MetafileMapping.h). What libwmf
+// is then given is a normalised copy: the metafile header with the file's
+// size and largest record as they are, no placeable header, and every record
+// that changes the mapping replaced by explicit records of the mapping it
+// leaves (anisotropic window origin and extent, viewport extent).
+namespace platform::pictures {
+
+struct MetafilePlan
+{
+    // The page in pixels; both 0 when it reaches from (0, 0) as far as the
+    // drawing does (a metafile without the placeable header that sets no
+    // window extent), which only drawing can tell.
+    int width = 0;
+    int height = 0;
+    // The normalised copy for libwmf.
+    std::vector<BYTE> records;
+};
+
+// The plan for drawing the metafile; false with *why set when it is refused.
+bool PlanMetafile(const BYTE* data, std::size_t size, MetafilePlan* plan, std::string* why);
+
+} // namespace platform::pictures
