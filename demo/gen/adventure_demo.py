@@ -24,19 +24,38 @@ CELLS = [
     ((0xFF, 0x00, 0x80), "消火器", "#e03030"),
 ]
 CELL = 160
+# The names are written in this ink, a colour the lobby uses for nothing else,
+# each on a pale tag joined to its thing's panel.
+INK = "#201810"
+TAG = 26
+# Where each row puts its panels and their name tags, from the row's top:
+# (panel top, panel bottom, tag top). The lobby's pages draw over the
+# picture: the row of quest buttons at the top (y 4 to 64), the speaker's
+# face (y 184 to 286 at the left) with the name plate below it, the window's
+# buttons and the court record's button at the right (from y 276), and the
+# message window over the bottom row. The top row's tags hang below their
+# panels; the middle row's stand on top of theirs (y 162 to 188, their names
+# clear of the face, the plate and the buttons); the bottom row, which the
+# message window covers whole, has its tags below the panels, clear of the
+# prompt's plate (y 312 to 340) in the gap above them.
+ROWS = [(16, 108, 106), (26, 136, 2), (24, 120, 118)]
 
 
 def bg_lobby(stage, tools):
     """The lobby: a warm wall and floor with one rounded panel per cell,
-    its thing's name written on it."""
+    its thing's name on a tag joined to it."""
     font = font_file("IPAGothic")
     args = ["-size", "640x480", "gradient:#e8dcc0-#8c7a60", "-font", font, "-pointsize", "20"]
     for i, (_, name, colour) in enumerate(CELLS):
         x, y = CELL * (i % 4), CELL * (i // 4)
+        top, bottom, tag = ROWS[i // 4]
+        half = 10 * len(name) + 8
         args += ["-fill", colour, "-stroke", "#302010", "-strokewidth", "2",
-                 "-draw", f"roundrectangle {x + 20},{y + 20} {x + 140},{y + 120} 12,12",
-                 "-stroke", "none", "-fill", "#201810",
-                 "-annotate", f"+{x + 80 - 10 * len(name)}+{y + 148}", name]
+                 "-draw", f"roundrectangle {x + 20},{y + top} {x + 140},{y + bottom} 12,12",
+                 "-fill", "#f4ecd8",
+                 "-draw", f"roundrectangle {x + 80 - half},{y + tag} {x + 80 + half},{y + tag + TAG} 6,6",
+                 "-stroke", "none", "-fill", INK,
+                 "-annotate", f"+{x + 80 - 10 * len(name)}+{y + tag + 20}", name]
     convert(*args, *bmp(out(stage, "data/images/bg/bg_lobby.bmp")))
 
 

@@ -521,8 +521,12 @@ RECORDS = {"clock": ("壁の時計", "事務所の時計。九時を指してい
            "office": ("佐伯さんの勤め先", "被害者。大事な書類がなくなった。")}
 # The records held up beside the speaker (the lawyer's at the top right,
 # the prosecutor's at the top left): small cards with their own data entries.
+# The game draws them at y 16, where the row of panels (the press and present
+# buttons, y 4 to 60 with their shadows) and the gauge's marks stand: the
+# picture's top rows are keyed, so that the card hangs below them.
 HELD_UP = ["clock", "memo", "badge"]
 HELD_UP_SIZE = 160
+HELD_UP_TOP = 44
 # The list pictures' panel starts right of the speaker's face (x 16 to 118 in
 # the window and bubble layouts).
 PANEL_LEFT = 130
@@ -547,18 +551,17 @@ def court_record(stage, tools):
                 "-pointsize", "18", "-fill", "#d0d8f0", "-annotate", f"+{PANEL_LEFT + 170}+130", text,
                 "PNG32:" + png)
         run([tools["kzbwrite"], png, out(stage, f"data/images/data/list_{name}.kzb")])
-    size = HELD_UP_SIZE
+    size, top = HELD_UP_SIZE, HELD_UP_TOP
     for name in HELD_UP:
-        # The card: the record's picture doubled on a framed card, its name
-        # below; the corners keyed.
+        # The card below the keyed top: the record's picture on a framed
+        # card, its name below it; the corners keyed.
         icon = out(stage, f"tmp/held_{name}.png")
-        convert("-size", "96x96", "xc:#283850", "-draw", EVIDENCE[name], "-filter", "box", "-resize", "128x128",
-                "PNG24:" + icon)
+        convert("-size", "96x96", "xc:#283850", "-draw", EVIDENCE[name], "-resize", "80x80", "PNG24:" + icon)
         convert("-size", f"{size}x{size}", "xc:" + KEY, "+antialias",
-                "-draw", f"fill #182440 stroke #d8b860 stroke-width 4 roundrectangle 2,2 {size - 3},{size - 3} 14,14",
-                icon, "-geometry", f"+{(size - 128) // 2}+10", "-composite",
+                "-draw", f"fill #182440 stroke #d8b860 stroke-width 4 roundrectangle 2,{top + 2} {size - 3},{size - 3} 14,14",
+                icon, "-geometry", f"+{(size - 80) // 2}+{top + 7}", "-composite",
                 "-antialias", "-font", font, "-pointsize", "18", "-fill", "#ffffff", "-gravity", "south",
-                "-annotate", "+0+10", RECORDS[name][0], *bmp(out(stage, f"data/images/data/item_{name}.bmp")))
+                "-annotate", "+0+7", RECORDS[name][0], *bmp(out(stage, f"data/images/data/item_{name}.bmp")))
     for name in ("clock", "memo", "saeki"):
         title, text = RECORDS[name]
         convert("-size", "640x480", "gradient:#202c48-#0a0e18",
@@ -591,7 +594,7 @@ FIXWINDOW = [
     (0, 0, 96, 150, 48),     # 14 their shadow
     (0, 150, 96, 150, 48),   # 15 a quest button (label at + 20, + 12)
     (0, 300, 96, 150, 48),   # 16 its shadow
-    (0, 450, 96, 120, 32),   # 17 the under-testimony caption
+    (0, 450, 96, 120, 32),   # 17 the under-testimony caption (drawn lower, see FIXWINDOW_OFFSETS)
     (0, 570, 96, 40, 40),    # 18 one mark of the gauge
     (0, 784, 0, 16, 16),     # 19-22 spare (nothing binds them)
     (0, 784, 0, 16, 16),
@@ -606,6 +609,13 @@ FIXWINDOW = [
 # 28-36 a white bubble's 3 x 3 tiles, 37-45 a shouting bubble's, 46 and 47
 # the white bubble's tails (right, left), 48 and 49 the thought tails.
 FIXWINDOW += [(0, 32 * i, 208, 32, 32) for i in range(22)]
+# Offsets added to where an object draws a part, (dx, dy) by motion. The
+# under-testimony caption is placed at (16, 16), where the court record's tab
+# (at (0, 4) once it has slid in) shows its kind label at (20, 16): the
+# caption blinks on during a testimony while the record may be open, so it
+# is drawn 48 lower, below the tab and its shadow and above the record's
+# panel, and the label stays readable.
+FIXWINDOW_OFFSETS = {17: (0, 48)}
 
 
 def bubble_tiles(stage, name, fill, stroke, width):
@@ -710,6 +720,7 @@ def fixwindow(stage, tools):
     for i, name in enumerate(planes):
         lines += [f'#Plane {i} "data/images/sprite/{name}"', f"#ColorKey {i} 0 0"]
     lines += [f"#Rect {m} {plane} {x} {y} {w} {h}" for m, (plane, x, y, w, h) in enumerate(FIXWINDOW)]
+    lines += [f"#RectOffset {m} {m} {dx} {dy}" for m, (dx, dy) in sorted(FIXWINDOW_OFFSETS.items())]
     lines += [f"#Sprite {m} {m}" for m in range(len(FIXWINDOW))]
     with open(out(stage, "data/interface/sprite/fixwindow.txt"), "wb") as f:
         f.write("".join(line + "\r\n" for line in lines).encode("cp932"))

@@ -42,6 +42,93 @@ SLayoutText ReadLayoutText(const std::string& name)
     return out;
 }
 
+// Where a layout puts the page's parts: the speaker's face (face mark 1),
+// the name plate, the message origin and the window's buttons (with the
+// entry of the button list each shows: X 0, Back 4, Prev 8).
+struct SLayoutPlaces
+{
+    std::optional<POINT> face, plate, origin;
+    struct Button
+    {
+        POINT at;
+        int image;
+    };
+    std::vector<Button> buttons;
+};
+SLayoutPlaces ReadLayoutPlaces(const std::string& name)
+{
+    SLayoutPlaces out;
+    CFile file;
+    EXPECT_EQ(file.Read(name), 0) << name;
+    char line[256];
+    for (int r = file.ReadLine(line, sizeof line); r == 0; r = file.ReadLine(line, sizeof line)) {
+        int k = 0, x = 0, y = 0;
+        char which = 0;
+        if (std::sscanf(line, "#FaceMark %d %d %d", &k, &x, &y) == 3 && k == 1) out.face = POINT{x, y};
+        if (std::sscanf(line, "#NamePlate %d %d", &x, &y) == 2) out.plate = POINT{x, y};
+        if (std::sscanf(line, "#mes_xy %d %d", &x, &y) == 2) out.origin = POINT{x, y};
+        if (std::sscanf(line, "#mes_button%c %d %d", &which, &x, &y) == 3) {
+            const std::string kinds = "XBP";
+            const std::size_t i = kinds.find(which);
+            if (i != std::string::npos) out.buttons.push_back({POINT{x, y}, 4 * static_cast<int>(i)});
+        }
+    }
+    return out;
+}
+
+// The tags of the demo trial's scenario, each from its '<' to its '>'.
+std::vector<std::string> TrialTags()
+{
+    CFile script;
+    EXPECT_EQ(script.Read("data/scenario/dorvenka_trial.html"), 0);
+    const std::string text(static_cast<const char*>(script.GetMemory()), script.GetSize());
+    std::vector<std::string> tags;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+        tags.push_back(text.substr(at, text.find('>', at) - at + 1));
+    return tags;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool Inside(const RECT& a, const RECT& b)
+{
+    return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+}
+RECT Union(const RECT& a, const RECT& b)
+{
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+std::string Describe(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + ")";
+}
+
+// Where the game puts the parts the tests below place against each other.
+// The court record's tab slides 96 down from (0, -92) and draws its kind
+// label at + 20, + 12 and, while presenting, its present button at + 184,
+// + 16 (glow + 192, + 24, label + 192, + 32); its window's pictures stand at
+// (0, 86). The under-testimony caption and the prosecutor's evidence stand
+// at (16, 16), the lawyer's at (448, 16). The gauge's marks stand 48 apart
+// from (396, 4), 190 further left while the present button shows; the press
+// and present buttons at (4, 4) and (466, 4) with their shadows + 8, + 8;
+// the quest buttons 158 apart from (4, 4), moved + 4, + 4 under the
+// pointer, their shadows + 4, + 8; the court record's button at (495, 316),
+// its shadow + 2, + 2; the name plate's shadow + 8, + 10.
+constexpr POINT kTab{0, -92 + 96};
+constexpr POINT kRecordPictures{0, 86};
+constexpr POINT kCaption{16, 16};
+constexpr POINT kProsecutorItem{16, 16}, kLawyerItem{448, 16};
+constexpr POINT kGauge{396, 4};
+constexpr int kGaugeStep = 48, kGaugeAside = -190;
+constexpr POINT kPress{4, 4}, kPresent{466, 4};
+constexpr POINT kQuest{4, 4};
+constexpr int kQuestStep = 158;
+constexpr POINT kRecordButton{495, 316};
+
 } // namespace
 
 TEST_F(TrialDemo, EveryNumberTheTrialObjectsAskForExists)
@@ -232,21 +319,12 @@ TEST_F(TrialDemo, TheWindowHoldsFourLinesOfItsText)
 // panels at the top.
 TEST_F(TrialDemo, TheSpeakersFaceCoversNothingThePlayerReads)
 {
-    ASSERT_NE(m_demo.sprites.GetSprite(1), nullptr); // loads the set
-    CSpriteChara* set = m_demo.sprites.GetChara(1);
-    ASSERT_NE(set, nullptr);
-    const auto sprite = [&](int m, int x, int y) {
-        const RECT& r = set->m_aSpriteBase[m].GetFrame(0)->rcRect;
-        return RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
-    };
+    const auto sprite = [&](int m, int x, int y) { return PartAt(1, m, x, y); };
     const auto picture = [](CPlaneBase* plane, int x, int y) {
         int w = 0, h = 0;
         if (plane) plane->GetSize(&w, &h);
         EXPECT_GT(w, 0);
         return RECT{x, y, x + w, y + h};
-    };
-    const auto overlap = [](const RECT& a, const RECT& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     };
 
     // What is read wherever the face stands.
@@ -267,32 +345,34 @@ TEST_F(TrialDemo, TheSpeakersFaceCoversNothingThePlayerReads)
                 }
         ASSERT_LT(opaque.left, opaque.right) << "list picture " << i;
         read.emplace_back("the court record's panel " + std::to_string(i),
-                          RECT{opaque.left, 86 + opaque.top, opaque.right, 86 + opaque.bottom});
+                          RECT{opaque.left, kRecordPictures.y + opaque.top, opaque.right,
+                               kRecordPictures.y + opaque.bottom});
     }
-    CFile script;
-    ASSERT_EQ(script.Read("data/scenario/dorvenka_trial.html"), 0);
-    const std::string text(static_cast<const char*>(script.GetMemory()), script.GetSize());
     int shown = 0;
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    for (const std::string& tag : TrialTags()) {
         int i = 0, n = 0, t = 0, x = 0, y = 0;
-        if (std::sscanf(text.c_str() + at, "<LayerCG %d %d %d %d %d", &i, &n, &t, &x, &y) == 5) {
+        if (std::sscanf(tag.c_str(), "<LayerCG %d %d %d %d %d", &i, &n, &t, &x, &y) == 5) {
             read.emplace_back("picture layer " + std::to_string(n), picture(m_bg.GetPlane(n), x, y));
             ++shown;
-        } else if (std::sscanf(text.c_str() + at, "<ProsecutorItemShow %d", &n) == 1) {
-            read.emplace_back("the prosecutor's evidence", picture(m_data.GetPlane(n), 16, 16));
+        } else if (std::sscanf(tag.c_str(), "<ProsecutorItemShow %d", &n) == 1) {
+            read.emplace_back("the prosecutor's evidence",
+                              picture(m_data.GetPlane(n), kProsecutorItem.x, kProsecutorItem.y));
             ++shown;
-        } else if (std::sscanf(text.c_str() + at, "<LawyerItemShow %d", &n) == 1) {
-            read.emplace_back("the lawyer's evidence", picture(m_data.GetPlane(n), 448, 16));
+        } else if (std::sscanf(tag.c_str(), "<LawyerItemShow %d", &n) == 1) {
+            read.emplace_back("the lawyer's evidence",
+                              picture(m_data.GetPlane(n), kLawyerItem.x, kLawyerItem.y));
             ++shown;
         }
     }
     EXPECT_GE(shown, 3) << "a picture layer and the evidence held up on both sides";
-    read.emplace_back("the court record's button", sprite(4, 495, 316));
-    read.emplace_back("the record's detail button", sprite(4, 495 - 228, 316));
-    read.emplace_back("the record's arrows", RECT{495 - 112, 316, sprite(6, 495 - 56, 316).right, 348});
+    read.emplace_back("the court record's button", sprite(4, kRecordButton.x, kRecordButton.y));
+    read.emplace_back("the record's detail button", sprite(4, kRecordButton.x - 228, kRecordButton.y));
+    read.emplace_back("the record's arrows", Union(sprite(6, kRecordButton.x - 112, kRecordButton.y),
+                                                   sprite(6, kRecordButton.x - 56, kRecordButton.y)));
     for (int i = 0; i < 5; ++i)
         read.emplace_back("answer " + std::to_string(i + 1), sprite(23, 120, 100 + 64 * i));
-    read.emplace_back("the top row's panels", RECT{0, 4, 640, sprite(13, 0, 4).bottom + 8});
+    read.emplace_back("the top row's panels",
+                      RECT{0, kPress.y, 640, sprite(13, kPress.x, kPress.y).bottom + 8});
 
     CPlaneLoaderBase<CFastPlane> faces;
     ASSERT_EQ(faces.LoadListFile("data/interface/face_define.txt"), 0);
@@ -300,28 +380,159 @@ TEST_F(TrialDemo, TheSpeakersFaceCoversNothingThePlayerReads)
     for (const char* layout : {"data/interface/layout/layout_define_window.txt",
                                "data/interface/layout/layout_define_hukidasi.txt"}) {
         SCOPED_TRACE(layout);
-        CFile file;
-        ASSERT_EQ(file.Read(layout), 0);
-        char line[256];
-        std::optional<POINT> face, plate, origin;
-        for (int r = file.ReadLine(line, sizeof line); r == 0; r = file.ReadLine(line, sizeof line)) {
-            int k = 0, x = 0, y = 0;
-            if (std::sscanf(line, "#FaceMark %d %d %d", &k, &x, &y) == 3 && k == 1) face = POINT{x, y};
-            if (std::sscanf(line, "#NamePlate %d %d", &x, &y) == 2) plate = POINT{x, y};
-            if (std::sscanf(line, "#mes_xy %d %d", &x, &y) == 2) origin = POINT{x, y};
-        }
-        ASSERT_TRUE(face && plate) << "the layout places the speaker's face and the name plate";
+        const SLayoutPlaces places = ReadLayoutPlaces(layout);
+        ASSERT_TRUE(places.face && places.plate) << "the layout places the speaker's face and the name plate";
         std::vector<std::pair<std::string, RECT>> here = read;
-        here.emplace_back("the name plate", sprite(2, plate->x, plate->y));
+        here.emplace_back("the name plate", sprite(2, places.plate->x, places.plate->y));
         // The plain window (the window layout's) is drawn round the origin.
-        if (std::string(layout).find("window") != std::string::npos && origin)
-            here.emplace_back("the message window", sprite(0, origin->x - 24, origin->y - 26));
+        if (std::string(layout).find("window") != std::string::npos && places.origin)
+            here.emplace_back("the message window", sprite(0, places.origin->x - 24, places.origin->y - 26));
         for (int f = 0; f < faces.GetSize(); ++f) {
-            const RECT box = picture(faces.GetPlane(f), face->x, face->y);
+            const RECT box = picture(faces.GetPlane(f), places.face->x, places.face->y);
             EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 640 && box.bottom <= 480);
             for (const auto& [what, rect] : here)
-                EXPECT_FALSE(overlap(box, rect)) << "face " << f << " covers " << what;
+                EXPECT_FALSE(Overlap(box, rect)) << "face " << f << " covers " << what;
         }
+    }
+}
+
+// The under-testimony caption blinks while a testimony runs, and the player
+// may open the court record then: the caption covers no part of the record's
+// tab (its kind label, 証拠品 or 人物, above all) and none of the record's
+// panels, so the label does not vanish every other blink.
+TEST_F(TrialDemo, TheUnderTestimonyCaptionLeavesTheOpenRecordReadable)
+{
+    const RECT caption = PartAt(1, 17, kCaption.x, kCaption.y);
+    const std::vector<std::pair<std::string, RECT>> record = {
+        {"the tab", PartAt(1, 9, kTab.x, kTab.y)},
+        {"the tab's shadow", PartAt(1, 10, kTab.x + 8, kTab.y + 8)},
+        {"the tab's label 人物", PartAt(2, 7, kTab.x + 20, kTab.y + 12)},
+        {"the tab's label 証拠品", PartAt(2, 8, kTab.x + 20, kTab.y + 12)},
+        {"the tab's present button", PartAt(1, 11, kTab.x + 184, kTab.y + 16)},
+        {"the present button's glow", PartAt(1, 12, kTab.x + 192, kTab.y + 24)},
+        {"the present button's label", PartAt(2, 6, kTab.x + 192, kTab.y + 32)},
+    };
+    for (const auto& [what, rect] : record)
+        EXPECT_FALSE(Overlap(caption, rect))
+            << "the caption " << Describe(caption) << " covers " << what << " " << Describe(rect);
+    for (int i = 0; i < m_host.GetCourtRecordTable().GetCount(); ++i) {
+        const RECT panel = DrawnAt(m_data.GetPlane(i), kRecordPictures.x, kRecordPictures.y);
+        EXPECT_FALSE(Overlap(caption, panel)) << "the caption " << Describe(caption)
+                                              << " covers the record's panel " << i << " " << Describe(panel);
+    }
+}
+
+// The evidence held up beside the speaker (each picture the trial holds up,
+// on its side) hangs below the row of the gauge's marks and the press and
+// present buttons: it hides none of the five marks, where the gauge stands
+// and where it moves aside for the present button, nor the buttons.
+TEST_F(TrialDemo, TheEvidenceHeldUpHidesNoMarkOfTheGaugeNorAPanel)
+{
+    std::vector<std::pair<std::string, RECT>> top;
+    for (int i = 0; i < 5; ++i) {
+        const int x = kGauge.x + kGaugeStep * i;
+        top.emplace_back("gauge mark " + std::to_string(i + 1), PartAt(1, 18, x, kGauge.y));
+        top.emplace_back("gauge mark " + std::to_string(i + 1) + " moved aside",
+                         PartAt(1, 18, x + kGaugeAside, kGauge.y));
+    }
+    for (const POINT at : {kPress, kPresent})
+        top.emplace_back("the panel at x " + std::to_string(at.x),
+                         Union(PartAt(1, 13, at.x, at.y), PartAt(1, 14, at.x + 8, at.y + 8)));
+    int held = 0;
+    for (const std::string& tag : TrialTags()) {
+        int n = 0;
+        std::optional<POINT> at;
+        if (std::sscanf(tag.c_str(), "<ProsecutorItemShow %d", &n) == 1) at = kProsecutorItem;
+        if (std::sscanf(tag.c_str(), "<LawyerItemShow %d", &n) == 1) at = kLawyerItem;
+        if (!at) continue;
+        ++held;
+        const RECT card = DrawnAt(m_data.GetPlane(n), at->x, at->y);
+        for (const auto& [what, rect] : top)
+            EXPECT_FALSE(Overlap(card, rect))
+                << tag << ": the card " << Describe(card) << " hides " << what << " " << Describe(rect);
+    }
+    EXPECT_GE(held, 2) << "evidence held up on both sides";
+}
+
+// On the lobby's pages the names of its twelve things (in the lobby
+// picture's ink, each found in its cell of the inspection mask) are not
+// hidden by what the page draws over the picture: the row of quest buttons,
+// the speaker's face, the name plate, the window's buttons, the court
+// record's button and, while the player looks for the witness's spot, the
+// prompt; the message window leaves a name wholly clear or hides it whole
+// with its row (the inspection shows the whole lobby).
+TEST_F(TrialDemo, TheLobbysNamesStandClearOfWhatItsPagesDrawOverThem)
+{
+    int lobby = -1, mask = -1, prompt = -1, lastBg = -1, lastFg = -1;
+    for (const std::string& tag : TrialTags()) {
+        int n = 0;
+        if (std::sscanf(tag.c_str(), "<BGCG %d", &n) == 1) lastBg = n;
+        if (std::sscanf(tag.c_str(), "<FGCG %d", &n) == 1) lastFg = n;
+        if (tag == "<StartQuest>" && lobby < 0) lobby = lastBg;
+        if (std::sscanf(tag.c_str(), "<AddMask %d", &n) == 1) mask = n;
+        if (tag == "<ClickImage>" && prompt < 0) prompt = lastFg;
+    }
+    ASSERT_GE(lobby, 0) << "the lobby's picture";
+    ASSERT_GE(mask, 0) << "the lobby's mask";
+    ASSERT_GE(prompt, 0) << "the prompt shown while the witness's spot is looked for";
+    auto* picture = dynamic_cast<CFastPlane*>(m_bg.GetPlane(lobby));
+    auto* cells = dynamic_cast<CFastPlane*>(m_bg.GetPlane(mask));
+    ASSERT_TRUE(picture && cells);
+
+    // Each name: the ink's pixels of one cell of the mask, and one pixel
+    // round them for the glyphs' soft edges.
+    constexpr COLORREF kInk = RGB(0x20, 0x18, 0x10);
+    std::vector<std::pair<COLORREF, RECT>> names;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (picture->GetPixelColor(x, y) != kInk) continue;
+            const COLORREF cell = cells->GetPixelColor(x, y);
+            const RECT pixel{x - 1, y - 1, x + 2, y + 2};
+            auto it =
+                std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == cell; });
+            if (it == names.end())
+                names.emplace_back(cell, pixel);
+            else
+                it->second = Union(it->second, pixel);
+        }
+    ASSERT_EQ(names.size(), 12u) << "a name in each cell of the lobby";
+
+    const SLayoutPlaces places = ReadLayoutPlaces("data/interface/layout/layout_define_window.txt");
+    ASSERT_TRUE(places.face && places.plate && places.origin) << "the window layout's places";
+    ASSERT_EQ(places.buttons.size(), 3u) << "the window's three buttons";
+    CPlaneLoaderBase<CFastPlane> faces, buttons;
+    ASSERT_EQ(faces.LoadListFile("data/interface/face_define.txt"), 0);
+    ASSERT_EQ(buttons.LoadListFile("data/interface/button_define.txt"), 0);
+
+    std::vector<std::pair<std::string, RECT>> over;
+    for (int i = 0; i < 4; ++i) {
+        const int x = kQuest.x + kQuestStep * i;
+        over.emplace_back("quest button " + std::to_string(i + 1),
+                          Union(PartAt(1, 15, x, kQuest.y), PartAt(1, 16, x + 8, kQuest.y + 12)));
+    }
+    for (int f = 0; f < faces.GetSize(); ++f)
+        over.emplace_back("face " + std::to_string(f),
+                          DrawnAt(faces.GetPlane(f), places.face->x, places.face->y));
+    over.emplace_back("the name plate", Union(PartAt(1, 2, places.plate->x, places.plate->y),
+                                              PartAt(1, 3, places.plate->x + 8, places.plate->y + 10)));
+    for (const auto& b : places.buttons)
+        over.emplace_back("the window's button " + std::to_string(b.image),
+                          DrawnAt(buttons.GetPlane(b.image), b.at.x, b.at.y));
+    over.emplace_back("the court record's button",
+                      Union(PartAt(1, 4, kRecordButton.x, kRecordButton.y),
+                            PartAt(1, 5, kRecordButton.x + 2, kRecordButton.y + 2)));
+    int promptH = 0, promptW = 0;
+    ASSERT_NE(m_bg.GetPlane(prompt), nullptr);
+    m_bg.GetPlane(prompt)->GetSize(&promptW, &promptH);
+    over.emplace_back("the prompt", DrawnAt(m_bg.GetPlane(prompt), 0, 480 - promptH));
+    const RECT window = PartAt(1, 0, places.origin->x - 24, places.origin->y - 26);
+
+    for (const auto& [cell, name] : names) {
+        SCOPED_TRACE("the name " + Describe(name));
+        for (const auto& [what, rect] : over)
+            EXPECT_FALSE(Overlap(name, rect)) << what << " " << Describe(rect) << " hides it";
+        EXPECT_TRUE(Inside(name, window) || !Overlap(name, window))
+            << "the message window " << Describe(window) << " hides a part of it";
     }
 }
 

@@ -15,6 +15,8 @@
 #include "text/CTextDrawContext.h"
 #include "text/CTextDrawFastPlaneA.h"
 
+#include <algorithm>
+
 namespace trialtest {
 
 // The fake owner with the demo's sprite sets instead of sets in memory.
@@ -69,6 +71,47 @@ class TrialDemo : public TrialTest
                 rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
             }
         EXPECT_TRUE(png::Write(BuildPath(name), 640, 480, rgb)) << name;
+    }
+
+    // Where an object that draws a motion of a sprite set at (x, y) puts its
+    // first frame: the frame's size, moved by the frame's offset.
+    RECT PartAt(int set, int motion, int x, int y)
+    {
+        EXPECT_NE(m_demo.sprites.GetSprite(set), nullptr) << "sprite set " << set; // loads the set
+        CSpriteChara* chara = m_demo.sprites.GetChara(set);
+        if (!chara || motion >= chara->GetSpriteMax() || !chara->m_aSpriteBase[motion].GetFrame(0)) {
+            ADD_FAILURE() << "no motion " << motion << " in sprite set " << set;
+            return RECT{x, y, x, y};
+        }
+        const SSpriteFrame& f = *chara->m_aSpriteBase[motion].GetFrame(0);
+        const int left = x + f.nOx, top = y + f.nOy;
+        return RECT{left, top, left + (f.rcRect.right - f.rcRect.left),
+                    top + (f.rcRect.bottom - f.rcRect.top)};
+    }
+    // The part of the screen a picture changes when it is drawn at (x, y)
+    // through its colour key or alpha, as the smallest rectangle round it
+    // (an empty one at (x, y) when it draws nothing). The screen is drawn on,
+    // once over black and once over white, so no colour of the picture
+    // hides a pixel it draws.
+    RECT DrawnAt(CPlaneBase* picture, int x, int y)
+    {
+        RECT drawn{640, 480, 0, 0};
+        EXPECT_NE(picture, nullptr);
+        if (!picture) return RECT{x, y, x, y};
+        for (const COLORREF under : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
+            ClearBack(under);
+            m_lpBack->TransparentBlt(picture, x, y);
+            for (int py = 0; py < 480; ++py)
+                for (int px = 0; px < 640; ++px)
+                    if (Pixel(px, py) != under) {
+                        drawn.left = std::min<LONG>(drawn.left, px);
+                        drawn.top = std::min<LONG>(drawn.top, py);
+                        drawn.right = std::max<LONG>(drawn.right, px + 1);
+                        drawn.bottom = std::max<LONG>(drawn.bottom, py + 1);
+                    }
+        }
+        ClearBack();
+        return drawn.left < drawn.right ? drawn : RECT{x, y, x, y};
     }
 
     DemoOwner m_demo;
