@@ -1,5 +1,7 @@
 #include "platform/HelperProcess.h"
 
+#include "platform/SingleInstance.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -94,12 +96,9 @@ struct SpawnSetup
 
 std::string ExecutableFolder()
 {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return std::string();
-    std::string folder(path, static_cast<std::size_t>(n));
-    const std::size_t slash = folder.rfind('/');
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    const std::string path = ExecutablePath();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 HelperProcess::~HelperProcess()
