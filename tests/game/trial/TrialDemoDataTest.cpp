@@ -43,11 +43,12 @@ SLayoutText ReadLayoutText(const std::string& name)
 }
 
 // Where a layout puts the page's parts: the speaker's face (face mark 1),
-// the name plate, the message origin and the window's buttons (with the
-// entry of the button list each shows: X 0, Back 4, Prev 8).
+// the name plate, the message origin, the page-end mark and the window's
+// buttons (with the entry of the button list each shows: X 0, Back 4, Prev
+// 8).
 struct SLayoutPlaces
 {
-    std::optional<POINT> face, plate, origin;
+    std::optional<POINT> face, plate, origin, next;
     struct Button
     {
         POINT at;
@@ -67,6 +68,7 @@ SLayoutPlaces ReadLayoutPlaces(const std::string& name)
         if (std::sscanf(line, "#FaceMark %d %d %d", &k, &x, &y) == 3 && k == 1) out.face = POINT{x, y};
         if (std::sscanf(line, "#NamePlate %d %d", &x, &y) == 2) out.plate = POINT{x, y};
         if (std::sscanf(line, "#mes_xy %d %d", &x, &y) == 2) out.origin = POINT{x, y};
+        if (std::sscanf(line, "#mes_next %d %d", &x, &y) == 2) out.next = POINT{x, y};
         if (std::sscanf(line, "#mes_button%c %d %d", &which, &x, &y) == 3) {
             const std::string kinds = "XBP";
             const std::size_t i = kinds.find(which);
@@ -454,13 +456,14 @@ TEST_F(TrialDemo, TheEvidenceHeldUpHidesNoMarkOfTheGaugeNorAPanel)
     EXPECT_GE(held, 2) << "evidence held up on both sides";
 }
 
-// On the lobby's pages the names of its twelve things (in the lobby
-// picture's ink, each found in its cell of the inspection mask) are not
-// hidden by what the page draws over the picture: the row of quest buttons,
-// the speaker's face, the name plate, the window's buttons, the court
-// record's button and, while the player looks for the witness's spot, the
-// prompt; the message window leaves a name wholly clear or hides it whole
-// with its row (the inspection shows the whole lobby).
+// On the lobby's pages, in the window layout and in the bubble layout of its
+// talk, the names of its twelve things (in the lobby picture's ink, each
+// found in its cell of the inspection mask) are not hidden by what the page
+// draws over the picture: the row of quest buttons, the speaker's face, the
+// name plate, the window's buttons, the page-end mark, the court record's
+// button and, while the player looks for the witness's spot, the prompt; the
+// message window leaves a name wholly clear or hides it whole with its row
+// (the inspection shows the whole lobby).
 TEST_F(TrialDemo, TheLobbysNamesStandClearOfWhatItsPagesDrawOverThem)
 {
     int lobby = -1, mask = -1, prompt = -1, lastBg = -1, lastFg = -1;
@@ -497,42 +500,58 @@ TEST_F(TrialDemo, TheLobbysNamesStandClearOfWhatItsPagesDrawOverThem)
         }
     ASSERT_EQ(names.size(), 12u) << "a name in each cell of the lobby";
 
-    const SLayoutPlaces places = ReadLayoutPlaces("data/interface/layout/layout_define_window.txt");
-    ASSERT_TRUE(places.face && places.plate && places.origin) << "the window layout's places";
-    ASSERT_EQ(places.buttons.size(), 3u) << "the window's three buttons";
     CPlaneLoaderBase<CFastPlane> faces, buttons;
     ASSERT_EQ(faces.LoadListFile("data/interface/face_define.txt"), 0);
     ASSERT_EQ(buttons.LoadListFile("data/interface/button_define.txt"), 0);
 
-    std::vector<std::pair<std::string, RECT>> over;
+    // What every page of the lobby may draw over it.
+    std::vector<std::pair<std::string, RECT>> always;
     for (int i = 0; i < 4; ++i) {
         const int x = kQuest.x + kQuestStep * i;
-        over.emplace_back("quest button " + std::to_string(i + 1),
-                          Union(PartAt(1, 15, x, kQuest.y), PartAt(1, 16, x + 8, kQuest.y + 12)));
+        always.emplace_back("quest button " + std::to_string(i + 1),
+                            Union(PartAt(1, 15, x, kQuest.y), PartAt(1, 16, x + 8, kQuest.y + 12)));
     }
-    for (int f = 0; f < faces.GetSize(); ++f)
-        over.emplace_back("face " + std::to_string(f),
-                          DrawnAt(faces.GetPlane(f), places.face->x, places.face->y));
-    over.emplace_back("the name plate", Union(PartAt(1, 2, places.plate->x, places.plate->y),
-                                              PartAt(1, 3, places.plate->x + 8, places.plate->y + 10)));
-    for (const auto& b : places.buttons)
-        over.emplace_back("the window's button " + std::to_string(b.image),
-                          DrawnAt(buttons.GetPlane(b.image), b.at.x, b.at.y));
-    over.emplace_back("the court record's button",
-                      Union(PartAt(1, 4, kRecordButton.x, kRecordButton.y),
-                            PartAt(1, 5, kRecordButton.x + 2, kRecordButton.y + 2)));
+    always.emplace_back("the court record's button",
+                        Union(PartAt(1, 4, kRecordButton.x, kRecordButton.y),
+                              PartAt(1, 5, kRecordButton.x + 2, kRecordButton.y + 2)));
     int promptH = 0, promptW = 0;
     ASSERT_NE(m_bg.GetPlane(prompt), nullptr);
     m_bg.GetPlane(prompt)->GetSize(&promptW, &promptH);
-    over.emplace_back("the prompt", DrawnAt(m_bg.GetPlane(prompt), 0, 480 - promptH));
-    const RECT window = PartAt(1, 0, places.origin->x - 24, places.origin->y - 26);
+    always.emplace_back("the prompt", DrawnAt(m_bg.GetPlane(prompt), 0, 480 - promptH));
 
-    for (const auto& [cell, name] : names) {
-        SCOPED_TRACE("the name " + Describe(name));
-        for (const auto& [what, rect] : over)
-            EXPECT_FALSE(Overlap(name, rect)) << what << " " << Describe(rect) << " hides it";
-        EXPECT_TRUE(Inside(name, window) || !Overlap(name, window))
-            << "the message window " << Describe(window) << " hides a part of it";
+    // The lobby's pages are in the window layout, and its talk in the bubble
+    // layout, whose bubble stands above the speaker (what the speaker says
+    // covers the lobby as the message window does, and is not checked here).
+    for (const char* layout : {"data/interface/layout/layout_define_window.txt",
+                               "data/interface/layout/layout_define_hukidasi.txt"}) {
+        SCOPED_TRACE(layout);
+        const bool plainWindow = std::string(layout).find("window") != std::string::npos;
+        const SLayoutPlaces places = ReadLayoutPlaces(layout);
+        ASSERT_TRUE(places.face && places.plate && places.next && places.origin) << "the layout's places";
+        ASSERT_GE(places.buttons.size(), 2u) << "the window's buttons";
+        std::vector<std::pair<std::string, RECT>> over = always;
+        for (int f = 0; f < faces.GetSize(); ++f)
+            over.emplace_back("face " + std::to_string(f),
+                              DrawnAt(faces.GetPlane(f), places.face->x, places.face->y));
+        over.emplace_back("the name plate", Union(PartAt(1, 2, places.plate->x, places.plate->y),
+                                                  PartAt(1, 3, places.plate->x + 8, places.plate->y + 10)));
+        for (const auto& b : places.buttons)
+            over.emplace_back("the window's button " + std::to_string(b.image),
+                              DrawnAt(buttons.GetPlane(b.image), b.at.x, b.at.y));
+        over.emplace_back("the page-end mark", PartAt(1, 24, places.next->x, places.next->y));
+        const RECT window = PartAt(1, 0, places.origin->x - 24, places.origin->y - 26);
+
+        for (const auto& [cell, name] : names) {
+            SCOPED_TRACE("the name " + Describe(name));
+            // The plain message window hides the bottom row whole, and what
+            // is drawn on it with it.
+            if (plainWindow && Inside(name, window)) continue;
+            for (const auto& [what, rect] : over)
+                EXPECT_FALSE(Overlap(name, rect)) << what << " " << Describe(rect) << " hides it";
+            if (plainWindow)
+                EXPECT_FALSE(Overlap(name, window))
+                    << "the message window " << Describe(window) << " hides a part of it";
+        }
     }
 }
 
