@@ -21,6 +21,7 @@
 #include "sprite/SpriteDraw.h"
 #include "text/CTextDrawFastPlaneA.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -36,9 +37,39 @@ enum EDisplayWord { eMark, eInterface, eCurrentWindow, eFG, eFaceMark1, eFaceMar
 constexpr int kWindowVisible = 1;
 constexpr int kWindowLocked = 2;
 constexpr int kWindowAutoClose = 4;
-static_assert(CMyScenarioDraw::kDisplayWordsAt + eWindows + 2 * CMyScenarioDraw::kWindowCount <=
-                  SScenarioDrawState::kContextWords,
+constexpr int kDisplayWordsEnd = eWindows + 2 * CMyScenarioDraw::kWindowCount;
+static_assert(CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd <= SScenarioDrawState::kContextWords,
               "the display words fit behind the engine's");
+
+// The trial's words, behind the display words: the mark, flags, the
+// listener's results, the countdowns, the record's cursor mode and the
+// entry its window shows, the frames until page input comes back, the font
+// size and colour the page was laid out in, and the record's back label
+// (its bytes, 0-terminated, four to a word, lowest first).
+enum ETrialWord {
+    eTrialMark,
+    eTrialFlags,
+    eThrustResult,
+    eKuraeResult,
+    eKuraeExpected,
+    eFourthValue,
+    eFourthExpected,
+    eCondTimers,
+    eRecordCursor = eCondTimers + CMyScenarioDraw::kCondTimerCount,
+    eRecordKind,
+    eRecordIndex,
+    eInputResume,
+    eTextSize,
+    eTextColour,
+    eBackLabel,
+    eTrialWordsEnd = eBackLabel + CMyScenarioDraw::kBackLabelBytes / 4
+};
+constexpr int kTrialWordsAt = CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd;
+static_assert(kTrialWordsAt + eTrialWordsEnd <= SScenarioDrawState::kContextWords,
+              "the trial's words fit behind the display words");
+constexpr int kPressed = 1, kThrustDone = 2, kKuraeDone = 4, kFourthDone = 8, kCaptionShown = 16,
+              kShakeKept = 32, kThrustKept = 64, kGameOverScript = 128, kPageInputOff = 256,
+              kGaugeAside = 512;
 
 // A number read back from a saved game: within lo..hi, else -1 (logged).
 int SavedNumber(int n, int lo, int hi, const char* what)
@@ -264,6 +295,137 @@ bool CMyScenarioDraw::SetDisplayState(const int (&context)[SScenarioDrawState::k
     return true;
 }
 
+void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextWords])
+{
+    int* words = context + kTrialWordsAt;
+    std::fill(words, words + eTrialWordsEnd, 0);
+    words[eTrialMark] = kTrialMark;
+    int flags = (savedShakeShown ? kShakeKept : 0) | (savedThrustShown ? kThrustKept : 0) |
+                (gameOverPending ? kGameOverScript : 0) | (pageInputOn ? 0 : kPageInputOff);
+    if (ISentiment* gauge = Sentiment(); gauge && gauge->IsAside()) flags |= kGaugeAside;
+    words[eInputResume] = inputResumeFrames;
+    if (CMyScenarioIfListener* c = Conditions()) {
+        flags |= (c->pressed ? kPressed : 0) | (c->thrustDone ? kThrustDone : 0) |
+                 (c->kuraeDone ? kKuraeDone : 0) | (c->fourthDone ? kFourthDone : 0);
+        words[eThrustResult] = c->thrustResult;
+        words[eKuraeResult] = c->kuraeResult;
+        words[eKuraeExpected] = c->kuraeExpected;
+        words[eFourthValue] = c->fourthValue;
+        words[eFourthExpected] = c->fourthExpected;
+    }
+    std::copy(condTimer, condTimer + kCondTimerCount, words + eCondTimers);
+    words[eTextSize] = pageFontSize;
+    words[eTextColour] = pageColour;
+    if (ICourtRecord* record = CourtRecord()) {
+        if (record->IsTestimonyCaptionShown()) flags |= kCaptionShown;
+        words[eRecordCursor] = record->GetCursorMode();
+        record->GetWindowEntry(words[eRecordKind], words[eRecordIndex]);
+        const std::string label = record->GetBackLabel();
+        if (label.size() < static_cast<std::size_t>(kBackLabelBytes)) {
+            for (std::size_t i = 0; i < label.size(); ++i)
+                words[eBackLabel + i / 4] |=
+                    static_cast<int>(static_cast<unsigned char>(label[i]) << (8 * (i % 4)));
+        } else {
+            Err.Out("CMyScenarioDraw::GetTrialState 戻り先のラベル\"%s\"は長すぎるので保存しません",
+                    label.c_str());
+        }
+    }
+    words[eTrialFlags] = flags;
+}
+
+bool CMyScenarioDraw::IsSavedInGameOverScript(const int* context)
+{
+    const int* words = context + kTrialWordsAt;
+    return words[eTrialMark] == kTrialMark && (words[eTrialFlags] & kGameOverScript) != 0;
+}
+
+bool CMyScenarioDraw::OpenSavedScript(const int (&context)[SScenarioDrawState::kContextWords])
+{
+    if (!IsSavedInGameOverScript(context)) return false;
+    const std::string script = GameOverScript(chapter, part);
+    if (script.empty() || gameOverPending) return false;
+    Open(script);
+    gameOverPending = true;
+    return true;
+}
+
+bool CMyScenarioDraw::SetTrialConditions(const int (&context)[SScenarioDrawState::kContextWords])
+{
+    const int* words = context + kTrialWordsAt;
+    if (words[eTrialMark] != kTrialMark) return false;
+    const int flags = words[eTrialFlags];
+    if (CMyScenarioIfListener* c = Conditions()) {
+        c->pressed = (flags & kPressed) != 0;
+        c->thrustDone = (flags & kThrustDone) != 0;
+        c->kuraeDone = (flags & kKuraeDone) != 0;
+        c->fourthDone = (flags & kFourthDone) != 0;
+        c->thrustResult = words[eThrustResult];
+        c->kuraeResult = words[eKuraeResult];
+        c->kuraeExpected = words[eKuraeExpected];
+        c->fourthValue = words[eFourthValue];
+        c->fourthExpected = words[eFourthExpected];
+    }
+    // A countdown counts page turns: a saved one is a small number.
+    for (int t = 0; t < kCondTimerCount; ++t)
+        condTimer[t] = std::clamp(words[eCondTimers + t], 0, kMaxCondTimer);
+    savedShakeShown = (flags & kShakeKept) != 0;
+    savedThrustShown = (flags & kThrustKept) != 0;
+    // The page is laid out in the size and colour it had: an interface
+    // changed by the page's own commands takes effect from the next page.
+    const int size = words[eTextSize];
+    if (m_lpTextDraw && size >= kMinTextSize && size <= kMaxTextSize) {
+        for (CTextDrawContext* c : {&m_lpTextDraw->GetPageContext(), &m_lpTextDraw->GetContext()}) {
+            c->SetFontSize(size);
+            c->m_nColor = words[eTextColour] & 0xFFFFFF;
+        }
+    }
+    return true;
+}
+
+bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kContextWords])
+{
+    const int* words = context + kTrialWordsAt;
+    if (words[eTrialMark] != kTrialMark) return false;
+    const int flags = words[eTrialFlags];
+    // Page input off while the court record or a list took the push; the
+    // frames after which it comes back by itself (a few, as the events
+    // start them).
+    pageInputOn = (flags & kPageInputOff) == 0;
+    inputResumeFrames = std::clamp(words[eInputResume], 0, kInputResumeFrames);
+    if (ISentiment* gauge = Sentiment()) {
+        const bool aside = (flags & kGaugeAside) != 0;
+        if (aside != gauge->IsAside()) aside ? gauge->HideSub() : gauge->ShowSub();
+    }
+    ICourtRecord* record = CourtRecord();
+    if (!record) return true;
+    const int cursor = words[eRecordCursor];
+    record->SetCursorMode(cursor >= 0 && cursor <= 3 ? cursor : 0);
+    std::string label;
+    for (int i = 0; i < kBackLabelBytes; ++i) {
+        const auto byte =
+            static_cast<char>((static_cast<unsigned>(words[eBackLabel + i / 4]) >> (8 * (i % 4))) & 0xFF);
+        if (byte == 0) break;
+        label += byte;
+    }
+    record->SetBackLabel(label);
+    const bool caption = (flags & kCaptionShown) != 0;
+    if (caption != record->IsTestimonyCaptionShown()) record->Command(caption ? 101 : 102, 0);
+    record->RequestWindowEntry(words[eRecordKind], words[eRecordIndex]);
+    return true;
+}
+
+int CMyScenarioDraw::ShowPageAtReadPosition()
+{
+    // NextPage counts every running countdown down and clears a condition
+    // whose countdown ends: they stand aside while the page is shown.
+    int timers[kCondTimerCount];
+    std::copy(condTimer, condTimer + kCondTimerCount, timers);
+    std::fill(condTimer, condTimer + kCondTimerCount, 0);
+    const int result = NextPage();
+    std::copy(timers, timers + kCondTimerCount, condTimer);
+    return result;
+}
+
 void CMyScenarioDraw::StartEventLock()
 {
     lockFrames = kLockFrames;
@@ -282,6 +444,7 @@ int CMyScenarioDraw::Open(std::string name)
     if (gameOverPending) return 1;
     ++m_nPageGeneration;
     const int result = CScenarioDraw::Open(name);
+    KeepPageFont();
     RunGameCommands();
     if (m_lpTextDraw) m_lpTextDraw->SetBackLogColor(0xC0C0C0);
     return result;
@@ -313,8 +476,16 @@ int CMyScenarioDraw::NextPage()
     }
     ++m_nPageGeneration;
     const int result = CScenarioDraw::NextPage();
+    KeepPageFont();
     RunGameCommands();
     return result;
+}
+
+void CMyScenarioDraw::KeepPageFont()
+{
+    if (!m_lpTextDraw) return;
+    pageFontSize = m_lpTextDraw->GetPageContext().m_nFontSize;
+    pageColour = m_lpTextDraw->GetPageContext().m_nColor;
 }
 
 void CMyScenarioDraw::JumpLabel(const std::string& label)

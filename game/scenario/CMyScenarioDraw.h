@@ -56,6 +56,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     static constexpr int kLockFrames = 60;
     static constexpr int kInputResumeFrames = 10;
     static constexpr int kCondTimerCount = 4;
+    // The longest countdown the trial's events start: a presentation's
+    // answer list of at most 3 items, and one.
+    static constexpr int kMaxCondTimer = 4;
     // The colour that stands for "no inspection colour matched".
     static constexpr COLORREF kNoInspectColour = 0xFF00FF;
 
@@ -147,10 +150,43 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     static constexpr int kDisplayMark = 0x4B4E5644;
     void GetDisplayState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetDisplayState(const int (&context)[SScenarioDrawState::kContextWords]);
+    // ---- what else a saved game keeps of the trial
+    // Neither the engine's words nor the save data's fields hold the state a
+    // push of the player leaves for the next pages: the conditions of the
+    // "<if>" branches (pressed, presented, answered, with their results and
+    // the countdowns that clear them), the panels that come back when the
+    // court record closes, the record's statement cursors with the label
+    // they go back to, and the testimony's caption; nor the font size and
+    // colour the page was laid out in (an interface change takes effect
+    // from the page after the one that makes it). GetTrialState writes them
+    // into context words behind the display words, behind a mark of their
+    // own; they also tell a game saved in the game-over script.
+    // SetTrialConditions gives back the conditions, the countdowns and
+    // the page's font, before the saved page is read again (its branches
+    // follow the conditions); SetTrialMarks gives back the rest, after the
+    // page's commands ran. A font size outside 1..200 is not taken. Both are false, with nothing changed, for
+    // words without the mark (a context saved before they were kept). A back label longer than the words hold
+    // is not kept (logged).
+    static constexpr int kTrialMark = 0x4C525454;
+    static constexpr int kBackLabelBytes = 96;
+    static constexpr int kMinTextSize = 1, kMaxTextSize = 200;
+    void GetTrialState(int (&context)[SScenarioDrawState::kContextWords]);
+    bool SetTrialConditions(const int (&context)[SScenarioDrawState::kContextWords]);
+    // A game saved while the game-over script ran: that script opened in
+    // place of the part's, as the empty gauge opened it (its first page's
+    // commands run, the game over under way), so that the seek finds the
+    // saved page in it. False, with nothing done, for any other save.
+    bool OpenSavedScript(const int (&context)[SScenarioDrawState::kContextWords]);
+    // Whether the context words (kContextWords of them) are those of a game
+    // saved in the game-over script.
+    static bool IsSavedInGameOverScript(const int* context);
+    bool SetTrialMarks(const int (&context)[SScenarioDrawState::kContextWords]);
     // Shows the page the text stands at after a seek (the saved page of a
     // loaded game): laid out afresh and its commands run, as when a page
-    // turn brings it. Returns what NextPage returns.
-    int ShowPageAtReadPosition() { return NextPage(); }
+    // turn brings it, but the countdowns of the conditions stand as they
+    // were (showing the saved page again is no turn of it). Returns what
+    // NextPage returns.
+    int ShowPageAtReadPosition();
     // The inspection awaits a click: the picture is shown alone, with no
     // page input (the quest menu's inspection and "ClickImage").
     void ArmInspection();
@@ -285,6 +321,11 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     int interfaceNo = 0;
     int lockFrames = 0;
     int condTimer[kCondTimerCount] = {};
+    // The font size and colour the page shown now was laid out in (before
+    // its commands, which may change the interface, ran).
+    int pageFontSize = 0;
+    int pageColour = 0;
+    void KeepPageFont();
     bool pageInputOn = true;
     int inputResumeFrames = 0;
     bool savedShakeShown = false;

@@ -131,7 +131,13 @@ void CSceneAdventure::OnInit()
         return;
     }
     AddFlagVariables();
-    if (s.line != 0) RestoreSaved(s);
+    // A loaded game shows its saved page: one in the middle of a part (the
+    // line is not 0), or one in the game-over script, the first page of
+    // which is at line 0 too.
+    if (s.line != 0 || CMyScenarioDraw::IsSavedInGameOverScript(s.context)) RestoreSaved(s);
+    // The loaded state serves this start only: a part begun later starts
+    // afresh.
+    std::fill(s.context, s.context + SAdventureState::kContextCount, 0);
 
     if (smart_ptr<CPlaneLoaderBasePre> names = draw.GetNamePlateLoader()) names->SetColorKey(0, 255, 0);
 
@@ -271,41 +277,55 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
 
     int context[SScenarioDrawState::kContextWords];
     std::copy(s.context, s.context + SAdventureState::kContextCount, context);
+    // The interface and its windows as they were (its layout gives the
+    // text its place, width and font, which the seek carries to the page;
+    // reading a layout sets the effects aside, so it comes before the
+    // engine's state), then the saved page itself in place of the part's
+    // first page that the opening showed: laid out, its pictures, sounds and
+    // commands run as when the player came to it, its branches as the
+    // conditions were. What the save data keeps is given back after it, so
+    // that the page's commands do not count twice (a lowered gauge, the
+    // lists of the lobby).
+    draw.OpenSavedScript(context);
+    draw.SetDisplayState(context);
     draw.SetState(context);
     if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) text->SeekReadOffset(s.line);
-    // The interface and its windows as they were, then the saved page itself
-    // in place of the part's first page that the opening showed: laid out,
-    // its pictures, sounds and commands run as when the player came to it.
-    // What the save data keeps is given back after it, so that the page's
-    // commands do not count twice (a lowered gauge, the lists of the lobby).
-    draw.SetDisplayState(context);
+    const bool trialKept = draw.SetTrialConditions(context);
     draw.ShowPageAtReadPosition();
+    draw.SetTrialMarks(context);
 
     CSaveData* save = GetOutClass()->GetSaveData();
     if (!save) return;
-    if (save->courtRecordShown)
-        if (auto* o = Find<ICourtRecord>(courtRecordObj)) o->Show();
-    if (save->shakeShown)
-        if (auto* o = Find<IShake>(shakeObj)) o->Show();
-    if (save->thrustShown)
-        if (auto* o = Find<IThrust>(thrustObj)) o->Show();
-    if (save->sentimentShown)
-        if (auto* o = Find<ISentiment>(sentimentObj)) o->Show();
-    if (save->selectShown)
-        if (auto* o = Find<ISelect>(selectObj)) o->Show();
-    if (save->questShown)
-        if (auto* o = Find<IQuest>(questObj)) o->Show();
+    // Each object as it was saved: shown, or hidden where the page's
+    // commands showed it (the quest menu that a choice had put away, say).
+    // Hidden before a frame has moved it, it never comes into sight.
+    const auto showAsSaved = [](auto* object, unsigned char shown) {
+        if (!object) return;
+        if (shown)
+            object->Show();
+        else if (object->IsShown())
+            object->Hide();
+    };
+    showAsSaved(Find<ICourtRecord>(courtRecordObj), save->courtRecordShown);
+    showAsSaved(Find<IShake>(shakeObj), save->shakeShown);
+    showAsSaved(Find<IThrust>(thrustObj), save->thrustShown);
+    showAsSaved(Find<ISentiment>(sentimentObj), save->sentimentShown);
+    showAsSaved(Find<ISelect>(selectObj), save->selectShown);
+    showAsSaved(Find<IQuest>(questObj), save->questShown);
 
     draw.SetSceneName(save->sceneName);
     draw.SetMaskNo(save->maskNo);
     if (CMyScenarioIfListener* listener = Conditions()) {
         listener->thrustExpected = save->thrustItem;
-        listener->thrustDone = false;
+        // A save that kept the conditions gave them back already.
+        if (!trialKept) listener->thrustDone = false;
         const int kurae =
             Capped(save->kuraeItems.size(), CMyScenarioIfListener::kKuraeCapacity, "くらえの証拠");
+        // The list as it was saved, not after what the page's commands added.
+        if (trialKept) listener->kuraeCount = 0;
         for (int i = 0; i < kurae; ++i)
             listener->AddKuraeItem(save->kuraeItems[static_cast<std::size_t>(i)]);
-        listener->kuraeDone = false;
+        if (!trialKept) listener->kuraeDone = false;
     }
     if (auto* gauge = Find<ISentiment>(sentimentObj)) gauge->Set(save->sentimentGauge);
     draw.SetStandCharaHidden(save->standCharaHidden != 0);
@@ -423,6 +443,7 @@ void CSceneAdventure::SaveState()
     int context[SScenarioDrawState::kContextWords] = {};
     draw.GetState(context);
     draw.GetDisplayState(context);
+    draw.GetTrialState(context);
     save->CONTEXT.assign(context, context + SAdventureState::kContextCount);
     save->FLAG = s.flag;
     adventure::HeldFlagsToData(draw.GetCourtRecordTable(), s.data);

@@ -158,11 +158,15 @@ void CObjectCourtRecord::OnMove()
     if (IsPaused()) return;
     CObjectSimple::OnMove();
     CObjectCourtRecordWindow* window = GetWindow();
+    if (windowKindRequest != -1 && window != nullptr) {
+        window->SetEntry(windowKindRequest, windowIndexRequest);
+        windowKindRequest = windowIndexRequest = -1;
+    }
     if (showWindowRequest) {
         showWindowRequest = false;
         if (window != nullptr) {
             // A loaded game's record opens on the kind its window shows.
-            window->Show();
+            window->ShowAsSaved();
             SetStateByKind();
             SetLabelByKind();
         }
@@ -455,9 +459,18 @@ void CObjectCourtRecord::SetBackLabel(const std::string& text)
     backLabel = text;
 }
 
+bool CObjectCourtRecord::IsTestimonyCaptionShown()
+{
+    CGameObject* mark = GameObjectFindLive(markId);
+    return mark != nullptr && mark->IsVisible();
+}
+
 void CObjectCourtRecord::SetRecordState(int s)
 {
     recordState = s;
+    // The button's label says the state, as the pushes that set it leave it
+    // (a loaded game's page may have run commands that set another).
+    SetLabel(s == 0 ? kLabelClosed : s == 2 ? kLabelPeople : kLabelItems);
 }
 
 int CObjectCourtRecord::GetRecordState()
@@ -474,6 +487,20 @@ bool CObjectCourtRecord::IsWindowVisible()
 {
     CObjectCourtRecordWindow* window = GetWindow();
     return window != nullptr && window->IsVisible();
+}
+
+void CObjectCourtRecord::GetWindowEntry(int& kind, int& index)
+{
+    CObjectCourtRecordWindow* window = GetWindow();
+    kind = window != nullptr ? window->GetKind() : 0;
+    index = window != nullptr ? window->GetIndex() : 0;
+}
+
+void CObjectCourtRecord::RequestWindowEntry(int kind, int index)
+{
+    if (kind != 0 && kind != 1) return;
+    windowKindRequest = kind;
+    windowIndexRequest = index;
 }
 
 void CObjectCourtRecord::RequestWindowCursorMode(int mode)

@@ -49,9 +49,13 @@ class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
     void OnSelect(int code, int n) override;
     void SetCursorMode(int mode) override;
     void SetBackLabel(const std::string& label) override;
+    std::string GetBackLabel() const override { return backLabel; }
+    bool IsTestimonyCaptionShown() override;
     void SetRecordState(int s) override;
     int GetRecordState() override;
     void RequestWindowShow(bool on) override;
+    void GetWindowEntry(int& kind, int& index) override;
+    void RequestWindowEntry(int kind, int index) override;
     bool IsWindowVisible() override;
     void RequestWindowCursorMode(int mode) override;
     int GetWindowCursorMode() override;
@@ -63,7 +67,7 @@ class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
     int GetPictureId() const { return pictureId; }
     int GetMarkId() const { return markId; }
     // 0 none, 1 next cursor, 2 back cursor, 3 both.
-    int GetCursorMode() const { return cursorMode; }
+    int GetCursorMode() const override { return cursorMode; }
     int GetLabelMotion() const { return labelMotion; }
     // The buttons' rectangles: the arrows (0 back, 1 on), the detail button,
     // the cursors (0 back, 1 next).
@@ -111,5 +115,7 @@ class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
     bool shown;
     bool showWindowRequest;
     int windowCursorRequest;
+    int windowKindRequest = -1;
+    int windowIndexRequest = -1;
     int labelMotion;
 };

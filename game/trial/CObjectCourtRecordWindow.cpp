@@ -178,6 +178,15 @@ void CObjectCourtRecordWindow::Show()
     SendEvent(1, 0);
 }
 
+void CObjectCourtRecordWindow::ShowAsSaved()
+{
+    slideIn = 20;
+    slideOut = 0;
+    if (CObjectCourtRecordType* tab = GetTab()) tab->Show();
+    visible = true;
+    SetKind(kind);
+}
+
 void CObjectCourtRecordWindow::Hide()
 {
     slideIn = 0;
@@ -231,6 +240,14 @@ void CObjectCourtRecordWindow::SetKind(int k)
             }
         }
     }
+    if (CObjectCourtRecordType* tab = GetTab()) tab->SetKind(k);
+}
+
+void CObjectCourtRecordWindow::SetEntry(int k, int i)
+{
+    kind = k;
+    const CCourtRecordTable* table = Table();
+    if (table != nullptr && table->IsIndex(i)) index = i;
     if (CObjectCourtRecordType* tab = GetTab()) tab->SetKind(k);
 }
 

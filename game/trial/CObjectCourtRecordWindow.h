@@ -29,6 +29,9 @@ class CObjectCourtRecordWindow : public CObjectSimple
 
     virtual void Show();
     virtual void Hide();
+    // Show, for a saved game that had the window open: the page is not told
+    // (its input and the panels are as the game was saved).
+    void ShowAsSaved();
     // One held entry of the kind back or on, wrapping around the table, with
     // a slide; nothing with one such entry or none.
     virtual void ShowPrev();
@@ -40,6 +43,10 @@ class CObjectCourtRecordWindow : public CObjectSimple
     virtual void SetCursorMode(int m);
     virtual int GetCursorMode() { return cursorMode; }
     virtual void SetIndex(int i) { index = i; }
+    // The kind and the entry as a saved game had them, without the search
+    // for a held entry that SetKind makes (an index outside the table is
+    // left out).
+    void SetEntry(int k, int i);
     virtual int GetIndex() { return index; }
     // Sends the shown entry to the scenario draw by the cursor mode.
     virtual void Present();

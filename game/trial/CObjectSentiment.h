@@ -25,6 +25,7 @@ class CObjectSentiment : public CTrialPanel, public ISentiment
     void Hide() override { StartSlideOut(); }
     void ShowSub() override;
     void HideSub() override;
+    bool IsAside() override { return subHide > 0 || (offset.x < 0 && subShow == 0); }
     bool IsShown() override { return shown; }
     void Inc() override;
     void Dec() override;

@@ -27,12 +27,23 @@ class ICourtRecord
     virtual void OnSelect(int code, int n) = 0;
     // 0 no cursor, 1 next, 2 back, 3 both.
     virtual void SetCursorMode(int mode) = 0;
+    virtual int GetCursorMode() const = 0;
     virtual void SetBackLabel(const std::string& label) = 0;
-    // 0 closed, 1 open on items, 2 open on people.
+    virtual std::string GetBackLabel() const = 0;
+    // The testimony's blinking caption is up.
+    virtual bool IsTestimonyCaptionShown() = 0;
+    // 0 closed, 1 open on items, 2 open on people; the button's label
+    // follows.
     virtual void SetRecordState(int state) = 0;
     virtual int GetRecordState() = 0;
-    // The next move step shows the window.
+    // The next move step shows the window again as a saved game had it (its
+    // slide, without telling the page, whose input stays as saved).
     virtual void RequestWindowShow(bool on) = 0;
+    // The kind the window shows (0 items, 1 people) and its entry (an index
+    // of the court-record table); the next move step gives them back to the
+    // window as they were (an index outside the table is left out).
+    virtual void GetWindowEntry(int& kind, int& index) = 0;
+    virtual void RequestWindowEntry(int kind, int index) = 0;
     virtual bool IsWindowVisible() = 0;
     // The next move step passes the mode to the window.
     virtual void RequestWindowCursorMode(int mode) = 0;

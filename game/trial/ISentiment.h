@@ -18,6 +18,8 @@ class ISentiment
     // left, out of the present button's way (HideSub).
     virtual void ShowSub() = 0;
     virtual void HideSub() = 0;
+    // Moved (or moving) to the left by HideSub.
+    virtual bool IsAside() = 0;
     virtual bool IsShown() = 0;
     // One icon more (at most 5) or less (at least 0; sound effect 20 always).
     virtual void Inc() = 0;

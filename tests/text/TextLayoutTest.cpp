@@ -388,6 +388,47 @@ TEST_F(TextLayoutTest, SeekReadOffsetFindsTheNextTokenBoundaryAndRunsTheTags)
     }
 }
 
+// A saved game keeps where its page starts; the page may lie in a branch that
+// was read because of a push the player had just made (pressing a
+// statement), which no longer holds when the game is loaded. The seek lands
+// on that very page whatever the condition says now, and reads from there
+// as the game did.
+TEST_F(TextLayoutTest, SeekReadOffsetLandsOnAPageInABranchTheConditionNowSkips)
+{
+    static const std::string text = "a<HR><if pressed == 1>b<HR>c<HR><else>d<HR>g<HR><endif>"
+                                    "<FONT size=\"2\">e<HR><if pressed == 1><if other == 1>h<HR><endif>"
+                                    "i<HR><endif>f<HR>";
+    const auto at = [](const char* words) { return static_cast<int>(text.find(words)); };
+    const struct
+    {
+        const char* page; // the page's first words
+        int offset;       // where it starts
+        int pressed;      // the condition now
+        int fontSize;     // of its one glyph
+    } cases[] = {
+        {"the branch's second page", at("c<HR>"), 0, 28},
+        {"... and with the condition true", at("c<HR>"), 1, 28},
+        // the page after the branch's last one: the "<else>" part is skipped
+        {"behind the branch", at("<else>"), 0, 56},
+        {"the else part's second page", at("g<HR>"), 1, 28},
+        {"behind the else part", at("<endif><FONT"), 1, 56},
+        {"a page in a nested branch", at("<endif>i<HR>"), 0, 56},
+        {"behind the nested branches", at("<endif>f<HR>"), 0, 56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        TextDrawRecorder r;
+        r.Start(text.c_str());
+        r.SetNamedInt("pressed", c.pressed);
+        r.SetNamedInt("other", 0);
+        ASSERT_EQ(r.SeekReadOffset(c.offset), 0);
+        EXPECT_EQ(r.GetPageContext().GetReadOffset(), c.offset);
+        ASSERT_EQ(r.LayoutPage(false), 0);
+        EXPECT_EQ(r.GetGlyphList().size(), 1u);
+        EXPECT_EQ(r.GetContext().m_nFontSize, c.fontSize);
+    }
+}
+
 TEST(TextProhibit, ProhibitedCharactersAreWholeShiftJisCharacters)
 {
     TextDrawRecorder r;

@@ -319,7 +319,8 @@ int CTextDrawBase::ReadTag(char*& q, const char* tag, int& value)
         {"<Select ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadSelect(q, tag, 0); }},
         {"</Select ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadSelect(q, tag, 1); }},
         {"<if ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadIf(q, tag); }},
-        {"<else>", [](CTextDrawBase& t, char*& q, const char*, int&) -> int { return t.SkipBranch(q, false); }},
+        {"<else>",
+         [](CTextDrawBase& t, char*& q, const char*, int&) -> int { return t.SkipBranchUnlessSought(q, false); }},
         {"<endif>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
         {"<",
          [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
@@ -471,7 +472,21 @@ int CTextDrawBase::ReadIf(char*& q, const char* tag)
         if (op != 0 && GetNamedInt(name, &value)) truth = op == 1 ? value == v : value != v;
     }
     if (truth) return kGoOn;
-    return SkipBranch(q, true);
+    return SkipBranchUnlessSought(q, true);
+}
+
+int CTextDrawBase::SkipBranchUnlessSought(char*& q, bool stopAtElse)
+{
+    char* from = q;
+    const int result = SkipBranch(q, stopAtElse);
+    // The branch ends where q stands now (at its "<else>" or "<endif>", or
+    // at the end of the text): a place sought up to there is inside it.
+    const char* target = m_lpszSeekTarget;
+    if (target != nullptr && target > from && target <= q) {
+        q = from;
+        return kGoOn;
+    }
+    return result;
 }
 
 int CTextDrawBase::SkipBranch(char*& q, bool stopAtElse)

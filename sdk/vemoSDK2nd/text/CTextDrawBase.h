@@ -78,7 +78,11 @@ class CTextDrawBase
     unsigned GetDrawnPages() const { return m_nDrawnPages; }
     // Makes the page start the first token boundary at or after the byte
     // offset from the start of the text, running every tag on the way.
-    // 0 done, 1 the text ended first.
+    // A branch of an "<if>" (or its "<else>" part) that holds the offset is
+    // read whatever its condition says now: the offset is a place the reader
+    // stood at, which it reached through that branch (the conditions of a
+    // trial are about the player's last push, long gone when a saved game is
+    // loaded). 0 done, 1 the text ended first.
     int SeekReadOffset(int offset);
     // Reads the next token; for a character or gaiji stores its size as
     // (0, 0, width, height) and returns 0. Otherwise the reader's code;
@@ -231,10 +235,16 @@ class CTextDrawBase
     // Skips a branch of a condition to the matching "<endif>" (or, with
     // stopAtElse, an "<else>" of the same depth).
     int SkipBranch(char*& q, bool stopAtElse);
+    // Skips the branch at q as SkipBranch does, unless a seek is under way
+    // and the place it seeks lies in that branch: then q stays and the
+    // branch is read.
+    int SkipBranchUnlessSought(char*& q, bool stopAtElse);
     // Logs the malformed tag that begins at tag with its byte offset; the
     // reading position stays at q. The end code.
     int Malformed(const char* tag);
 
+    // Where SeekReadOffset is going (nullptr when no seek is under way).
+    const char* m_lpszSeekTarget = nullptr;
     // The last run of blanks measured: the text, where it was measured from
     // and where it ends.
     const char* m_lpszRunText = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -237,12 +238,21 @@ int CTextDrawBase::SeekReadOffset(int offset)
 {
     ResetReading();
     m_Context.SetReadOffset(0);
+    const char* start = m_Context.m_lpszStart;
+    const std::size_t length = start ? std::strlen(start) : 0;
+    m_lpszSeekTarget = offset > 0 && static_cast<std::size_t>(offset) <= length ? start + offset : nullptr;
+    int result = 0;
     for (;;) {
         if (m_Context.GetReadOffset() >= offset) {
             m_PageContext = m_Context;
-            return 0;
+            break;
         }
         int value = 0;
-        if (NextToken(value) == kTokenEnd) return 1;
+        if (NextToken(value) == kTokenEnd) {
+            result = 1;
+            break;
+        }
     }
+    m_lpszSeekTarget = nullptr;
+    return result;
 }

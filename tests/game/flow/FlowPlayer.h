@@ -59,6 +59,13 @@ class FlowPlayer
 
     // The steps of the trial taken so far.
     const std::set<std::string>& Done() const { return m_done; }
+    // Between two pushes: no button or key left to let go, no push whose
+    // frames still run.
+    bool Idle() const { return m_release.empty() && m_nNext >= m_nBusyUntil; }
+    // The game goes on in another adventure scene that shows the page this
+    // one showed (saved there and loaded into a new run of the program): the
+    // same visit of it, not a new one.
+    void ContinueIn(const CMyScenarioDraw& draw) { m_lpDraw = &draw; }
 
     // Called after frame `frame`: decides the input of the next one.
     void operator()(CAppMain& app, int frame)

@@ -44,6 +44,17 @@ struct DrawFields : CMyScenarioDraw
     static bool Skip(CMyScenarioDraw& d) { return d.*(&DrawFields::m_bSkip); }
     static int Lock(CMyScenarioDraw& d) { return d.*(&DrawFields::lockFrames); }
     static const std::vector<int>& Windows(CMyScenarioDraw& d) { return d.*(&DrawFields::mesWindowIds); }
+    // The page is shown whole and waits for the push that turns it.
+    static bool Waiting(CMyScenarioDraw& d)
+    {
+        return d.*(&DrawFields::m_bWaiting) && d.*(&DrawFields::m_bTextRevealed);
+    }
+    // Where the page-end mark is drawn (its sprite's offsets added).
+    static POINT NextMarkAt(CMyScenarioDraw& d)
+    {
+        return POINT{d.*(&DrawFields::m_nNextMarkX), d.*(&DrawFields::m_nNextMarkY)};
+    }
+    static CSprite* NextMark(CMyScenarioDraw& d) { return d.*(&DrawFields::nextMarkSprite); }
 };
 
 // A loader's loaded flags and ages, read without loading anything.

@@ -82,8 +82,18 @@ class FakeSentiment : public RecordingPanel<ISentiment>
 {
   public:
     using RecordingPanel::RecordingPanel;
-    void ShowSub() override { Note("ShowSub"); }
-    void HideSub() override { Note("HideSub"); }
+    void ShowSub() override
+    {
+        aside = false;
+        Note("ShowSub");
+    }
+    void HideSub() override
+    {
+        aside = true;
+        Note("HideSub");
+    }
+    bool IsAside() override { return aside; }
+    bool aside = false;
     void Inc() override { Note("Inc"); }
     void Dec() override { Note("Dec"); }
     int Get() override { return value; }
@@ -119,14 +129,34 @@ class FakeCourtRecord : public RecordingPanel<ICourtRecord>
     void Wait(int who, int unused) override { Note("Wait" + Args(who, unused)); }
     void Objection(int who, int unused) override { Note("Objection" + Args(who, unused)); }
     void OnSelect(int code, int n) override { Note("OnSelect" + Args(code, n)); }
-    void SetCursorMode(int mode) override { Note("SetCursorMode" + Args(mode)); }
-    void SetBackLabel(const std::string& label) override { Note("SetBackLabel(" + label + ")"); }
+    void SetCursorMode(int mode) override
+    {
+        cursorMode = mode;
+        Note("SetCursorMode" + Args(mode));
+    }
+    int GetCursorMode() const override { return cursorMode; }
+    void SetBackLabel(const std::string& label) override
+    {
+        backLabel = label;
+        Note("SetBackLabel(" + label + ")");
+    }
+    std::string GetBackLabel() const override { return backLabel; }
+    bool IsTestimonyCaptionShown() override { return captionShown; }
     void SetRecordState(int) override {}
     int GetRecordState() override { return 0; }
     void RequestWindowShow(bool) override {}
+    void GetWindowEntry(int& kind, int& index) override
+    {
+        kind = 0;
+        index = 0;
+    }
+    void RequestWindowEntry(int, int) override {}
     bool IsWindowVisible() override { return false; }
     void RequestWindowCursorMode(int) override {}
     int GetWindowCursorMode() override { return 0; }
+    int cursorMode = 0;
+    std::string backLabel;
+    bool captionShown = false;
 };
 
 class FakeMesWindow : public RecordingObject, public IMesWindow

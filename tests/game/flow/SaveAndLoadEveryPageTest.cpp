@@ -1,0 +1,589 @@
+// A game saved on any page where the player is waited for comes back as it
+// was: the own flow and the play lost by the gauge are played by the flow
+// player (FlowPlayer.h) twice.
+//
+// - Unbroken: at every page where the game waits for the player, the play
+//   stands still while the page settles, the picture is kept, the game is
+//   saved through the menu (the file's bytes kept), and the save data in
+//   memory is put back as it was, so that the play's own save and load in the
+//   lobby still meet their own snapshot. Then the play goes on.
+// - Chained: the same play, but after each such save the program ends and a
+//   new run of it loads the file from the title's menu (ファイル → ロード),
+//   waits for the page to settle and compares it with the unbroken play's
+//   picture of that page; then the player plays on from the loaded game to
+//   the next waiting page, where the picture and the save file must again be
+//   the unbroken play's, and so on to the route's end. So every stretch of
+//   the route is played by a loaded game, and a state a load loses shows
+//   where it first matters.
+//
+// Pictures are compared pixel by pixel, all but the rectangles of what
+// blinks (the page-end mark, the testimony's caption, whose being up is
+// compared instead); an effect that moves the picture from one frame to the
+// next (the shake draws the background 8 pixels aside in turn) is met by
+// taking the unbroken play's picture on two frames in a row, either of
+// which the other picture must be. Where they differ, both are written as
+// PNG files into the test's scratch folder (save-load/<route>/).
+#include "FlowPlayer.h"
+#include "FrameShows.h"
+
+#include "../app/DemoRunSupport.h"
+#include "game/app/MenuResources.h"
+#include "game/save/CSaveData.h"
+#include "scenario/SScenarioDrawState.h"
+#include "platform/font/PngWriter.h"
+#include "game/trial/CObjectCourtRecord.h"
+#include "game/trial/CObjectCourtRecordWindow.h"
+#include "game/trial/CObjectSelect.h"
+#include "sprite/CSprite.h"
+#include "sprite/CSpriteChara.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using apptest::AppHarness;
+using flowshow::DrawFields;
+
+constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3, kAdventure = 5;
+// Frames a waiting page is left alone before its picture is taken: long
+// enough for the panels to slide in, faces and characters to fade in and the
+// load's transition and mouse guard to end.
+constexpr int kSettleFrames = 45;
+// Frames a save asked through the menu may take to be carried out (the box
+// is answered in the frame's message pump; the scene saves in its next step
+// after the mouse guard that follows a box).
+constexpr int kSaveFrames = 60;
+// Frames a chained run may take to reach the next waiting page.
+constexpr int kMaxRunFrames = 6000;
+
+CSceneAdventure* Adventure(CAppMain& app)
+{
+    CSceneControl* control = app.GetSceneControl();
+    if (!control || control->GetSceneNo() != kAdventure) return nullptr;
+    return dynamic_cast<CSceneAdventure*>(control->GetScene());
+}
+
+// The game waits for the player, with no transition, shout or mouse guard
+// under way: a page shown whole that a push turns, a list of answers or
+// places or topics, an inspection, or the court record open to present an
+// item or to be looked at.
+bool WaitsForThePlayer(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    if (!scene) return false;
+    if (app.GetTransiter() && app.GetTransiter()->IsTransiting()) return false;
+    if (app.GetMouse()->IsGuardTime()) return false;
+    CMyScenarioDraw& draw = scene->GetDraw();
+    if (DrawFields::Lock(draw) > 0 || DrawFields::Skip(draw)) return false;
+    if (draw.IsInspectArmed()) return true;
+    auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()));
+    CObjectCourtRecordWindow* window = record ? record->GetWindow() : nullptr;
+    if (window && window->IsVisible()) return !window->IsSliding() && record->GetOverlay() == nullptr;
+    if (!draw.IsPageInputOn()) return false;
+    // A list of answers (the conclusion's) waits for its choice.
+    auto* select = dynamic_cast<CObjectSelect*>(GameObjectFindLive(scene->GetSelectObj()));
+    if (select && select->IsVisible() && select->GetSlideIn() == 0 && select->GetSlideOut() == 0) return true;
+    return DrawFields::Waiting(draw);
+}
+
+// One page of the route, told apart from the pages before and after it.
+std::pair<const void*, unsigned> PageKey(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    smart_ptr<CTextDrawBase> text = scene ? scene->GetDraw().GetTextDraw() : smart_ptr<CTextDrawBase>();
+    return {scene ? &scene->GetDraw() : nullptr, text ? text->GetDrawnPages() : 0u};
+}
+
+// Where the page-end mark stands (its rectangle, a little larger).
+RECT NextMarkRect(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    if (!scene) return RECT{0, 0, 0, 0};
+    CMyScenarioDraw& draw = scene->GetDraw();
+    const POINT at = DrawFields::NextMarkAt(draw);
+    CSprite* mark = DrawFields::NextMark(draw);
+    SSpriteFrame* frame = mark ? mark->GetFrame() : nullptr;
+    if (!frame) return RECT{0, 0, 0, 0};
+    int ox = 0, oy = 0;
+    mark->GetOffset(ox, oy);
+    const int x = at.x + frame->nOx + ox, y = at.y + frame->nOy + oy;
+    return RECT{x - 2, y - 2, x + (frame->rcRect.right - frame->rcRect.left) + 2,
+                y + (frame->rcRect.bottom - frame->rcRect.top) + 2};
+}
+
+// The testimony's caption, which blinks while it is up: its rectangle, and
+// whether it is up.
+CObjectCourtRecord* Record(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    return scene ? dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene->GetCourtRecordObj()))
+                 : nullptr;
+}
+RECT CaptionRect(CAppMain& app)
+{
+    // The caption draws motion 17 of the fixed-window set at its place.
+    constexpr int kSet = 1, kMotion = 17;
+    CObjectCourtRecord* record = Record(app);
+    CGameObject* caption = record ? GameObjectFindLive(record->GetMarkId()) : nullptr;
+    CSpriteChara* set = app.GetSpriteLoader()->GetChara(kSet);
+    if (!caption || !set || kMotion >= set->GetSpriteMax()) return RECT{0, 0, 0, 0};
+    const SSpriteFrame* f = set->m_aSpriteBase[kMotion].GetFrame(0);
+    if (!f) return RECT{0, 0, 0, 0};
+    int x = 0, y = 0;
+    caption->GetPos(x, y);
+    x += f->nOx;
+    y += f->nOy;
+    return RECT{x - 2, y - 2, x + (f->rcRect.right - f->rcRect.left) + 2,
+                y + (f->rcRect.bottom - f->rcRect.top) + 2};
+}
+bool CaptionUp(CAppMain& app)
+{
+    CObjectCourtRecord* record = Record(app);
+    return record && record->IsTestimonyCaptionShown();
+}
+
+struct SPicture
+{
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+};
+
+SPicture Capture(CAppMain& app)
+{
+    SPicture p;
+    CFastPlane* plane = app.GetScreen()->GetSecondary();
+    plane->GetSize(&p.width, &p.height);
+    p.pixels.reserve(static_cast<std::size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels.push_back(plane->GetPixelColor(x, y));
+    return p;
+}
+
+void WritePng(const SPicture& p, const std::string& path)
+{
+    std::vector<std::uint8_t> rgb;
+    for (COLORREF c : p.pixels)
+        rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    png::Write(path, p.width, p.height, rgb);
+}
+
+// The pixels that differ outside the rectangles left out, and their bounds.
+struct SDifference
+{
+    int count = 0;
+    RECT bounds{640, 480, 0, 0};
+};
+
+SDifference Compare(const SPicture& a, const SPicture& b, std::initializer_list<RECT> leftOut)
+{
+    SDifference d;
+    if (a.width != b.width || a.height != b.height) {
+        d.count = -1;
+        return d;
+    }
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
+            if (a.pixels[i] == b.pixels[i]) continue;
+            const bool out = std::any_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            });
+            if (out) continue;
+            ++d.count;
+            d.bounds = RECT{std::min<LONG>(d.bounds.left, x), std::min<LONG>(d.bounds.top, y),
+                            std::max<LONG>(d.bounds.right, x + 1), std::max<LONG>(d.bounds.bottom, y + 1)};
+        }
+    return d;
+}
+
+// A save file with what is no state left out: the engine writes an effect
+// layer that was switched off with the kind, picture and counter it had,
+// and reads nothing of it back; a game that never had the effect writes
+// zeros there.
+std::vector<unsigned char> WithoutDeadLayers(std::vector<unsigned char> save)
+{
+    // The engine's words begin the CONTEXT list (CSaveData.h: its count at
+    // 254, its words from 258).
+    constexpr std::size_t kContextAt = 258, kLayerBytes = sizeof(SScenarioDrawState::SEffectLayer);
+    constexpr std::size_t kLayers = kContextAt + offsetof(SScenarioDrawState, aEffect);
+    for (std::size_t j = 0; j < std::size(SScenarioDrawState{}.aEffect); ++j) {
+        const std::size_t at = kLayers + j * kLayerBytes;
+        if (at + kLayerBytes > save.size()) break;
+        if (save[at] == 0 && save[at + 1] == 0 && save[at + 2] == 0 && save[at + 3] == 0)
+            std::fill(save.begin() + static_cast<long>(at),
+                      save.begin() + static_cast<long>(at + kLayerBytes), 0);
+    }
+    return save;
+}
+
+// Where two save files first differ, told by the fields at fixed places
+// (CSaveData.h gives them).
+std::string FirstDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size()) return "none";
+    // A list begins with its count; its elements follow.
+    struct SField
+    {
+        std::size_t at;
+        const char* name;
+        int size; // of an element, for its number (0: no list)
+    };
+    static constexpr SField kFields[] = {{0, "the options", 0},
+                                         {38, "CG", 1},
+                                         {242, "Story", 0},
+                                         {246, "Scenario", 0},
+                                         {250, "Line", 0},
+                                         {254, "CONTEXT", 4},
+                                         {1282, "FLAG", 1},
+                                         {1318, "DATA", 1},
+                                         {1578, "the shown states", 0},
+                                         {1584, "the lists and the later fields", 0}};
+    const SField* field = &kFields[0];
+    for (const SField& f : kFields)
+        if (f.at <= i) field = &f;
+    std::string where = "byte " + std::to_string(i) + " (" + field->name;
+    const std::size_t first = field->at + 4;
+    if (field->size > 0 && i >= first) {
+        const std::size_t entry = (i - first) / field->size;
+        where += " entry " + std::to_string(entry);
+        if (field->size == 4) {
+            const std::size_t w = first + 4 * entry;
+            const auto word = [w](const std::vector<unsigned char>& v) {
+                return w + 4 > v.size() ? 0
+                                        : static_cast<int>(v[w] | v[w + 1] << 8 | v[w + 2] << 16 |
+                                                           static_cast<unsigned>(v[w + 3]) << 24);
+            };
+            where += ": " + std::to_string(word(a)) + " against " + std::to_string(word(b));
+        }
+    }
+    return where + "), sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// A waiting page of the unbroken play.
+struct SPage
+{
+    int frame = 0; // of the unbroken run, when its picture was taken
+    int line = 0;  // where the page starts in its scenario text
+    POINT cursor{0, 0};
+    SPicture pictures[2];     // on two frames in a row
+    RECT mark{0, 0, 0, 0};    // the page-end mark: left out of the comparisons
+    RECT caption{0, 0, 0, 0}; // the testimony's caption: left out too
+    bool captionUp = false;
+    std::vector<unsigned char> save;
+};
+
+std::string Describe(const SPage& page, std::size_t index)
+{
+    return "waiting page " + std::to_string(index) + " (frame " + std::to_string(page.frame) +
+           " of the unbroken play, line " + std::to_string(page.line) + ")";
+}
+
+int PageLine(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    smart_ptr<CTextDrawBase> text = scene ? scene->GetDraw().GetTextDraw() : smart_ptr<CTextDrawBase>();
+    return text ? text->GetPageContext().GetReadOffset() : -1;
+}
+
+// Plays a route with the flow player, stopping at each waiting page: the
+// page settles, `atPage` is told on two frames in a row (0, then 1: the
+// pictures may be taken there), the game is saved through the menu, and
+// `saved` is told when the file is written; it may end the run (by closing
+// the window) by returning false.
+class PausingPlay
+{
+  public:
+    PausingPlay(AppHarness& h, flowplay::FlowPlayer& player, int& playerFrame)
+        : m_h(h), m_player(player), m_nPlayerFrame(playerFrame)
+    {
+    }
+
+    std::function<void(CAppMain&, int shot)> atPage;
+    std::function<bool(CAppMain&)> saved;
+
+    // The page shown now was already stood at (a loaded game's first page).
+    void Handled(CAppMain& app) { m_handled.insert(PageKey(app)); }
+
+    void Step(CAppMain& app, int frame)
+    {
+        switch (m_phase) {
+        case Phase::Play:
+            if (WaitsForThePlayer(app) && m_player.Idle() && m_handled.insert(PageKey(app)).second) {
+                m_phase = Phase::Settle;
+                m_nSince = frame;
+                return;
+            }
+            m_player(app, m_nPlayerFrame++);
+            return;
+        case Phase::Settle:
+            if (frame - m_nSince < kSettleFrames) return;
+            if (atPage) atPage(app, frame - m_nSince - kSettleFrames);
+            if (frame - m_nSince < kSettleFrames + 1) return;
+            m_h.Play(frame + 1, "answer yes");
+            m_h.Play(frame + 1, "command " + std::to_string(menu::kSave));
+            m_phase = Phase::Save;
+            m_nSince = frame;
+            return;
+        case Phase::Save:
+            // The box's answer guards the mouse for some frames, and the
+            // scene takes no request meanwhile.
+            if (app.m_bySaveRequest != 0 || frame - m_nSince < 2) {
+                if (frame - m_nSince < kSaveFrames) return;
+                ADD_FAILURE() << "the save asked at frame " << m_nSince << " was not carried out";
+            }
+            m_phase = Phase::Play;
+            if (saved && !saved(app)) {
+                m_h.Play(frame + 1, "close");
+                m_phase = Phase::Ended;
+            }
+            return;
+        case Phase::Ended:
+            return;
+        }
+    }
+
+  private:
+    enum class Phase { Play, Settle, Save, Ended };
+    AppHarness& m_h;
+    flowplay::FlowPlayer& m_player;
+    int& m_nPlayerFrame;
+    Phase m_phase = Phase::Play;
+    int m_nSince = 0;
+    std::set<std::pair<const void*, unsigned>> m_handled;
+};
+
+// The route played without a break: its waiting pages.
+std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& ended)
+{
+    AppHarness h(std::string("save-load-unbroken-") + route);
+    apptest::UseDemoData(h);
+    flowplay::FlowPlayer player(h, lose);
+    int playerFrame = 0;
+    PausingPlay play(h, player, playerFrame);
+    std::vector<SPage> pages;
+    CSaveData before;
+    int frame = 0;
+    play.atPage = [&](CAppMain& app, int shot) {
+        if (shot == 1) {
+            pages.back().pictures[1] = Capture(app);
+            return;
+        }
+        SPage page;
+        page.frame = frame;
+        page.line = PageLine(app);
+        page.cursor = h.cursor.position;
+        page.pictures[0] = Capture(app);
+        page.mark = NextMarkRect(app);
+        page.caption = CaptionRect(app);
+        page.captionUp = CaptionUp(app);
+        pages.push_back(std::move(page));
+        before = *app.GetSaveData();
+    };
+    play.saved = [&](CAppMain& app) {
+        pages.back().save = h.SaveFileBytes();
+        // The play's own snapshot (its save in the lobby) stays the one its
+        // load finds.
+        *app.GetSaveData() = before;
+        return true;
+    };
+    h.afterFrame = [&](CAppMain& app, int f) {
+        frame = f;
+        play.Step(app, f);
+    };
+    const apptest::SRun run = h.Run("", frames);
+    EXPECT_TRUE(run.setUp);
+    ended = run.ended;
+    EXPECT_TRUE(run.log.empty()) << run.log.front();
+    return pages;
+}
+
+struct SRoute
+{
+    const char* name;
+    bool lose;
+    int frames; // of the unbroken play, pauses included
+};
+
+void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
+{
+    bool unbrokenEnded = false;
+    const std::vector<SPage> pages = PlayUnbroken(route.name, route.lose, route.frames, unbrokenEnded);
+    ASSERT_TRUE(unbrokenEnded) << "the unbroken play did not reach its end";
+    ASSERT_FALSE(pages.empty());
+    const std::string folder = ScratchPath(std::string("save-load/") + route.name);
+    std::filesystem::remove_all(folder);
+
+    AppHarness h(std::string("save-load-chained-") + route.name);
+    apptest::UseDemoData(h);
+    flowplay::FlowPlayer player(h, route.lose);
+    int playerFrame = 0;
+    std::optional<CSaveData> ownSave; // the play's own snapshot, once it saved
+    int failures = 0;
+    std::size_t next = 0; // the next waiting page
+
+    // A picture against the unbroken play's picture of the page.
+    const auto expectSame = [&](CAppMain& app, std::size_t index, const char* how) {
+        const SPage& page = pages[index];
+        EXPECT_EQ(PageLine(app), page.line) << route.name << ": " << Describe(page, index) << " " << how;
+        EXPECT_EQ(CaptionUp(app), page.captionUp)
+            << route.name << ": " << Describe(page, index) << " " << how << ": the testimony's caption";
+        const SPicture got = Capture(app);
+        const RECT caption = CaptionRect(app);
+        const SDifference d = Compare(page.pictures[0], got, {page.mark, page.caption, caption});
+        if (d.count == 0 || Compare(page.pictures[1], got, {page.mark, page.caption, caption}).count == 0)
+            return;
+        ++failures;
+        char name[64];
+        std::snprintf(name, sizeof name, "/page-%03zu-", index);
+        WritePng(page.pictures[0], folder + name + "unbroken.png");
+        WritePng(got, folder + name + how + ".png");
+        ADD_FAILURE() << route.name << ": " << Describe(page, index) << " " << how << ": " << d.count
+                      << " pixels differ from the unbroken play's, within (" << d.bounds.left << ","
+                      << d.bounds.top << ")-(" << d.bounds.right << "," << d.bounds.bottom << "); see "
+                      << folder << name << "*.png";
+    };
+
+    // One run of the program per stretch of the route: the first from the
+    // logo, each other one from the title's load of the last page saved; each
+    // ends when it has saved on the next waiting page, the last at the
+    // route's end.
+    for (bool atEnd = false; !atEnd && failures < 3;) {
+        const bool loading = next > 0;
+        PausingPlay play(h, player, playerFrame);
+        enum class Stage { Start, Title, Load, Playing } stage = loading ? Stage::Start : Stage::Playing;
+        int since = 0, settled = -1, ownSaveAt = -1;
+        bool closed = false;
+        play.atPage = [&](CAppMain& app, int shot) {
+            if (shot != 0) return;
+            if (next >= pages.size()) {
+                ADD_FAILURE() << route.name << ": more waiting pages than the unbroken play's "
+                              << pages.size();
+                return;
+            }
+            expectSame(app, next, "played-on");
+        };
+        play.saved = [&](CAppMain&) {
+            if (next < pages.size()) {
+                const std::vector<unsigned char> save = WithoutDeadLayers(h.SaveFileBytes());
+                EXPECT_TRUE(save == WithoutDeadLayers(pages[next].save))
+                    << route.name << ": " << Describe(pages[next], next)
+                    << ": the save file differs from the unbroken play's at "
+                    << FirstDifference(WithoutDeadLayers(pages[next].save), save);
+            }
+            ++next;
+            closed = true;
+            return false; // this run ends; the next one loads the file
+        };
+        h.afterFrame = [&](CAppMain& app, int frame) {
+            const int scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
+            switch (stage) {
+            case Stage::Start: // the logo and the opening demo skipped with Enter
+                // The pointer stands where the player left it (a list shows
+                // the item under it raised).
+                if (frame == 0) {
+                    const POINT at = pages[next - 1].cursor;
+                    h.Play(frame + 1, "mouse " + std::to_string(at.x) + " " + std::to_string(at.y));
+                }
+                if (scene == kLogo || scene == kOpeningDemo) {
+                    h.Play(frame + 1, frame % 2 == 0 ? "key 28 down" : "key 28 up");
+                } else if (scene == kTitle) {
+                    h.Play(frame + 1, "key 28 up");
+                    stage = Stage::Title;
+                    since = frame;
+                }
+                return;
+            case Stage::Title: // ファイル → ロード, answered Yes
+                if (frame - since < 30) return;
+                h.Play(frame + 1, "answer yes");
+                h.Play(frame + 1, "command " + std::to_string(menu::kLoad));
+                stage = Stage::Load;
+                return;
+            case Stage::Load: {
+                if (!WaitsForThePlayer(app)) {
+                    settled = -1;
+                    return;
+                }
+                if (settled < 0) settled = frame;
+                if (frame - settled < kSettleFrames) return;
+                const std::size_t index = next - 1;
+                expectSame(app, index, "loaded");
+                // The game goes on as the unbroken one, with the play's own
+                // snapshot in memory.
+                if (ownSave) *app.GetSaveData() = *ownSave;
+                player.ContinueIn(Adventure(app)->GetDraw());
+                play.Handled(app);
+                stage = Stage::Playing;
+                return;
+            }
+            case Stage::Playing: {
+                const bool savedBefore = player.Done().count("save") != 0;
+                play.Step(app, frame);
+                // The play's own save (in the lobby): its snapshot, once the
+                // scene has carried it out.
+                if (!savedBefore && player.Done().count("save")) ownSaveAt = frame;
+                if (ownSaveAt >= 0 && frame > ownSaveAt + 1 && app.m_bySaveRequest == 0) {
+                    ownSave = *app.GetSaveData();
+                    ownSaveAt = -1;
+                }
+                return;
+            }
+            }
+        };
+        const apptest::SRun run = h.Run("", kMaxRunFrames);
+        ASSERT_TRUE(run.setUp);
+        EXPECT_TRUE(run.log.empty()) << route.name << ": " << run.log.front();
+        if (stage != Stage::Playing) {
+            ADD_FAILURE() << route.name << ": the game saved on " << Describe(pages[next - 1], next - 1)
+                          << " did not come back to a waiting page";
+            break;
+        }
+        if (!run.ended) {
+            ADD_FAILURE() << route.name << ": a run stopped after " << run.framesRun << " frames";
+            break;
+        }
+        if (!closed) {
+            // The route's end: quit on the title.
+            atEnd = true;
+            EXPECT_EQ(run.frames.back().scene, kTitle) << route.name;
+            break;
+        }
+        // The program wrote the save file again as it ended; the next run
+        // loads the page's save (the unbroken play's, which this run's
+        // matched).
+        const std::vector<unsigned char>& save = pages[std::min(next, pages.size()) - 1].save;
+        std::ofstream(h.Dir() / "savedata.dat", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
+    }
+    EXPECT_EQ(next, pages.size()) << route.name << ": waiting pages of the chained play";
+}
+
+// The unbroken own flow runs about 4,000 frames and stands still about 50 at
+// each waiting page.
+TEST(SaveAndLoad, EveryWaitingPageOfTheOwnFlowLoadsAsItWasAndPlaysOnToTheEnd)
+{
+    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"own-flow", false, 20000});
+}
+
+TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnToTheEnd)
+{
+    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"lose-by-gauge", true, 15000});
+}
+
+} // namespace
