@@ -1007,17 +1007,23 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
         std::string name;
     } outcome[kCases];
     LogCapture log;
+    // A case's log line is found by its file's name, which a memory file takes
+    // from its block's address: the blocks all live until the lines are
+    // counted, so that no two cases share a name.
+    std::vector<std::unique_ptr<MemoryFile>> files;
+    for (const auto& k : cases)
+        files.push_back(std::make_unique<MemoryFile>(k.file));
     const long long peakBefore = PeakMemory();
     std::vector<std::thread> loads;
     for (std::size_t i = 0; i < kCases; ++i)
         loads.emplace_back([&, i] {
-            MemoryFile f(cases[i].file);
+            CFile& f = files[i]->file;
             CGraphicLoader loader;
             const DWORD start = platform::TimeGetTime();
-            outcome[i].result = loader.LoadOLE(&f.file);
+            outcome[i].result = loader.LoadOLE(&f);
             outcome[i].ms = platform::TimeGetTime() - start;
             loader.GetSize(&outcome[i].width, &outcome[i].height);
-            outcome[i].name = f.file.GetName();
+            outcome[i].name = f.GetName();
         });
     for (std::thread& t : loads)
         t.join();
