@@ -6,16 +6,16 @@
 // files: inside one record it may work without bound, ask for gigabytes or
 // recurse until its stack overflows, and no rule of the walk can bound all of
 // that. So it never runs in the program: the painter draws under limits of
-// its own, and whatever it does ends that process only; the whole load, from
-// the painter's start to the last pixel read back, is given
-// kMetafileTimeLimitMs, and a painter still drawing then is ended.
+// its own, and whatever it does ends that process only. One deadline,
+// kMetafileTimeLimitMs from the start of the load, covers it all: the walk
+// stops when it passes, and so does a painter still drawing.
+#include "platform/Clock.h"
 #include "platform/HelperProcess.h"
 #include "platform/display/FileBytes.h"
 #include "platform/display/MetafilePainter.h"
 #include "platform/display/MetafileRecords.h"
 #include "platform/display/PictureFormats.h"
 
-#include <chrono>
 #include <string>
 
 namespace platform::pictures {
@@ -56,18 +56,15 @@ std::string PainterFailure(const HelperProcess& helper, const std::string& other
 
 std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const long long deadlineMs = MonotonicMs() + kMetafileTimeLimitMs;
     MetafilePlan plan;
-    if (!PlanMetafile(data, size, &plan, why)) return nullptr;
-    if (plan.records.size() > painter::kMaxMetafileBytes)
-        return Refused(why, "the metafile is larger than the painter takes");
+    if (!PlanMetafile(data, size, {painter::kMaxMetafileBytes, deadlineMs}, &plan, why)) return nullptr;
 
-    std::vector<BYTE> request(painter::kRequestSize);
-    Write32(request.data(), painter::kRequestMagic);
-    Write32(request.data() + 4, static_cast<DWORD>(plan.width));
-    Write32(request.data() + 8, static_cast<DWORD>(plan.height));
-    Write32(request.data() + 12, static_cast<DWORD>(plan.records.size()));
-    request.insert(request.end(), plan.records.begin(), plan.records.end());
+    BYTE request[painter::kRequestSize];
+    Write32(request, painter::kRequestMagic);
+    Write32(request + 4, static_cast<DWORD>(plan.width));
+    Write32(request + 8, static_cast<DWORD>(plan.height));
+    Write32(request + 12, static_cast<DWORD>(plan.records.size()));
 
     // Only the painter beside the program, never one found elsewhere.
     const std::string folder = ExecutableFolder();
@@ -76,13 +73,11 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std:
     const std::string path = folder + VMO_METAFILE_PAINTER;
     HelperProcess helper;
     std::string reason;
-    // The walk's time counts too.
-    const long long walked =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    const int left = walked < kMetafileTimeLimitMs ? kMetafileTimeLimitMs - static_cast<int>(walked) : 0;
-    if (!helper.Start(path, request.data(), request.size(), left, &reason))
+    const long long left = deadlineMs - MonotonicMs();
+    if (!helper.Start(path, {request, plan.records}, left > 0 ? static_cast<int>(left) : 0, &reason))
         return Refused(why, "the metafile painter cannot be started: " + reason);
+    // The painter has its copy.
+    std::vector<BYTE>().swap(plan.records);
     BYTE reply[painter::kReplySize];
     if (!helper.Read(reply, sizeof reply, &reason)) return Refused(why, PainterFailure(helper, reason));
     // The page the painter drew must be the one asked for, or one within the

@@ -39,7 +39,8 @@ inline constexpr std::size_t kReplySize = 12;
 // size; no core files, no files written.
 inline constexpr long long kAddressSpaceBytes = 512LL << 20;
 inline constexpr long long kStackBytes = 8LL << 20;
-// Metafiles larger than this are not sent.
+// A normalised copy larger than this is not sent: the decoder's walk stops as
+// soon as its copy would pass it.
 inline constexpr std::size_t kMaxMetafileBytes = 64u << 20;
 
 // Exit statuses other than 0.

@@ -19,7 +19,22 @@
 // size and largest record as they are, no placeable header, and every record
 // that changes the mapping replaced by explicit records of the mapping it
 // leaves (anisotropic window origin and extent, viewport extent).
+//
+// The walk is bounded as the drawing is: the copy is measured before it is
+// made, and the walk stops as soon as the copy would pass the size the
+// painter takes or the time runs out, so a file of small records that each
+// grow the copy (a restore of the saved state becomes the mapping told again)
+// costs neither the memory nor the time of its whole copy.
 namespace platform::pictures {
+
+// What the walk may spend: the copy is refused as soon as it would hold more
+// than maxCopyBytes, the walk as soon as the deadline (platform/Clock.h's
+// MonotonicMs) has come.
+struct MetafileWalkLimits
+{
+    std::size_t maxCopyBytes;
+    long long deadlineMs;
+};
 
 struct MetafilePlan
 {
@@ -28,11 +43,12 @@ struct MetafilePlan
     // window extent), which only drawing can tell.
     int width = 0;
     int height = 0;
-    // The normalised copy for libwmf.
+    // The normalised copy for libwmf, of exactly its size.
     std::vector<BYTE> records;
 };
 
 // The plan for drawing the metafile; false with *why set when it is refused.
-bool PlanMetafile(const BYTE* data, std::size_t size, MetafilePlan* plan, std::string* why);
+bool PlanMetafile(const BYTE* data, std::size_t size, const MetafileWalkLimits& limits, MetafilePlan* plan,
+                  std::string* why);
 
 } // namespace platform::pictures

@@ -41,12 +41,14 @@
 // metafile larger than kMaxMetafilePixels is given up, and so is one that
 // would stretch a bitmap over more pixels than that, or whose text would (a
 // text's length times the square of the largest font so far, in pixels), or
-// whose pens would be wider than kMaxMetafilePenWidth pixels
+// whose pens would be wider than kMaxMetafilePenWidth pixels, or whose
+// records, as they are given to the drawing, would pass the size it takes
 // (platform/display/MetafileRecords.h). libwmf then draws it in a process of
 // its own under limits of processor time, memory and stack; a load that takes
-// longer than kMetafileTimeLimitMs in all (the process's start included), or
-// whose drawing process ends in any other way than with the page, gives up
-// the metafile (platform/display/MetafilePainter.h).
+// longer than kMetafileTimeLimitMs in all (the walk over the records and the
+// process's start included), or whose drawing process ends in any other way
+// than with the page, gives up the metafile
+// (platform/display/MetafilePainter.h).
 namespace platform {
 
 // Pictures with more pixels than this, or wider or higher than

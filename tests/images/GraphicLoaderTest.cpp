@@ -16,6 +16,7 @@
 #include "fakes/LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/display/DrawContext.h"
+#include "platform/display/MetafileRecords.h"
 #include "platform/display/PictureDecoder.h"
 #include "platform/font/PngWriter.h"
 
@@ -914,16 +915,28 @@ std::vector<BYTE> FloodFilledMaze(int n)
     return m.Record(0x0548, {0, 0, 0, 0, 0}).File();
 }
 
-// The most memory this process has held so far (its resident set's high
-// mark), in bytes.
-long long PeakMemory()
+// A size of /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
+long long StatusBytes(const std::string& field)
 {
     std::ifstream in("/proc/self/status");
     std::string key;
     long long kilobytes = 0;
     while (in >> key)
-        if (key == "VmHWM:" && in >> kilobytes) return kilobytes * 1024;
+        if (key == field && in >> kilobytes) return kilobytes * 1024;
     return 0;
+}
+
+// The most memory this process has held so far (its resident set's high
+// mark), in bytes.
+long long PeakMemory()
+{
+    return StatusBytes("VmHWM:");
+}
+
+// The high mark set back to the memory held now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Metafiles on which libwmf, inside a single record, works for minutes, asks
@@ -1046,6 +1059,84 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
             EXPECT_EQ(lines, 0u) << k.what;
         } else {
             EXPECT_EQ(lines, 1u) << k.what << ": " << log.With(o.name);
+        }
+    }
+}
+
+// A plain metafile: the records of `m`, then `count` copies of one more
+// record, then the end record; made in place, so that a file of millions of
+// records costs only its bytes.
+std::vector<BYTE> WithRecordRepeated(const MetafileWriter& m, unsigned function,
+                                     const std::vector<int>& params, std::size_t count)
+{
+    const std::vector<BYTE> head = m.File();
+    const std::vector<BYTE> one = MetafileWriter().Record(function, params).File();
+    const std::size_t header = 18, end = 6;
+    std::vector<BYTE> f;
+    f.reserve(head.size() + (one.size() - header - end) * count);
+    f.insert(f.end(), head.begin(), head.end() - end);
+    for (std::size_t i = 0; i < count; ++i)
+        f.insert(f.end(), one.begin() + header, one.end() - end);
+    f.insert(f.end(), head.end() - end, head.end());
+    Put32(f, 6, f.size() / 2);
+    return f;
+}
+
+// A restore of the saved state is 8 bytes of file and, told to libwmf with
+// the mapping it leaves, 46 bytes of the painter's copy. A file of six million
+// of them (48 MB) is refused as soon as its copy would pass what the painter
+// takes, before any of that copy is made: the load, the file itself included,
+// raises the process's peak memory by less than kLoadPeak.
+TEST(MetafilePicture, AFileOfMillionsOfRestoresIsRefusedBeforeItsCopyIsMade)
+{
+    constexpr long long kLoadPeak = 200LL << 20;
+    ResetPeakMemory();
+    const long long before = StatusBytes("VmRSS:");
+    ASSERT_LT(PeakMemory() - before, 1LL << 20) << "the high mark was not set back";
+    std::string why;
+    {
+        const std::vector<BYTE> file =
+            WithRecordRepeated(MetafileWriter().WindowExtent(40, 20), 0x0127, {-1}, 6'000'000);
+        ASSERT_EQ(file.size(), 18 + 10 + 8 * 6'000'000u + 6);
+        EXPECT_EQ(platform::DecodePicture(file.data(), file.size(), &why), nullptr);
+    }
+    EXPECT_NE(why.find("copy"), std::string::npos) << why;
+    EXPECT_LT(PeakMemory() - before, kLoadPeak) << why;
+}
+
+// The walk ends at its limits: the copy is made when it holds just the bytes
+// it may, refused when it would hold one more, and no walk goes on past its
+// deadline.
+TEST(MetafilePicture, TheWalkStopsAtTheCopysLimitAndAtTheDeadline)
+{
+    using platform::pictures::MetafilePlan;
+    using platform::pictures::PlanMetafile;
+    const std::vector<BYTE> file =
+        RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16).File();
+    const long long later = platform::MonotonicMs() + 3'600'000;
+    MetafilePlan plan;
+    std::string why;
+    ASSERT_TRUE(PlanMetafile(file.data(), file.size(), {SIZE_MAX, later}, &plan, &why)) << why;
+    const std::size_t copy = plan.records.size();
+    const struct
+    {
+        const char* what;
+        platform::pictures::MetafileWalkLimits limits;
+        const char* refusal; // in the reason, or null when the plan is made
+    } cases[] = {
+        {"a limit of the copy's size", {copy, later}, nullptr},
+        {"a limit a byte smaller", {copy - 1, later}, "would pass"},
+        {"a deadline that has come", {SIZE_MAX, platform::MonotonicMs()}, "time ran out"},
+    };
+    for (const auto& k : cases) {
+        MetafilePlan p;
+        why.clear();
+        const bool planned = PlanMetafile(file.data(), file.size(), k.limits, &p, &why);
+        EXPECT_EQ(planned, k.refusal == nullptr) << k.what << ": " << why;
+        if (planned) {
+            EXPECT_EQ(p.records, plan.records) << k.what;
+        } else {
+            EXPECT_NE(why.find(k.refusal), std::string::npos) << k.what << ": " << why;
         }
     }
 }
