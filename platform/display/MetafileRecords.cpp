@@ -290,6 +290,14 @@ class Copy
         Put(p, n);
         m_largest = std::max<DWORD>(m_largest, static_cast<DWORD>(n / 2));
     }
+    // A font record; a height (its first parameter) of 0 becomes the height
+    // libwmf draws text at without a font.
+    void Font(const BYTE* p, std::size_t n)
+    {
+        Bytes(p, n);
+        if (m_out && !m_over && Read16(p + kRecordHeaderSize) == 0)
+            Write16(m_out->data() + m_size - n + kRecordHeaderSize, kDefaultTextHeight);
+    }
     void Record(WORD function, int high, int low)
     {
         BYTE r[10];
@@ -347,11 +355,11 @@ class Copy
     LibwmfMapping m_last{};
 };
 
-// In the metafile's units: the largest height or width of a font, the widest
-// pen, made so far.
+// In the metafile's units: the largest height or width of a font made so far
+// (or of the text drawn before any font), the widest pen made so far.
 struct Work
 {
-    int largestFont = 0;
+    int largestFont = kDefaultTextHeight;
     int widestPen = 0;
 };
 
@@ -400,9 +408,11 @@ bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy
                 return Refuse(why,
                               Say("the window origin after byte %zu is beyond the range of coordinates", at));
         } else if (function == kCreateFont) {
+            // A height of 0 becomes kDefaultTextHeight in the copy, which
+            // the largest font counts from the start.
             work.largestFont = std::max(
                 {work.largestFont, std::abs(ReadSigned16(params)), std::abs(ReadSigned16(params + 2))});
-            copy->Bytes(data + at, bytes);
+            copy->Font(data + at, bytes);
         } else {
             copy->Bytes(data + at, bytes);
         }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -1139,6 +1140,71 @@ TEST(MetafilePicture, TheWalkStopsAtTheCopysLimitAndAtTheDeadline)
             EXPECT_NE(why.find(k.refusal), std::string::npos) << k.what << ": " << why;
         }
     }
+}
+
+// Text of `length` W's at (0, 0), after a font of this height (none when
+// fontHeight is null), in a placeable box of 40 x 20 units at `inch` units an
+// inch (96: a pixel a unit).
+std::vector<BYTE> TextFile(const int* fontHeight, std::size_t length, int inch)
+{
+    MetafileWriter m;
+    if (fontHeight) {
+        // Height, width, escapement, orientation, weight, four words of
+        // flags, 32 bytes of face name; then the font selected.
+        std::vector<int> font = {*fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
+        font.resize(font.size() + 16, 0);
+        m.Record(0x02FB, font).Record(0x012D, {0});
+    }
+    // Text out: its length, the characters (padded to a word), y, x.
+    std::vector<int> text = {static_cast<int>(length)};
+    text.resize(1 + (length + 1) / 2, 'W' | 'W' << 8);
+    if (length % 2) text.back() = 'W';
+    text.insert(text.end(), {0, 0});
+    return m.Record(0x0521, text).Placeable(0, 0, 40, 20, inch);
+}
+
+// libwmf draws text at 12 units before the metafile chooses a font, and its
+// drawing of text in a font of height 0 never ends (the box it clears behind
+// the text has no bounds). The walk counts both as 12 units high, and the
+// painter is given a font of height 0 as one of 12 units. At 8 pixels a unit
+// (12 units an inch) a character covers 96 x 96 pixels: 1820 of them are
+// within the 2^24 pixels text may cover, 1821 are not.
+TEST(MetafilePicture, TextWithoutAFontOrInAFontOfHeight0Is12UnitsHigh)
+{
+    const int zero = 0, twelve = 12;
+    const struct
+    {
+        const char* what;
+        const int* fontHeight;
+        std::size_t length;
+        bool planned;
+    } cases[] = {
+        {"no font, 1820 characters", nullptr, 1820, true},
+        {"no font, 1821 characters", nullptr, 1821, false},
+        {"a font of height 0, 1820 characters", &zero, 1820, true},
+        {"a font of height 0, 1821 characters", &zero, 1821, false},
+    };
+    for (const auto& k : cases) {
+        const std::vector<BYTE> file = TextFile(k.fontHeight, k.length, 12);
+        platform::pictures::MetafilePlan plan;
+        std::string why;
+        EXPECT_EQ(platform::pictures::PlanMetafile(
+                      file.data(), file.size(), {SIZE_MAX, platform::MonotonicMs() + 3'600'000}, &plan, &why),
+                  k.planned)
+            << k.what << ": " << why;
+        if (!k.planned) {
+            EXPECT_NE(why.find("text"), std::string::npos) << k.what << ": " << why;
+        }
+    }
+    // At a pixel a unit: drawn, as in a font of 12 units.
+    const auto zeroHigh = Decode(TextFile(&zero, 2, 96));
+    const auto twelveHigh = Decode(TextFile(&twelve, 2, 96));
+    ASSERT_NE(zeroHigh, nullptr);
+    ASSERT_NE(twelveHigh, nullptr);
+    EXPECT_NE(std::count(twelveHigh->pixels.begin(), twelveHigh->pixels.end(), BYTE{0xFF}),
+              static_cast<long>(twelveHigh->pixels.size()))
+        << "no text drawn";
+    EXPECT_EQ(zeroHigh->pixels, twelveHigh->pixels);
 }
 
 // An enhanced metafile: its header record (type 1, 108 bytes: bounds, frame,
