@@ -45,10 +45,10 @@
 // would be wider than kMaxMetafilePenWidth pixels, or whose records, as they
 // are given to the drawing, would pass the size it takes
 // (platform/display/MetafileRecords.h). libwmf then draws it in a process of
-// its own under limits of processor time, memory and stack; a load that takes
-// longer than kMetafileTimeLimitMs in all (the walk over the records and the
-// process's start included), or whose drawing process ends in any other way
-// than with the page, gives up the metafile
+// its own under limits of processor time, memory and stack, ended with the
+// program; a load that takes longer than kMetafileTimeLimitMs in all (the walk
+// over the records and the process's start included), or whose drawing
+// process ends in any other way than with the page, gives up the metafile
 // (platform/display/MetafilePainter.h).
 namespace platform {
 

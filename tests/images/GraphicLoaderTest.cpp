@@ -825,17 +825,9 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
     const std::size_t destination = 18 + 10 + 6 + 12;
     const std::vector<BYTE> overAll =
         Patched(Patched(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
-    // A font (height, width, escapement, orientation, weight, four words of
-    // flags and 32 bytes of face name), selected, and two characters written.
+    // A font, selected, and two characters written.
     auto text = [](int fontHeight) {
-        std::vector<int> font = {fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
-        font.resize(font.size() + 16, 0);
-        return MetafileWriter()
-            .WindowExtent(40, 20)
-            .Record(0x02FB, font)
-            .Record(0x012D, {0})
-            .Record(0x0521, {2, 'W' | 'M' << 8, 10, 0})
-            .File();
+        return MetafileWriter().WindowExtent(40, 20).Font(fontHeight).Text(0, 10, "WM").File();
     };
     ASSERT_NE(Decode(text(12)), nullptr);
     const std::vector<SDamaged> cases = {
@@ -1148,19 +1140,8 @@ TEST(MetafilePicture, TheWalkStopsAtTheCopysLimitAndAtTheDeadline)
 std::vector<BYTE> TextFile(const int* fontHeight, std::size_t length, int inch)
 {
     MetafileWriter m;
-    if (fontHeight) {
-        // Height, width, escapement, orientation, weight, four words of
-        // flags, 32 bytes of face name; then the font selected.
-        std::vector<int> font = {*fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
-        font.resize(font.size() + 16, 0);
-        m.Record(0x02FB, font).Record(0x012D, {0});
-    }
-    // Text out: its length, the characters (padded to a word), y, x.
-    std::vector<int> text = {static_cast<int>(length)};
-    text.resize(1 + (length + 1) / 2, 'W' | 'W' << 8);
-    if (length % 2) text.back() = 'W';
-    text.insert(text.end(), {0, 0});
-    return m.Record(0x0521, text).Placeable(0, 0, 40, 20, inch);
+    if (fontHeight) m.Font(*fontHeight);
+    return m.Text(0, 0, std::string(length, 'W')).Placeable(0, 0, 40, 20, inch);
 }
 
 // libwmf draws text at 12 units before the metafile chooses a font, and its
