@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -116,14 +117,15 @@ bool Drawing(long pid)
     return WaitUntil([pid] { return IsPainter(Stat(pid)) && Stat(pid).ticks >= 10; }, 30000);
 }
 
-// A line of the helper's output, without its end.
-std::string ReadLine(platform::HelperProcess& helper, std::string* why)
+// The number on a line of the helper's output (a process id); 0 when there
+// is none.
+long ReadNumber(platform::HelperProcess& helper, std::string* why)
 {
     std::string line;
     BYTE c = 0;
     while (helper.Read(&c, 1, why) && c != '\n')
         line += static_cast<char>(c);
-    return line;
+    return std::atol(line.c_str());
 }
 
 // A painter that outlived a failed test is ended.
@@ -223,7 +225,7 @@ TEST(MetafilePainter, EndsWithTheProgramThatStartedIt)
         ASSERT_TRUE(
             program.Start(ProgramScript("program", EndlessRequestFile(), ""), nullptr, 0, 60000, &why))
             << why;
-        pid = std::stol("0" + ReadLine(program, &why));
+        pid = ReadNumber(program, &why);
         ASSERT_TRUE(Drawing(pid)) << "the painter does not draw: " << why;
     } // the program killed
     EXPECT_TRUE(WaitUntil([pid] { return Ended(pid); }, 3000)) << Stat(pid).state;
@@ -268,7 +270,7 @@ TEST(MetafilePainter, IsNotDumpable)
         ASSERT_TRUE(program.Start(ProgramScript("program-as-user", EndlessRequestFile(), prefix), nullptr, 0,
                                   60000, &why))
             << why;
-        pid = std::stol("0" + ReadLine(program, &why));
+        pid = ReadNumber(program, &why);
         ASSERT_TRUE(Drawing(pid)) << "the painter does not draw: " << why;
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         std::string line;
