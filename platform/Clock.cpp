@@ -9,12 +9,6 @@ namespace platform {
 namespace {
 std::atomic<ClockSource*> g_source{nullptr};
 
-long long RealMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::string FormatNow(const char* format)
 {
     std::time_t t = std::time(nullptr);
@@ -26,12 +20,16 @@ std::string FormatNow(const char* format)
 }
 } // namespace
 
+long long MonotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 DWORD TimeGetTime()
 {
     if (ClockSource* s = g_source.load()) return s->NowMs();
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<DWORD>(static_cast<unsigned long long>(ms));
+    return static_cast<DWORD>(static_cast<unsigned long long>(MonotonicMs()));
 }
 
 void SleepMs(DWORD ms)
@@ -46,13 +44,13 @@ void SleepMs(DWORD ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-PacedClock::PacedClock(DWORD start) : m_start(start), m_now(start), m_realStartMs(RealMs()) {}
+PacedClock::PacedClock(DWORD start) : m_start(start), m_now(start), m_realStartMs(MonotonicMs()) {}
 
 void PacedClock::SleepMs(DWORD ms)
 {
     const DWORD now = m_now += ms;
     const long long due = m_realStartMs + static_cast<DWORD>(now - m_start);
-    const long long ahead = due - RealMs();
+    const long long ahead = due - MonotonicMs();
     if (ahead > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
     else

@@ -25,6 +25,10 @@ class ClockSource
 
 // Milliseconds since an arbitrary start, modulo 2^32.
 DWORD TimeGetTime();
+// The system's monotonic clock in milliseconds, never replaced: for limits on
+// real work (a helper process, the walk before it) that a test's clock must
+// not stretch.
+long long MonotonicMs();
 // Sleeps at least ms milliseconds (0 yields the processor).
 void SleepMs(DWORD ms);
 // Called once per turn by a busy wait on TimeGetTime (one that must not

@@ -1,5 +1,6 @@
 #include "platform/HelperProcess.h"
 
+#include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 
 #include <cerrno>
@@ -12,19 +13,11 @@
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-std::int64_t MonotonicMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 std::string SystemError(const char* what, int error)
 {
@@ -109,6 +102,12 @@ HelperProcess::~HelperProcess()
 bool HelperProcess::Start(const std::string& path, const BYTE* input, std::size_t size, int timeLimitMs,
                           std::string* why)
 {
+    return Start(path, {std::span<const BYTE>(input, size)}, timeLimitMs, why);
+}
+
+bool HelperProcess::Start(const std::string& path, std::initializer_list<std::span<const BYTE>> input,
+                          int timeLimitMs, std::string* why)
+{
     End();
     m_exitStatus = -1;
     m_timedOut = false;
@@ -120,7 +119,10 @@ bool HelperProcess::Start(const std::string& path, const BYTE* input, std::size_
     // helper may read it at its own pace, and nothing here waits on it.
     Descriptor in(AboveStandard(memfd_create("helper-input", MFD_CLOEXEC)));
     if (in.Get() < 0) return Fail(SystemError("no input file for the helper", errno), why);
-    if (!WriteAll(in.Get(), input, size) || lseek(in.Get(), 0, SEEK_SET) != 0)
+    for (const std::span<const BYTE>& piece : input)
+        if (!WriteAll(in.Get(), piece.data(), piece.size()))
+            return Fail(SystemError("cannot write the helper's input", errno), why);
+    if (lseek(in.Get(), 0, SEEK_SET) != 0)
         return Fail(SystemError("cannot write the helper's input", errno), why);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return Fail(SystemError("no pipe for the helper", errno), why);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 // A program of ours run as a process of its own, for work that must not be
@@ -39,6 +41,9 @@ class HelperProcess
     // with *why set, when it cannot be started (no such program, out of
     // descriptors...).
     bool Start(const std::string& path, const BYTE* input, std::size_t size, int timeLimitMs,
+               std::string* why);
+    // The same, its input the pieces one after the other.
+    bool Start(const std::string& path, std::initializer_list<std::span<const BYTE>> input, int timeLimitMs,
                std::string* why);
     // Exactly `size` bytes of the helper's output. False, with *why set and the
     // helper ended, when its output ends before them, the time runs out or the

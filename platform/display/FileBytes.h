@@ -19,6 +19,11 @@ inline DWORD Read32(const BYTE* p)
     return p[0] | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
            static_cast<DWORD>(p[3]) << 24;
 }
+inline void Write16(BYTE* p, WORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
 inline void Write32(BYTE* p, DWORD v)
 {
     p[0] = static_cast<BYTE>(v);

@@ -6,19 +6,23 @@
 // files: inside one record it may work without bound, ask for gigabytes or
 // recurse until its stack overflows, and no rule of the walk can bound all of
 // that. So it never runs in the program: the painter draws under limits of
-// its own, and whatever it does ends that process only; the whole load, from
-// the painter's start to the last pixel read back, is given
-// kMetafileTimeLimitMs, and a painter still drawing then is ended.
+// its own, and whatever it does ends that process only. One deadline,
+// kMetafileTimeLimitMs from the start of the load, covers it all: the walk
+// stops when it passes, and so does a painter still drawing.
+#include "platform/Clock.h"
 #include "platform/HelperProcess.h"
 #include "platform/display/FileBytes.h"
 #include "platform/display/MetafilePainter.h"
 #include "platform/display/MetafileRecords.h"
 #include "platform/display/PictureFormats.h"
 
-#include <chrono>
 #include <string>
 
-namespace platform::pictures {
+#include <unistd.h>
+
+namespace platform {
+
+namespace pictures {
 
 namespace {
 
@@ -47,6 +51,8 @@ std::string PainterFailure(const HelperProcess& helper, const std::string& other
         return "the metafile painter ran out of memory";
     case painter::kCannotWrite:
         return "the metafile painter could not write the page";
+    case painter::kOrphaned:
+        return "the metafile painter was not the program's own";
     default:
         return otherwise;
     }
@@ -54,35 +60,25 @@ std::string PainterFailure(const HelperProcess& helper, const std::string& other
 
 } // namespace
 
-std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why)
+std::unique_ptr<Picture> DecodeMetafileWith(const std::string& painterPath, const BYTE* data,
+                                            std::size_t size, std::string* why)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const long long deadlineMs = MonotonicMs() + kMetafileTimeLimitMs;
     MetafilePlan plan;
-    if (!PlanMetafile(data, size, &plan, why)) return nullptr;
-    if (plan.records.size() > painter::kMaxMetafileBytes)
-        return Refused(why, "the metafile is larger than the painter takes");
+    if (!PlanMetafile(data, size, {painter::kMaxMetafileBytes, deadlineMs}, &plan, why)) return nullptr;
 
-    std::vector<BYTE> request(painter::kRequestSize);
-    Write32(request.data(), painter::kRequestMagic);
-    Write32(request.data() + 4, static_cast<DWORD>(plan.width));
-    Write32(request.data() + 8, static_cast<DWORD>(plan.height));
-    Write32(request.data() + 12, static_cast<DWORD>(plan.records.size()));
-    request.insert(request.end(), plan.records.begin(), plan.records.end());
-
-    // Only the painter beside the program, never one found elsewhere.
-    const std::string folder = ExecutableFolder();
-    if (folder.empty())
-        return Refused(why, "the program's folder, where the metafile painter is, is unknown");
-    const std::string path = folder + VMO_METAFILE_PAINTER;
     HelperProcess helper;
     std::string reason;
-    // The walk's time counts too.
-    const long long walked =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    const int left = walked < kMetafileTimeLimitMs ? kMetafileTimeLimitMs - static_cast<int>(walked) : 0;
-    if (!helper.Start(path, request.data(), request.size(), left, &reason))
-        return Refused(why, "the metafile painter cannot be started: " + reason);
+    {
+        const std::vector<BYTE> request =
+            painter::RequestHeader(plan.width, plan.height, plan.records.size());
+        const long long left = deadlineMs - MonotonicMs();
+        if (!helper.Start(painterPath, {request, plan.records}, left > 0 ? static_cast<int>(left) : 0,
+                          &reason))
+            return Refused(why, "the metafile painter cannot be started: " + reason);
+        // The painter has its copy.
+        std::vector<BYTE>().swap(plan.records);
+    }
     BYTE reply[painter::kReplySize];
     if (!helper.Read(reply, sizeof reply, &reason)) return Refused(why, PainterFailure(helper, reason));
     // The page the painter drew must be the one asked for, or one within the
@@ -100,4 +96,35 @@ std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std:
     return p;
 }
 
-} // namespace platform::pictures
+std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why)
+{
+    const std::string path = painter::PainterPath();
+    if (path.empty()) return Refused(why, "the program's folder, where the metafile painter is, is unknown");
+    return DecodeMetafileWith(path, data, size, why);
+}
+
+} // namespace pictures
+
+namespace painter {
+
+std::string PainterPath()
+{
+    // Only the painter beside the program, never one found elsewhere.
+    const std::string folder = ExecutableFolder();
+    return folder.empty() ? std::string() : folder + VMO_METAFILE_PAINTER;
+}
+
+std::vector<BYTE> RequestHeader(int width, int height, std::size_t size)
+{
+    std::vector<BYTE> header(kRequestSize);
+    Write32(header.data(), kRequestMagic);
+    Write32(header.data() + 4, static_cast<DWORD>(width));
+    Write32(header.data() + 8, static_cast<DWORD>(height));
+    Write32(header.data() + 12, static_cast<DWORD>(size));
+    Write32(header.data() + 16, static_cast<DWORD>(getpid()));
+    return header;
+}
+
+} // namespace painter
+
+} // namespace platform

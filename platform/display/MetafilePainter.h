@@ -3,6 +3,8 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // What the metafile decoder and the metafile painter say to each other. The
 // painter is a program of its own (platform/display/painter/; the build names
@@ -10,7 +12,10 @@
 // executable of the project, that draws one metafile with libwmf: a
 // library not hardened against hostile files, so it runs where it cannot take
 // the program down (platform/HelperProcess.h), under limits it puts on itself
-// before it reads anything.
+// before it reads anything. It also asks the system to end it (SIGKILL) when
+// the program that started it ends, and makes itself not dumpable: no core
+// of it is written and no crash handler is given it, whatever the limit on
+// core files says (a core pattern that pipes to a handler does not heed it).
 //
 // Its standard input: the request header, then the metafile. The metafile is
 // the decoder's normalised copy: the metafile header and records the decoder
@@ -24,9 +29,11 @@ namespace platform::painter {
 
 // The request: magic, the page's width and height in pixels (both 0: as far
 // as the drawing reaches from (0, 0), measured by libwmf), the metafile's size
-// in bytes. Four little-endian 32-bit words.
+// in bytes, the process id of the program that asks. Five little-endian
+// 32-bit words. A painter whose parent is not that program (the program ended
+// before the painter could ask to end with it) draws nothing.
 inline constexpr DWORD kRequestMagic = 0x51464D57; // "WMFQ"
-inline constexpr std::size_t kRequestSize = 16;
+inline constexpr std::size_t kRequestSize = 20;
 // The reply: magic, width, height. Three little-endian 32-bit words.
 inline constexpr DWORD kReplyMagic = 0x50464D57; // "WMFP"
 inline constexpr std::size_t kReplySize = 12;
@@ -39,17 +46,27 @@ inline constexpr std::size_t kReplySize = 12;
 // size; no core files, no files written.
 inline constexpr long long kAddressSpaceBytes = 512LL << 20;
 inline constexpr long long kStackBytes = 8LL << 20;
-// Metafiles larger than this are not sent.
+// A normalised copy larger than this is not sent: the decoder's walk stops as
+// soon as its copy would pass it.
 inline constexpr std::size_t kMaxMetafileBytes = 64u << 20;
 
 // Exit statuses other than 0.
 enum ExitStatus {
-    kCannotLimit = 2, // a limit could not be set: nothing is read
+    kCannotLimit = 2, // a limit or guard could not be set: nothing is read
     kBadRequest = 3,  // the request is not one
     kRefused = 4,     // libwmf would not read or draw the metafile
     kNoPage = 5,      // the drawing measured has no size within the limits
     kOutOfMemory = 6, // no memory for the page
     kCannotWrite = 7, // the reply could not be written
+    kOrphaned = 8,    // its parent is not the program that asked
 };
+
+// The painter beside the running program; empty when the system cannot tell
+// the program's folder.
+std::string PainterPath();
+
+// The request header for a page of width x height pixels (0 x 0: measured)
+// of `size` bytes of metafile, asked by this process.
+std::vector<BYTE> RequestHeader(int width, int height, std::size_t size);
 
 } // namespace platform::painter

@@ -1,5 +1,6 @@
 #include "platform/display/MetafileRecords.h"
 
+#include "platform/Clock.h"
 #include "platform/MulDiv.h"
 #include "platform/display/DibHeader.h"
 #include "platform/display/FileBytes.h"
@@ -182,6 +183,29 @@ constexpr BitmapDestination kBitmapDestinations[] = {
     {0x0D33, kAlwaysABitmap, 10}, // bitmap set onto the device: its size is its destination's
 };
 
+// Whether the time is up; the clock is read once every kRecordsPerLook
+// records.
+class Timer
+{
+  public:
+    explicit Timer(long long deadlineMs) : m_deadlineMs(deadlineMs) {}
+    bool Up()
+    {
+        if (m_records++ % kRecordsPerLook != 0) return false;
+        return MonotonicMs() >= m_deadlineMs;
+    }
+
+  private:
+    static constexpr unsigned kRecordsPerLook = 4096;
+    long long m_deadlineMs;
+    unsigned m_records = 0;
+};
+
+std::string TooLate()
+{
+    return "the time ran out while the metafile's records were walked";
+}
+
 // ---- the frame: the headers, where the records end, the first window
 
 struct Frame
@@ -195,7 +219,7 @@ struct Frame
     int originX = 0, originY = 0, extentX = 0, extentY = 0;
 };
 
-bool ReadFrame(const BYTE* data, std::size_t size, Frame* f, std::string* why)
+bool ReadFrame(const BYTE* data, std::size_t size, Frame* f, Timer* timer, std::string* why)
 {
     std::size_t at = 0;
     if (HasPlaceableHeader(data, size)) {
@@ -214,6 +238,7 @@ bool ReadFrame(const BYTE* data, std::size_t size, Frame* f, std::string* why)
     f->header = at;
     at += kHeaderSize;
     for (;;) {
+        if (timer->Up()) return Refuse(why, TooLate());
         if (size - at < kRecordHeaderSize) return Refuse(why, "no end record");
         const DWORD words = Read32(data + at);
         const WORD function = Read16(data + at + 4);
@@ -247,27 +272,39 @@ int PlaceablePixels(int units, int inch)
 
 // ---- the normalised copy
 
+// The copy, written into a buffer made for it or (without one) only
+// measured; either way it holds no more than its limit, and a record that
+// would take it past the limit leaves it over, holding none of that record.
 class Copy
 {
   public:
-    explicit Copy(std::vector<BYTE>* out) : m_out(*out) {}
+    Copy(std::vector<BYTE>* out, std::size_t limit) : m_out(out), m_limit(limit) {}
 
-    void Header(const BYTE* p) { m_out.insert(m_out.end(), p, p + kHeaderSize); }
+    bool Over() const { return m_over; }
+    std::size_t Size() const { return m_size; }
+    std::size_t Limit() const { return m_limit; }
+
+    void Header(const BYTE* p) { Put(p, kHeaderSize); }
     void Bytes(const BYTE* p, std::size_t n)
     {
-        m_out.insert(m_out.end(), p, p + n);
+        Put(p, n);
         m_largest = std::max<DWORD>(m_largest, static_cast<DWORD>(n / 2));
+    }
+    // A font record; a height (its first parameter) of 0 becomes the height
+    // libwmf draws text at without a font.
+    void Font(const BYTE* p, std::size_t n)
+    {
+        Bytes(p, n);
+        if (m_out && !m_over && Read16(p + kRecordHeaderSize) == 0)
+            Write16(m_out->data() + m_size - n + kRecordHeaderSize, kDefaultTextHeight);
     }
     void Record(WORD function, int high, int low)
     {
         BYTE r[10];
         Write32(r, 5);
-        r[4] = static_cast<BYTE>(function);
-        r[5] = static_cast<BYTE>(function >> 8);
-        r[6] = static_cast<BYTE>(high);
-        r[7] = static_cast<BYTE>(high >> 8);
-        r[8] = static_cast<BYTE>(low);
-        r[9] = static_cast<BYTE>(low >> 8);
+        Write16(r + 4, function);
+        Write16(r + 6, static_cast<WORD>(high));
+        Write16(r + 8, static_cast<WORD>(low));
         Bytes(r, sizeof r);
     }
     // The mapping as explicit records, when it is not the one told last (or
@@ -293,35 +330,62 @@ class Copy
     {
         const BYTE end[6] = {3, 0, 0, 0, 0, 0};
         Bytes(end, sizeof end);
-        Write32(m_out.data() + kFileWordsAt, static_cast<DWORD>(m_out.size() / 2));
-        Write32(m_out.data() + kMaxRecordAt, m_largest);
+        if (!m_out || m_over) return;
+        Write32(m_out->data() + kFileWordsAt, static_cast<DWORD>(m_size / 2));
+        Write32(m_out->data() + kMaxRecordAt, m_largest);
     }
 
   private:
-    std::vector<BYTE>& m_out;
+    void Put(const BYTE* p, std::size_t n)
+    {
+        if (m_over || n > m_limit - m_size) {
+            m_over = true;
+            return;
+        }
+        if (m_out) m_out->insert(m_out->end(), p, p + n);
+        m_size += n;
+    }
+
+    std::vector<BYTE>* m_out;
+    std::size_t m_limit;
+    std::size_t m_size = 0;
+    bool m_over = false;
     DWORD m_largest = kMinRecordWords;
     bool m_told = false;
     LibwmfMapping m_last{};
 };
 
-// In the metafile's units: the largest height or width of a font, the widest
-// pen, made so far.
+// In the metafile's units: the largest height or width of a font made so far
+// (or of the text drawn before any font), the widest pen made so far.
 struct Work
 {
-    int largestFont = 0;
+    int largestFont = kDefaultTextHeight;
     int widestPen = 0;
 };
 
-bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy* copy, std::string* why)
+// The copy would pass its limit with the records before byte `at`.
+bool CopyTooLarge(const Copy& copy, std::size_t at, std::string* why)
+{
+    return Refuse(
+        why, Say("the records' copy for the painter would pass %zu bytes before byte %zu", copy.Limit(), at));
+}
+
+bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy* copy, Timer* timer,
+                 std::string* why)
 {
     Work work;
     if (!copy->Mapping(mapping, true))
         return Refuse(why, "the window origin is beyond the range of coordinates");
     for (;;) {
+        if (copy->Over()) return CopyTooLarge(*copy, at, why);
+        if (timer->Up()) return Refuse(why, TooLate());
         const DWORD words = Read32(data + at);
         const WORD function = Read16(data + at + 4);
         const std::size_t bytes = 2 * static_cast<std::size_t>(words);
-        if (function == kEof) return true;
+        if (function == kEof) {
+            copy->End();
+            return !copy->Over() || CopyTooLarge(*copy, at, why);
+        }
         const BYTE* params = data + at + kRecordHeaderSize;
         const std::size_t paramBytes = bytes - kRecordHeaderSize;
         for (const RecordRule& rule : kRecordRules)
@@ -344,9 +408,11 @@ bool WalkRecords(const BYTE* data, std::size_t at, MetafileMapping mapping, Copy
                 return Refuse(why,
                               Say("the window origin after byte %zu is beyond the range of coordinates", at));
         } else if (function == kCreateFont) {
+            // A height of 0 becomes kDefaultTextHeight in the copy, which
+            // the largest font counts from the start.
             work.largestFont = std::max(
                 {work.largestFont, std::abs(ReadSigned16(params)), std::abs(ReadSigned16(params + 2))});
-            copy->Bytes(data + at, bytes);
+            copy->Font(data + at, bytes);
         } else {
             copy->Bytes(data + at, bytes);
         }
@@ -388,10 +454,12 @@ bool LooksLikeMetafile(const BYTE* data, std::size_t size)
     return HasPlaceableHeader(data, size) || (size >= kHeaderSize && IsMetafileHeader(data));
 }
 
-bool PlanMetafile(const BYTE* data, std::size_t size, MetafilePlan* plan, std::string* why)
+bool PlanMetafile(const BYTE* data, std::size_t size, const MetafileWalkLimits& limits, MetafilePlan* plan,
+                  std::string* why)
 {
+    Timer timer(limits.deadlineMs);
     Frame f;
-    if (!ReadFrame(data, size, &f, why)) return false;
+    if (!ReadFrame(data, size, &f, &timer, why)) return false;
     // The page, and the mapping the picture starts with: the placeable box, or
     // the first window the records set, onto the page; without either, one
     // unit a pixel from (0, 0).
@@ -417,19 +485,26 @@ bool PlanMetafile(const BYTE* data, std::size_t size, MetafilePlan* plan, std::s
         return Refuse(why, Say("a page of %lld x %lld pixels is past the limits", width, height));
     const MetafileMapping mapping(x, y, spanX, spanY, measured ? 1 : width, measured ? 1 : height);
 
+    // The walk, first measuring the copy, then making it in a buffer of that
+    // size: the copy never grows past its limit, and is never moved.
+    auto walk = [&](std::vector<BYTE>* out, std::size_t* copySize) {
+        Copy copy(out, limits.maxCopyBytes);
+        copy.Header(data + f.header);
+        if (!WalkRecords(data, f.header + kHeaderSize, mapping, &copy, &timer, why)) return false;
+        *copySize = copy.Size();
+        return true;
+    };
+    std::size_t copySize = 0;
+    if (!walk(nullptr, &copySize)) return false;
     plan->width = static_cast<int>(width);
     plan->height = static_cast<int>(height);
     plan->records.clear();
     try {
-        plan->records.reserve(size - f.header + 64);
-        Copy copy(&plan->records);
-        copy.Header(data + f.header);
-        if (!WalkRecords(data, f.header + kHeaderSize, mapping, &copy, why)) return false;
-        copy.End();
+        plan->records.reserve(copySize);
+        return walk(&plan->records, &copySize);
     } catch (const std::bad_alloc&) {
         return Refuse(why, "out of memory for the metafile's records");
     }
-    return true;
 }
 
 } // namespace platform::pictures

@@ -40,13 +40,16 @@
 // and no bitmap may be drawn mirrored (a destination of negative size). A
 // metafile larger than kMaxMetafilePixels is given up, and so is one that
 // would stretch a bitmap over more pixels than that, or whose text would (a
-// text's length times the square of the largest font so far, in pixels), or
-// whose pens would be wider than kMaxMetafilePenWidth pixels
+// text's length times the square of the largest font so far, in pixels; text
+// before any font, and a font of height 0, are 12 units high), or whose pens
+// would be wider than kMaxMetafilePenWidth pixels, or whose records, as they
+// are given to the drawing, would pass the size it takes
 // (platform/display/MetafileRecords.h). libwmf then draws it in a process of
-// its own under limits of processor time, memory and stack; a load that takes
-// longer than kMetafileTimeLimitMs in all (the process's start included), or
-// whose drawing process ends in any other way than with the page, gives up
-// the metafile (platform/display/MetafilePainter.h).
+// its own under limits of processor time, memory and stack, ended with the
+// program; a load that takes longer than kMetafileTimeLimitMs in all (the walk
+// over the records and the process's start included), or whose drawing
+// process ends in any other way than with the page, gives up the metafile
+// (platform/display/MetafilePainter.h).
 namespace platform {
 
 // Pictures with more pixels than this, or wider or higher than

@@ -18,8 +18,12 @@ std::unique_ptr<Picture> DecodePng(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeJpeg(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeGif(const BYTE* data, std::size_t size);
 std::unique_ptr<Picture> DecodeIcon(const BYTE* data, std::size_t size);
-// A metafile's reader also says why it refuses one.
+// A metafile's reader also says why it refuses one. It draws with the metafile
+// painter beside the program; DecodeMetafileWith, with the painter program
+// at painterPath.
 std::unique_ptr<Picture> DecodeMetafile(const BYTE* data, std::size_t size, std::string* why);
+std::unique_ptr<Picture> DecodeMetafileWith(const std::string& painterPath, const BYTE* data,
+                                            std::size_t size, std::string* why);
 
 // The first bytes that name each format. An icon file starts with a
 // reserved word of 0 and the type 1; a metafile with the placeable header's

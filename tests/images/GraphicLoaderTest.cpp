@@ -16,11 +16,13 @@
 #include "fakes/LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/display/DrawContext.h"
+#include "platform/display/MetafileRecords.h"
 #include "platform/display/PictureDecoder.h"
 #include "platform/font/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -823,17 +825,9 @@ TEST(MetafilePicture, DamagedMetafilesAreRefused)
     const std::size_t destination = 18 + 10 + 6 + 12;
     const std::vector<BYTE> overAll =
         Patched(Patched(blit(2, 2, 16, 0, 16), destination, 30000, 2), destination + 2, 30000, 2);
-    // A font (height, width, escapement, orientation, weight, four words of
-    // flags and 32 bytes of face name), selected, and two characters written.
+    // A font, selected, and two characters written.
     auto text = [](int fontHeight) {
-        std::vector<int> font = {fontHeight, 0, 0, 0, 400, 0, 0, 0, 0};
-        font.resize(font.size() + 16, 0);
-        return MetafileWriter()
-            .WindowExtent(40, 20)
-            .Record(0x02FB, font)
-            .Record(0x012D, {0})
-            .Record(0x0521, {2, 'W' | 'M' << 8, 10, 0})
-            .File();
+        return MetafileWriter().WindowExtent(40, 20).Font(fontHeight).Text(0, 10, "WM").File();
     };
     ASSERT_NE(Decode(text(12)), nullptr);
     const std::vector<SDamaged> cases = {
@@ -914,16 +908,28 @@ std::vector<BYTE> FloodFilledMaze(int n)
     return m.Record(0x0548, {0, 0, 0, 0, 0}).File();
 }
 
-// The most memory this process has held so far (its resident set's high
-// mark), in bytes.
-long long PeakMemory()
+// A size of /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
+long long StatusBytes(const std::string& field)
 {
     std::ifstream in("/proc/self/status");
     std::string key;
     long long kilobytes = 0;
     while (in >> key)
-        if (key == "VmHWM:" && in >> kilobytes) return kilobytes * 1024;
+        if (key == field && in >> kilobytes) return kilobytes * 1024;
     return 0;
+}
+
+// The most memory this process has held so far (its resident set's high
+// mark), in bytes.
+long long PeakMemory()
+{
+    return StatusBytes("VmHWM:");
+}
+
+// The high mark set back to the memory held now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Metafiles on which libwmf, inside a single record, works for minutes, asks
@@ -1007,17 +1013,23 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
         std::string name;
     } outcome[kCases];
     LogCapture log;
+    // A case's log line is found by its file's name, which a memory file takes
+    // from its block's address: the blocks all live until the lines are
+    // counted, so that no two cases share a name.
+    std::vector<std::unique_ptr<MemoryFile>> files;
+    for (const auto& k : cases)
+        files.push_back(std::make_unique<MemoryFile>(k.file));
     const long long peakBefore = PeakMemory();
     std::vector<std::thread> loads;
     for (std::size_t i = 0; i < kCases; ++i)
         loads.emplace_back([&, i] {
-            MemoryFile f(cases[i].file);
+            CFile& f = files[i]->file;
             CGraphicLoader loader;
             const DWORD start = platform::TimeGetTime();
-            outcome[i].result = loader.LoadOLE(&f.file);
+            outcome[i].result = loader.LoadOLE(&f);
             outcome[i].ms = platform::TimeGetTime() - start;
             loader.GetSize(&outcome[i].width, &outcome[i].height);
-            outcome[i].name = f.file.GetName();
+            outcome[i].name = f.GetName();
         });
     for (std::thread& t : loads)
         t.join();
@@ -1042,6 +1054,138 @@ TEST(MetafilePicture, HostileMetafilesAreDrawnOrRefusedWithinTheTimeLimit)
             EXPECT_EQ(lines, 1u) << k.what << ": " << log.With(o.name);
         }
     }
+}
+
+// A plain metafile: the records of `m`, then `count` copies of one more
+// record, then the end record; made in place, so that a file of millions of
+// records costs only its bytes.
+std::vector<BYTE> WithRecordRepeated(const MetafileWriter& m, unsigned function,
+                                     const std::vector<int>& params, std::size_t count)
+{
+    const std::vector<BYTE> head = m.File();
+    const std::vector<BYTE> one = MetafileWriter().Record(function, params).File();
+    const std::size_t header = 18, end = 6;
+    std::vector<BYTE> f;
+    f.reserve(head.size() + (one.size() - header - end) * count);
+    f.insert(f.end(), head.begin(), head.end() - end);
+    for (std::size_t i = 0; i < count; ++i)
+        f.insert(f.end(), one.begin() + header, one.end() - end);
+    f.insert(f.end(), head.end() - end, head.end());
+    Put32(f, 6, f.size() / 2);
+    return f;
+}
+
+// A restore of the saved state is 8 bytes of file and, told to libwmf with
+// the mapping it leaves, 46 bytes of the painter's copy. A file of six million
+// of them (48 MB) is refused as soon as its copy would pass what the painter
+// takes, before any of that copy is made: the load, the file itself included,
+// raises the process's peak memory by less than kLoadPeak.
+TEST(MetafilePicture, AFileOfMillionsOfRestoresIsRefusedBeforeItsCopyIsMade)
+{
+    constexpr long long kLoadPeak = 200LL << 20;
+    ResetPeakMemory();
+    const long long before = StatusBytes("VmRSS:");
+    ASSERT_LT(PeakMemory() - before, 1LL << 20) << "the high mark was not set back";
+    std::string why;
+    {
+        const std::vector<BYTE> file =
+            WithRecordRepeated(MetafileWriter().WindowExtent(40, 20), 0x0127, {-1}, 6'000'000);
+        ASSERT_EQ(file.size(), 18 + 10 + 8 * 6'000'000u + 6);
+        EXPECT_EQ(platform::DecodePicture(file.data(), file.size(), &why), nullptr);
+    }
+    EXPECT_NE(why.find("copy"), std::string::npos) << why;
+    EXPECT_LT(PeakMemory() - before, kLoadPeak) << why;
+}
+
+// The walk ends at its limits: the copy is made when it holds just the bytes
+// it may, refused when it would hold one more, and no walk goes on past its
+// deadline.
+TEST(MetafilePicture, TheWalkStopsAtTheCopysLimitAndAtTheDeadline)
+{
+    using platform::pictures::MetafilePlan;
+    using platform::pictures::PlanMetafile;
+    const std::vector<BYTE> file =
+        RedRectangle(MetafileWriter().WindowOrigin(0, 0).WindowExtent(40, 20), 10, 4, 30, 16).File();
+    const long long later = platform::MonotonicMs() + 3'600'000;
+    MetafilePlan plan;
+    std::string why;
+    ASSERT_TRUE(PlanMetafile(file.data(), file.size(), {SIZE_MAX, later}, &plan, &why)) << why;
+    const std::size_t copy = plan.records.size();
+    const struct
+    {
+        const char* what;
+        platform::pictures::MetafileWalkLimits limits;
+        const char* refusal; // in the reason, or null when the plan is made
+    } cases[] = {
+        {"a limit of the copy's size", {copy, later}, nullptr},
+        {"a limit a byte smaller", {copy - 1, later}, "would pass"},
+        {"a deadline that has come", {SIZE_MAX, platform::MonotonicMs()}, "time ran out"},
+    };
+    for (const auto& k : cases) {
+        MetafilePlan p;
+        why.clear();
+        const bool planned = PlanMetafile(file.data(), file.size(), k.limits, &p, &why);
+        EXPECT_EQ(planned, k.refusal == nullptr) << k.what << ": " << why;
+        if (planned) {
+            EXPECT_EQ(p.records, plan.records) << k.what;
+        } else {
+            EXPECT_NE(why.find(k.refusal), std::string::npos) << k.what << ": " << why;
+        }
+    }
+}
+
+// Text of `length` W's at (0, 0), after a font of this height (none when
+// fontHeight is null), in a placeable box of 40 x 20 units at `inch` units an
+// inch (96: a pixel a unit).
+std::vector<BYTE> TextFile(const int* fontHeight, std::size_t length, int inch)
+{
+    MetafileWriter m;
+    if (fontHeight) m.Font(*fontHeight);
+    return m.Text(0, 0, std::string(length, 'W')).Placeable(0, 0, 40, 20, inch);
+}
+
+// libwmf draws text at 12 units before the metafile chooses a font, and its
+// drawing of text in a font of height 0 never ends (the box it clears behind
+// the text has no bounds). The walk counts both as 12 units high, and the
+// painter is given a font of height 0 as one of 12 units. At 8 pixels a unit
+// (12 units an inch) a character covers 96 x 96 pixels: 1820 of them are
+// within the 2^24 pixels text may cover, 1821 are not.
+TEST(MetafilePicture, TextWithoutAFontOrInAFontOfHeight0Is12UnitsHigh)
+{
+    const int zero = 0, twelve = 12;
+    const struct
+    {
+        const char* what;
+        const int* fontHeight;
+        std::size_t length;
+        bool planned;
+    } cases[] = {
+        {"no font, 1820 characters", nullptr, 1820, true},
+        {"no font, 1821 characters", nullptr, 1821, false},
+        {"a font of height 0, 1820 characters", &zero, 1820, true},
+        {"a font of height 0, 1821 characters", &zero, 1821, false},
+    };
+    for (const auto& k : cases) {
+        const std::vector<BYTE> file = TextFile(k.fontHeight, k.length, 12);
+        platform::pictures::MetafilePlan plan;
+        std::string why;
+        EXPECT_EQ(platform::pictures::PlanMetafile(
+                      file.data(), file.size(), {SIZE_MAX, platform::MonotonicMs() + 3'600'000}, &plan, &why),
+                  k.planned)
+            << k.what << ": " << why;
+        if (!k.planned) {
+            EXPECT_NE(why.find("text"), std::string::npos) << k.what << ": " << why;
+        }
+    }
+    // At a pixel a unit: drawn, as in a font of 12 units.
+    const auto zeroHigh = Decode(TextFile(&zero, 2, 96));
+    const auto twelveHigh = Decode(TextFile(&twelve, 2, 96));
+    ASSERT_NE(zeroHigh, nullptr);
+    ASSERT_NE(twelveHigh, nullptr);
+    EXPECT_NE(std::count(twelveHigh->pixels.begin(), twelveHigh->pixels.end(), BYTE{0xFF}),
+              static_cast<long>(twelveHigh->pixels.size()))
+        << "no text drawn";
+    EXPECT_EQ(zeroHigh->pixels, twelveHigh->pixels);
 }
 
 // An enhanced metafile: its header record (type 1, 108 bytes: bounds, frame,

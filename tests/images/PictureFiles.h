@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace imagetest {
@@ -147,6 +148,27 @@ class MetafileWriter
     MetafileWriter& Rectangle(int left, int top, int right, int bottom)
     {
         return Record(0x041B, {bottom, right, top, left});
+    }
+    // A font of this height made (height, width 0, escapement, orientation,
+    // weight 400, four words of flags, 32 bytes of face name, all 0) as the
+    // first object, 0, and selected.
+    MetafileWriter& Font(int height)
+    {
+        std::vector<int> font = {height, 0, 0, 0, 400, 0, 0, 0, 0};
+        font.resize(font.size() + 16, 0);
+        Record(0x02FB, font);
+        return Record(0x012D, {0});
+    }
+    // Text out at (x, y): its length, the characters (padded to a word), y, x.
+    MetafileWriter& Text(int x, int y, const std::string& text)
+    {
+        std::vector<int> params = {static_cast<int>(text.size())};
+        for (std::size_t i = 0; i < text.size(); i += 2)
+            params.push_back(static_cast<BYTE>(text[i]) |
+                             (i + 1 < text.size() ? static_cast<BYTE>(text[i + 1]) << 8 : 0));
+        params.push_back(y);
+        params.push_back(x);
+        return Record(0x0521, params);
     }
 
     // The metafile: the placeable header when a box is given (key, handle 0,

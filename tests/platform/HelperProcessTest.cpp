@@ -2,10 +2,10 @@
 // tried with small shell scripts in place of a real helper: what comes back,
 // how every way of ending is told, the one deadline, and that nothing is left
 // behind (no process, no zombie, no descriptor) and nothing is handed down
-// (descriptors, environment, ignored signals).
+// (descriptors, environment, ignored or blocked signals).
 #include "platform/Clock.h"
 #include "platform/HelperProcess.h"
-#include "support/TestPaths.h"
+#include "support/HelperScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,49 +17,21 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// An executable shell script in the scratch folder.
-std::string Script(const std::string& name, const std::string& body)
-{
-    const std::filesystem::path path = ScratchPath("helpers/" + name);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path.string();
-}
-
 // The processes this one started and has not reaped, zombies included.
 std::size_t Children()
 {
-    std::size_t n = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream in(task.path() / "children");
-        std::string pid;
-        while (in >> pid)
-            ++n;
-    }
-    return n;
+    return ChildProcesses().size();
 }
 
 std::size_t OpenDescriptors()
 {
     const std::filesystem::directory_iterator fds("/proc/self/fd");
     return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
-}
-
-// All the helper writes, as text, within a second.
-std::string Output(const std::string& script, std::string* why)
-{
-    platform::HelperProcess helper;
-    std::string out;
-    if (!helper.Start(script, nullptr, 0, 1000, why)) return out;
-    BYTE c = 0;
-    while (helper.Read(&c, 1, why))
-        out += static_cast<char>(c);
-    return out;
 }
 
 TEST(HelperProcess, TellsWhatCameBackAndHowTheHelperEnded)
@@ -137,6 +109,14 @@ TEST(HelperProcess, AHelperLeftRunningIsEndedWithItsObject)
     EXPECT_EQ(Children(), 0u);
 }
 
+// A signal mask of /proc/<pid>/status (bit n - 1 for signal n) from its
+// line, "<key>:\t<hexadecimal>"; failing when the line is not that.
+unsigned long long SignalMask(const std::string& line, const std::string& key)
+{
+    EXPECT_EQ(line.rfind(key + ":\t", 0), 0u) << line;
+    return line.rfind(key + ":\t", 0) == 0 ? std::stoull(line.substr(key.size() + 2), nullptr, 16) : ~0ULL;
+}
+
 // The helper gets its standard input, output and error and nothing else of
 // the program: no other descriptor (one the program opened without
 // close-on-exec included), no environment, no ignored signal.
@@ -154,11 +134,32 @@ TEST(HelperProcess, InheritsNothingOfTheProgram)
     // keeps the two signals just above the standard ones (32 and 33) for
     // itself and starts a program with them ignored.
     const std::string line = Output(Script("signals", "exec grep SigIgn /proc/self/status"), &why);
-    ASSERT_EQ(line.rfind("SigIgn:\t", 0), 0u) << line << why;
-    EXPECT_EQ(std::stoull(line.substr(8), nullptr, 16) & 0x7FFFFFFFu, 0u) << line;
+    EXPECT_EQ(SignalMask(line, "SigIgn") & 0x7FFFFFFFu, 0u) << line << why;
     std::signal(SIGTERM, ignored);
     unsetenv("VMO_HELPER_PROBE");
     std::fclose(open);
+}
+
+// A helper started from a thread that blocks signals (SIGUSR1 and SIGTERM
+// here) blocks none: it can be ended, and told, as any program.
+TEST(HelperProcess, StartsWithNoSignalBlocked)
+{
+    const unsigned long long blockedHere = 1ULL << (SIGUSR1 - 1) | 1ULL << (SIGTERM - 1);
+    std::string line, why;
+    std::thread([&] {
+        sigset_t mask;
+        sigemptyset(&mask);
+        sigaddset(&mask, SIGUSR1);
+        sigaddset(&mask, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+        std::ifstream self("/proc/thread-self/status");
+        std::string own;
+        while (std::getline(self, own) && own.rfind("SigBlk:", 0) != 0) {
+        }
+        EXPECT_EQ(SignalMask(own, "SigBlk") & blockedHere, blockedHere) << own;
+        line = Output(Script("blocked", "exec grep SigBlk /proc/self/status"), &why);
+    }).join();
+    EXPECT_EQ(SignalMask(line, "SigBlk"), 0u) << line << why;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/display/Presenter.h"
 #include "platform/display/Screen.h"
 #include "platform/Sdl.h"
+#include "support/TestPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -188,12 +189,9 @@ class OnX
     }
 
   private:
-    static std::string Temp(const std::string& name)
-    {
-        return (std::filesystem::temp_directory_path() /
-                ("vmo-screen-" + std::to_string(getpid()) + "-" + name))
-            .string();
-    }
+    // In the test binary's own scratch folder: a name made from the process
+    // id in the shared temporary folder may be another process's too.
+    static std::string Temp(const std::string& name) { return ScratchPath("screen-" + name); }
 
     void DrawPicture()
     {
@@ -356,9 +354,7 @@ void PaletteOnX(BodyApp& app, bool fullScreen)
     platform::GetClientOrigin(app.GetHWnd(), &origin);
     std::vector<platform::PaletteEntry> palette(256);
     ASSERT_EQ(platform::GetSystemPaletteEntries(0, 256, palette.data()), 256);
-    const Screenshot shot(
-        (std::filesystem::temp_directory_path() / ("vmo-screen-" + std::to_string(getpid()) + "-pal.raw"))
-            .string());
+    const Screenshot shot(ScratchPath("screen-pal.raw"));
     for (int b = 0; b < 8; ++b) {
         const int r = GetRValue(kBlocks[b]) >> 3 << 3, g = GetGValue(kBlocks[b]) >> 3 << 3,
                   bl = GetBValue(kBlocks[b]) >> 3 << 3;

@@ -1,6 +1,6 @@
 // The metafile painter: draws one metafile with libwmf's gd device and writes
 // the page's pixels (platform/display/MetafilePainter.h). It is a process of
-// its own and trusts nothing: it limits itself before it reads its input,
+// its own and trusts nothing: it guards itself before it reads its input,
 // and every failure is an exit status.
 #include "platform/display/FileBytes.h"
 #include "platform/display/MetafilePainter.h"
@@ -14,6 +14,9 @@
 #include <new>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,8 +34,13 @@ bool Limit(int resource, rlim_t value)
     return setrlimit(resource, &limit) == 0;
 }
 
-bool LimitSelf()
+bool GuardSelf()
 {
+    // Ended with the program that started it (the parent is checked against
+    // the request once that is read: a program that ended before this asked
+    // left a parent that is not its own), and never dumped: a core pattern
+    // that pipes to a crash handler does not heed the limit on core files.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || prctl(PR_SET_DUMPABLE, 0) != 0) return false;
     // Processor time: a second past the decoder's limit, then SIGXCPU; the
     // hard limit one second later is SIGKILL.
     const rlim_t seconds = static_cast<rlim_t>(kMetafileTimeLimitMs / 1000 + 1);
@@ -74,6 +82,7 @@ int Paint()
 {
     BYTE header[kRequestSize];
     if (!ReadAll(header, sizeof header) || Read32(header) != kRequestMagic) return kBadRequest;
+    if (Read32(header + 16) != static_cast<DWORD>(getppid())) return kOrphaned;
     long long width = Read32(header + 4);
     long long height = Read32(header + 8);
     const std::size_t size = Read32(header + 12);
@@ -157,6 +166,6 @@ int Paint()
 
 int main()
 {
-    if (!LimitSelf()) return kCannotLimit;
+    if (!GuardSelf()) return kCannotLimit;
     return Paint();
 }
