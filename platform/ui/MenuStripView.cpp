@@ -4,6 +4,7 @@
 #include "platform/window/MessageQueue.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 
@@ -26,6 +27,15 @@ RECT Placed(const ImVec2& before, float rowWidth)
 
 void MenuStripView::Draw(bool disabled)
 {
+    // ImGui's NewFrame has just run, and in it Esc closed the innermost open
+    // menu. ImGui opens a submenu whenever the pointer is on its item, so a
+    // submenu closed under a pointer resting there would open again in this
+    // very frame. After an Esc that found a menu open, the pointer therefore
+    // hovers nothing until it moves or a button is pressed: ImGui's own rule
+    // for the keyboard taking over from the mouse, which ImGui lifts at the
+    // next motion or click.
+    if (!disabled && m_bOpen && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        GImGui->NavDisableMouseHover = true;
     m_shown.clear();
     if (ImGui::BeginMainMenuBar()) {
         if (disabled) ImGui::BeginDisabled();

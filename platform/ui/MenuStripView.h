@@ -11,6 +11,12 @@
 // item of the strip opens that one, and the pointer on an item that has a
 // submenu opens the submenu. A command chosen is posted to the menu's window
 // as WM_COMMAND with the command id in wParam.
+//
+// Esc closes the innermost open menu, one level a press, wherever the
+// pointer is: after an Esc that found a menu open, the pointer opens nothing
+// by resting on an item until it moves or a button is pressed (without
+// that, the submenu Esc closed would open again under a pointer resting on
+// its item, and Esc could never close the menu).
 namespace platform {
 
 class MenuStripView
