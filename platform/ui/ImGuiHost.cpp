@@ -2,14 +2,14 @@
 
 #include "platform/Thread.h"
 #include "platform/display/Presenter.h"
-#include "platform/font/FontBackend.h"
 #include "platform/input/UiKeys.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/FrameKeyQueue.h"
-#include "platform/ui/ImGuiFont.h"
 #include "platform/ui/ImGuiRenderer.h"
 #include "platform/ui/ListBoxView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuStripView.h"
+#include "platform/ui/UiContext.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 
@@ -27,11 +27,8 @@
 namespace platform {
 namespace {
 
-constexpr float kFontPixels = kDialogFontPixels;
 // A track bar's slider is this wide, in the middle of its control.
 constexpr float kTrackBarPixels = 24.0f;
-// The strip is the font's height and a padding above and below it.
-constexpr float kFramePaddingY = (kMenuStripHeight - kFontPixels) / 2;
 constexpr Uint32 kModalFrameMs = 15;
 
 std::string Utf8(const std::string& sjis)
@@ -68,8 +65,9 @@ class ImGuiHost final : public UiHost
     // One ImGui frame over the window's last picture: the strip (when it
     // shows) and the content; shown at once when present is set.
     void Frame(const std::function<void()>& content, bool withPicture);
-    void DrawStrip(bool force);
-    void DrawItems(const std::vector<MenuItem>& items);
+    // The strip, when it shows: in full screen only while the pointer is on
+    // it or a menu is open.
+    void DrawStrip();
     // Runs frames until done() holds, the events going to ImGui only.
     void ModalLoop(const std::function<void()>& content, const std::function<bool()>& done);
     void DrawDialog(const DialogTemplate& dialog);
@@ -82,7 +80,7 @@ class ImGuiHost final : public UiHost
     ImGuiContext* m_lpContext = nullptr;
     ImGuiRenderer m_glue;
     FrameKeyQueue<SDL_Event> m_keys{[](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }};
-    bool m_bMenuOpen = false;
+    MenuStripView m_strip;
     bool m_bInModal = false;
     bool m_bMenuLoop = false;
     bool m_bCloseAsked = false;
@@ -99,20 +97,12 @@ bool ImGuiHost::Ready(HWND hwnd)
     SDL_Renderer* renderer = window ? GetSdlRenderer(hwnd) : nullptr;
     if (renderer == nullptr) return false;
 
-    IMGUI_CHECKVERSION();
-    m_lpContext = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.FramePadding.y = kFramePaddingY;
-    style.WindowRounding = 0.0f;
-    style.WindowBorderSize = 1.0f;
-
-    AddFaceToAtlas(FaceKind::PGothic, kFontPixels, io.Fonts->GetGlyphRangesJapanese(), 0, "menu");
-    if (!io.Fonts->Build() || !ImGui_ImplSDL2_InitForSDLRenderer(window)) {
+    m_lpContext = CreateUiContext();
+    if (m_lpContext == nullptr) {
+        m_bFailed = true;
+        return false;
+    }
+    if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
         ImGui::DestroyContext(m_lpContext);
         m_lpContext = nullptr;
         m_bFailed = true;
@@ -183,38 +173,12 @@ void ImGuiHost::Feed(const SDL_Event& e)
         ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
-void ImGuiHost::DrawItems(const std::vector<MenuItem>& items)
-{
-    for (const MenuItem& item : items) {
-        const std::string label = Utf8(item.text) + "##" + std::to_string(item.command) + item.text;
-        if (!item.items.empty()) {
-            if (ImGui::BeginMenu(label.c_str())) {
-                DrawItems(item.items);
-                ImGui::EndMenu();
-            }
-            continue;
-        }
-        if (ImGui::MenuItem(label.c_str(), nullptr, IsMenuCommandChecked(item.command),
-                            IsMenuCommandEnabled(item.command)))
-            PostMessage(GetMenuWindow(), WM_COMMAND, static_cast<WPARAM>(item.command), 0);
-    }
-}
-
-void ImGuiHost::DrawStrip(bool force)
+void ImGuiHost::DrawStrip()
 {
     if (GetMenuWindow() != m_hWnd) return;
-    // In full screen the strip covers the picture's top rows while the
-    // pointer is there or a menu is open.
-    if (!force && IsFullScreen() && !PointerOnStrip() && !m_bMenuOpen) return;
+    if (IsFullScreen() && !PointerOnStrip() && !m_strip.IsMenuOpen()) return;
     // Under a box or dialog the strip shows but takes nothing.
-    const bool disabled = m_bInModal && !m_bMenuLoop;
-    if (ImGui::BeginMainMenuBar()) {
-        if (disabled) ImGui::BeginDisabled();
-        DrawItems(GetMenuBar());
-        if (disabled) ImGui::EndDisabled();
-        ImGui::EndMainMenuBar();
-    }
-    m_bMenuOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId);
+    m_strip.Draw(m_bInModal && !m_bMenuLoop);
 }
 
 void ImGuiHost::Frame(const std::function<void()>& content, bool withPicture)
@@ -228,7 +192,7 @@ void ImGuiHost::Frame(const std::function<void()>& content, bool withPicture)
     ImGui_ImplSDL2_NewFrame();
     FeedPointer();
     ImGui::NewFrame();
-    DrawStrip(false);
+    DrawStrip();
     if (content) content();
     ImGui::Render();
     m_glue.Draw(ImGui::GetDrawData());
@@ -444,24 +408,24 @@ bool ImGuiHost::TakesEvent(const SDL_Event& e)
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        return e.motion.windowID == SDL_GetWindowID(m_lpWindow) && (m_bMenuOpen || PointerOnStrip());
+        return e.motion.windowID == SDL_GetWindowID(m_lpWindow) && (m_strip.IsMenuOpen() || PointerOnStrip());
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return e.button.windowID == SDL_GetWindowID(m_lpWindow) &&
-               (m_bMenuOpen ||
+               (m_strip.IsMenuOpen() ||
                 (e.button.y >= 0 && e.button.y < kMenuStripHeight && (!IsFullScreen() || PointerOnStrip())));
     case SDL_MOUSEWHEEL:
-        return m_bMenuOpen;
+        return m_strip.IsMenuOpen();
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         // Alt brings the keyboard to the strip; while it is there the keys
         // are the menu's.
         if (e.key.keysym.scancode == SDL_SCANCODE_LALT || e.key.keysym.scancode == SDL_SCANCODE_RALT)
             return true;
-        return m_bMenuOpen || (io.WantCaptureKeyboard && GImGui->NavWindow != nullptr &&
-                               GImGui->NavLayer == ImGuiNavLayer_Menu);
+        return m_strip.IsMenuOpen() || (io.WantCaptureKeyboard && GImGui->NavWindow != nullptr &&
+                                        GImGui->NavLayer == ImGuiNavLayer_Menu);
     case SDL_TEXTINPUT:
-        return m_bMenuOpen;
+        return m_strip.IsMenuOpen();
     default:
         return false;
     }
@@ -469,10 +433,10 @@ bool ImGuiHost::TakesEvent(const SDL_Event& e)
 
 void ImGuiHost::RunMenuIfOpen()
 {
-    if (!m_bReady || m_bInModal || !m_bMenuOpen) return;
+    if (!m_bReady || m_bInModal || !m_strip.IsMenuOpen()) return;
     // A menu is open: the game stands still until it closes.
     m_bMenuLoop = true;
-    ModalLoop(nullptr, [&] { return !m_bMenuOpen; });
+    ModalLoop(nullptr, [&] { return !m_strip.IsMenuOpen(); });
     m_bMenuLoop = false;
 }
 

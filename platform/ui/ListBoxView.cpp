@@ -5,6 +5,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/ui/ImGuiFont.h"
 #include "platform/ui/ImGuiRenderer.h"
+#include "platform/ui/UiContext.h"
 #include "platform/window/Activation.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/MessageQueue.h"
@@ -44,23 +45,6 @@ constexpr ImU32 kBackground = Rgb(255, 255, 255);
 constexpr ImU32 kText = Rgb(0, 0, 0);
 constexpr ImU32 kHighlight = Rgb(0, 120, 215);
 constexpr ImU32 kHighlightText = Rgb(255, 255, 255);
-
-// Keeps the ImGui context that was current (the game window's UI, or none)
-// and puts it back: the UI host relies on its own being current.
-class ContextScope
-{
-  public:
-    explicit ContextScope(ImGuiContext* context) : m_previous(ImGui::GetCurrentContext())
-    {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(m_previous); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-  private:
-    ImGuiContext* m_previous;
-};
 
 struct View
 {

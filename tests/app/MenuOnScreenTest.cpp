@@ -1,6 +1,7 @@
 // The menu strip, its menus, the sound dialog and the display modes of the
 // real program on a real X server under a window manager (xvfb-run, evilwm),
-// and Esc on them (held or tapped: it closes an open menu, answers a box, and
+// and Esc on them (held or tapped: it closes an open menu a level a press,
+// wherever the pointer rests, answers a box, and
 // with nothing open ends the program with 0):
 // the checks are made by scripts/menu-check with the X tools (xdotool,
 // ImageMagick, sox), in the demo data folder the build makes. The screenshots
