@@ -44,6 +44,22 @@ struct DrawFields : CMyScenarioDraw
     static bool Skip(CMyScenarioDraw& d) { return d.*(&DrawFields::m_bSkip); }
     static int Lock(CMyScenarioDraw& d) { return d.*(&DrawFields::lockFrames); }
     static const std::vector<int>& Windows(CMyScenarioDraw& d) { return d.*(&DrawFields::mesWindowIds); }
+    // The page-end mark: whether the layout places one and where, the
+    // counter of its blend ratio, and whether the page waits for a click
+    // that turns it (shown whole, the last input step waited, no lock
+    // holding the page, the window not hidden by the player, the page input
+    // on).
+    static bool MarkPlaced(CMyScenarioDraw& d) { return d.*(&DrawFields::m_bNextMark); }
+    static POINT MarkAt(CMyScenarioDraw& d)
+    {
+        return POINT{d.*(&DrawFields::m_nNextMarkX), d.*(&DrawFields::m_nNextMarkY)};
+    }
+    static const CRootCounter& MarkRatio(CMyScenarioDraw& d) { return d.*(&DrawFields::nextMarkCounter); }
+    static bool WaitsForClick(CMyScenarioDraw& d)
+    {
+        return d.*(&DrawFields::m_bWaiting) && d.*(&DrawFields::m_bTextRevealed) && Lock(d) == 0 && Show(d) &&
+               d.IsPageInputOn();
+    }
 };
 
 // A loader's loaded flags and ages, read without loading anything.

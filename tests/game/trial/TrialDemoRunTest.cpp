@@ -1,7 +1,8 @@
 // The demo trial's layout in the real game (the run harness on the demo
 // data): what the player looks at is not covered by what the page draws
 // after it. The open court record stands over the evidence held up beside
-// the speaker.
+// the speaker, and a page that waits for a click shows its blinking page-end
+// mark, in each of the three layouts.
 #include "TrialDemoSupport.h"
 #include "../scene/DemoSceneRun.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,57 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
     ASSERT_TRUE(checkedClosed) << "the record closed";
     EXPECT_TRUE(closed.empty()) << "with the record closed: " << testing::PrintToString(closed);
     EXPECT_TRUE(result.log.empty()) << result.log.front();
+}
+
+// A page that waits for a click shows its page-end mark blinking where the
+// player sees it, in every layout: the full-screen one (the part's first
+// page, its title), the window (the court's first page) and the speech
+// bubbles (the lobby's talk about the stopped clock, the page in the bubble
+// layout). The mark is compared between the first frame of the wait that
+// draws it (ratio 0) and the 12th after it.
+TEST(TrialDemoRun, AWaitingPageShowsItsBlinkingPageEndMarkInEveryLayout)
+{
+    struct SCase
+    {
+        const char* page;
+        // Jumped to one after the other from the part's first page, 40
+        // frames apart; none: that page.
+        std::vector<const char*> labels;
+        int interfaceNo;
+    };
+    const SCase cases[] = {
+        {"the title, full screen", {}, 0},
+        {"the judge's first words, in the window", {"court"}, 1},
+        {"the talk about the stopped clock, in a bubble over the lobby",
+         {"lobby", "SPEAKING_ロビー_止まった時計"},
+         2},
+    };
+    constexpr int kJumpFrames = 40;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        TrialRun run("page-end-mark");
+        std::optional<SPageEndMarkFrame> first;
+        int firstFrame = -1, interfaceNo = -1;
+        std::optional<std::string> problem;
+        const int jumps = static_cast<int>(c.labels.size());
+        run.step = [&](CAppMain& app, CSceneAdventure& scene, int frame) {
+            if (frame % kJumpFrames == 2 && frame / kJumpFrames < jumps)
+                scene.GetDraw().JumpLabel(c.labels[static_cast<std::size_t>(frame / kJumpFrames)]);
+            if (frame <= kJumpFrames * std::max(jumps - 1, 0) + 2 || problem) return;
+            if (!first) {
+                const SPageEndMarkFrame now = PageEndMarkFrame(app);
+                if (now.ratio == 0) first = now, firstFrame = frame;
+            } else if (frame == firstFrame + 12) {
+                interfaceNo = scene.GetDraw().GetInterfaceNo();
+                problem = PageEndMarkProblem(app, *first);
+            }
+        };
+        const apptest::SRun result = run.Run(400);
+        ASSERT_TRUE(problem.has_value()) << "the page never waited for a click with its mark";
+        EXPECT_EQ(interfaceNo, c.interfaceNo);
+        EXPECT_EQ(*problem, "");
+        EXPECT_TRUE(result.log.empty()) << result.log.front();
+    }
 }
 
 } // namespace
