@@ -668,6 +668,10 @@ void CMyScenarioDraw::DrawBubbleInterface(CPlaneBase* plane)
     DrawFaceMark(plane);
     for (CGUIButton* button : {m_lpButtonX.get(), m_lpButtonBack.get(), m_lpButtonPrev.get()})
         if (button) button->UpdateAndDraw(plane);
+    // The engine draws the page-end mark with the page's text, which the
+    // bubble types out instead: the mark is drawn here once the whole page
+    // is shown and a click is awaited (not while the back log is in view).
+    if (m_bNextMark && m_bWaiting && m_bTextRevealed && !m_lpBackLog->IsViewMode()) DrawNextMark(plane);
 }
 
 bool CMyScenarioDraw::IsTextPlaced()

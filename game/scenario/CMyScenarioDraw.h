@@ -288,7 +288,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // engine does not draw the page's text at its message origin: the bubble
     // windows type it out themselves. What the engine's window step draws
     // besides the text (the window parts, the name plate, the face marks and
-    // the objects of layers 0 to 2, the bubbles among them) is drawn here
+    // the objects of layers 0 to 2, the bubbles among them, and the page-end
+    // mark once the page is shown whole and waits for a click) is drawn here
     // instead, unless a lock hides the window as in every interface.
     void DrawBubbleInterface(CPlaneBase* plane);
     // Shake and thrust panels hidden, the gauge's sub part shown.

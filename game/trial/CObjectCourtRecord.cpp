@@ -401,6 +401,7 @@ void CObjectCourtRecord::ShowItemPicture(int px, int py, int no)
         picture = dynamic_cast<CObjectProsecutorItem*>(
             owner != nullptr ? owner->CreateObject(kTypeItemPicture) : nullptr);
         if (picture == nullptr) return;
+        picture->SetTarget(this);
         picture->SetState(eState_Start);
         pictureId = picture->GetID();
     }

@@ -23,7 +23,9 @@ class ITrialHost;
 //   3/7  the item picture fades out
 //   100  testimony-start banner               200  cross-examination banner
 //   101  the under-testimony mark shown       102  the mark hidden
-// Other ops, and entry numbers outside the table, do nothing.
+// Other ops, and entry numbers outside the table, do nothing. The item
+// picture (type 18) has the record as its target: it is not drawn while the
+// window is open.
 class CObjectCourtRecord : public CObjectSimple, public ICourtRecord
 {
   public:

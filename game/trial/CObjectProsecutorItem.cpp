@@ -3,6 +3,7 @@
 #include "draw/CFastPlane.h"
 #include "effect/quad/ScreenPlane.h"
 #include "effect/transition/TransitionBlt.h"
+#include "game/trial/ICourtRecord.h"
 #include "game/trial/TrialDraw.h"
 
 namespace {
@@ -48,6 +49,10 @@ void CObjectProsecutorItem::OnMove()
 void CObjectProsecutorItem::OnDraw()
 {
     if (frameCount < startDelay || g_screenPlane == nullptr) return;
+    // The open court record is not covered by what it holds up.
+    if (auto* record = dynamic_cast<ICourtRecord*>(GetTarget());
+        record != nullptr && record->IsWindowVisible())
+        return;
     CPlaneBase* picture = trial::DataPicture(GetOutClass(), pictureNo);
     if (picture == nullptr) return;
     TransitionBlt(kTransition, g_screenPlane, picture, x, y, fade.Get(), kModeTransparent, 255, nullptr);

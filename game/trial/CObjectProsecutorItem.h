@@ -6,6 +6,9 @@
 // An entry's picture held up at the top of the screen (factory type 18):
 // data picture pictureNo drawn through screen transition 13 at the phase of
 // its fade, which runs 0 to 255 in steps of 32 and backwards to fade out.
+// Its target is the court record that holds it up: while the record's window
+// is open (visible), the record's panel and tab stand where the picture
+// hangs, and the picture is not drawn (its fade runs on meanwhile).
 class CObjectProsecutorItem : public CObjectSimple
 {
   public:

@@ -49,12 +49,22 @@ struct DrawFields : CMyScenarioDraw
     {
         return d.*(&DrawFields::m_bWaiting) && d.*(&DrawFields::m_bTextRevealed);
     }
-    // Where the page-end mark is drawn (its sprite's offsets added).
-    static POINT NextMarkAt(CMyScenarioDraw& d)
+    // The page-end mark: whether the layout places one and where, the
+    // counter of its blend ratio, and whether the page waits for a click
+    // that turns it (shown whole, the last input step waited, no lock
+    // holding the page, the window not hidden by the player, the page input
+    // on).
+    static bool MarkPlaced(CMyScenarioDraw& d) { return d.*(&DrawFields::m_bNextMark); }
+    static POINT MarkAt(CMyScenarioDraw& d)
     {
         return POINT{d.*(&DrawFields::m_nNextMarkX), d.*(&DrawFields::m_nNextMarkY)};
     }
-    static CSprite* NextMark(CMyScenarioDraw& d) { return d.*(&DrawFields::nextMarkSprite); }
+    static const CRootCounter& MarkRatio(CMyScenarioDraw& d) { return d.*(&DrawFields::nextMarkCounter); }
+    static bool WaitsForClick(CMyScenarioDraw& d)
+    {
+        return d.*(&DrawFields::m_bWaiting) && d.*(&DrawFields::m_bTextRevealed) && Lock(d) == 0 && Show(d) &&
+               d.IsPageInputOn();
+    }
 };
 
 // A loader's loaded flags and ages, read without loading anything.

@@ -27,6 +27,7 @@
 #include "FrameShows.h"
 
 #include "../app/DemoRunSupport.h"
+#include "../trial/TrialDemoSupport.h"
 #include "game/app/MenuResources.h"
 #include "game/save/CSaveData.h"
 #include "scenario/SScenarioDrawState.h"
@@ -54,9 +55,10 @@
 namespace {
 
 using apptest::AppHarness;
+using flowshow::Adventure;
 using flowshow::DrawFields;
 
-constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3, kAdventure = 5;
+constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3;
 // Frames a waiting page is left alone before its picture is taken: long
 // enough for the panels to slide in, faces and characters to fade in and the
 // load's transition and mouse guard to end.
@@ -67,13 +69,6 @@ constexpr int kSettleFrames = 45;
 constexpr int kSaveFrames = 60;
 // Frames a chained run may take to reach the next waiting page.
 constexpr int kMaxRunFrames = 6000;
-
-CSceneAdventure* Adventure(CAppMain& app)
-{
-    CSceneControl* control = app.GetSceneControl();
-    if (!control || control->GetSceneNo() != kAdventure) return nullptr;
-    return dynamic_cast<CSceneAdventure*>(control->GetScene());
-}
 
 // The game waits for the player, with no transition, shout or mouse guard
 // under way: a page shown whole that a push turns, a list of answers or
@@ -106,21 +101,22 @@ std::pair<const void*, unsigned> PageKey(CAppMain& app)
     return {scene ? &scene->GetDraw() : nullptr, text ? text->GetDrawnPages() : 0u};
 }
 
-// Where the page-end mark stands (its rectangle, a little larger).
+// The rectangle of a sprite's first frame drawn at (x, y), a little larger
+// (empty without the frame).
+RECT Around(const SSpriteFrame* frame, int x, int y)
+{
+    if (!frame) return RECT{0, 0, 0, 0};
+    const RECT r = trialtest::FrameAt(*frame, x, y);
+    return RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2};
+}
+
+// Where the page-end mark stands.
 RECT NextMarkRect(CAppMain& app)
 {
     CSceneAdventure* scene = Adventure(app);
     if (!scene) return RECT{0, 0, 0, 0};
-    CMyScenarioDraw& draw = scene->GetDraw();
-    const POINT at = DrawFields::NextMarkAt(draw);
-    CSprite* mark = DrawFields::NextMark(draw);
-    SSpriteFrame* frame = mark ? mark->GetFrame() : nullptr;
-    if (!frame) return RECT{0, 0, 0, 0};
-    int ox = 0, oy = 0;
-    mark->GetOffset(ox, oy);
-    const int x = at.x + frame->nOx + ox, y = at.y + frame->nOy + oy;
-    return RECT{x - 2, y - 2, x + (frame->rcRect.right - frame->rcRect.left) + 2,
-                y + (frame->rcRect.bottom - frame->rcRect.top) + 2};
+    const POINT at = DrawFields::MarkAt(scene->GetDraw());
+    return Around(trialtest::pageendmark::MarkPicture(app), at.x, at.y);
 }
 
 // The testimony's caption, which blinks while it is up: its rectangle, and
@@ -137,16 +133,10 @@ RECT CaptionRect(CAppMain& app)
     constexpr int kSet = 1, kMotion = 17;
     CObjectCourtRecord* record = Record(app);
     CGameObject* caption = record ? GameObjectFindLive(record->GetMarkId()) : nullptr;
-    CSpriteChara* set = app.GetSpriteLoader()->GetChara(kSet);
-    if (!caption || !set || kMotion >= set->GetSpriteMax()) return RECT{0, 0, 0, 0};
-    const SSpriteFrame* f = set->m_aSpriteBase[kMotion].GetFrame(0);
-    if (!f) return RECT{0, 0, 0, 0};
+    if (!caption) return RECT{0, 0, 0, 0};
     int x = 0, y = 0;
     caption->GetPos(x, y);
-    x += f->nOx;
-    y += f->nOy;
-    return RECT{x - 2, y - 2, x + (f->rcRect.right - f->rcRect.left) + 2,
-                y + (f->rcRect.bottom - f->rcRect.top) + 2};
+    return Around(trialtest::FirstFrame(*app.GetSpriteLoader(), kSet, kMotion), x, y);
 }
 bool CaptionUp(CAppMain& app)
 {
@@ -302,11 +292,41 @@ int PageLine(CAppMain& app)
     return text ? text->GetPageContext().GetReadOffset() : -1;
 }
 
+// Watches the page-end mark over the frames a waiting page settles: a page
+// that waits for a click shows its mark, inside the picture, uncovered and
+// blinking (trialtest::PageEndMarkProblem, which needs two frames of the
+// wait whose blends lie apart: some pair of the settling frames does).
+class MarkWatch
+{
+  public:
+    void Start(CAppMain& app)
+    {
+        m_bWaits = trialtest::PageWaitsForClick(app);
+        m_first = trialtest::PageEndMarkFrame(app);
+        m_bSeen = false;
+        m_problem = "no second frame looked at";
+    }
+    void Look(CAppMain& app)
+    {
+        if (!m_bWaits || m_bSeen) return;
+        m_problem = trialtest::PageEndMarkProblem(app, m_first);
+        m_bSeen = m_problem.empty();
+    }
+    // Empty when the page waits for no click or its mark showed.
+    std::string Problem() const { return !m_bWaits || m_bSeen ? std::string() : m_problem; }
+
+  private:
+    bool m_bWaits = false;
+    bool m_bSeen = false;
+    trialtest::SPageEndMarkFrame m_first;
+    std::string m_problem;
+};
+
 // Plays a route with the flow player, stopping at each waiting page: the
-// page settles, `atPage` is told on two frames in a row (0, then 1: the
-// pictures may be taken there), the game is saved through the menu, and
-// `saved` is told when the file is written; it may end the run (by closing
-// the window) by returning false.
+// page settles (its page-end mark is watched meanwhile), `atPage` is told on
+// two frames in a row (0, then 1: the pictures may be taken there), the
+// game is saved through the menu, and `saved` is told when the file is
+// written; it may end the run (by closing the window) by returning false.
 class PausingPlay
 {
   public:
@@ -320,6 +340,8 @@ class PausingPlay
 
     // The page shown now was already stood at (a loaded game's first page).
     void Handled(CAppMain& app) { m_handled.insert(PageKey(app)); }
+    // The page-end mark of the page stood at last.
+    MarkWatch mark;
 
     void Step(CAppMain& app, int frame)
     {
@@ -328,11 +350,13 @@ class PausingPlay
             if (WaitsForThePlayer(app) && m_player.Idle() && m_handled.insert(PageKey(app)).second) {
                 m_phase = Phase::Settle;
                 m_nSince = frame;
+                mark.Start(app);
                 return;
             }
             m_player(app, m_nPlayerFrame++);
             return;
         case Phase::Settle:
+            mark.Look(app);
             if (frame - m_nSince < kSettleFrames) return;
             if (atPage) atPage(app, frame - m_nSince - kSettleFrames);
             if (frame - m_nSince < kSettleFrames + 1) return;
@@ -388,6 +412,9 @@ std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& 
         SPage page;
         page.frame = frame;
         page.line = PageLine(app);
+        const std::string mark = play.mark.Problem();
+        EXPECT_TRUE(mark.empty()) << route << ": waiting page " << pages.size() << " (frame " << frame
+                                  << ", line " << page.line << "): " << mark;
         page.cursor = h.cursor.position;
         page.pictures[0] = Capture(app);
         page.mark = NextMarkRect(app);
@@ -469,6 +496,7 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
         PausingPlay play(h, player, playerFrame);
         enum class Stage { Start, Title, Load, Playing } stage = loading ? Stage::Start : Stage::Playing;
         int since = 0, settled = -1, ownSaveAt = -1;
+        MarkWatch loadedMark;
         bool closed = false;
         play.atPage = [&](CAppMain& app, int shot) {
             if (shot != 0) return;
@@ -520,10 +548,16 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
                     settled = -1;
                     return;
                 }
-                if (settled < 0) settled = frame;
+                if (settled < 0) {
+                    settled = frame;
+                    loadedMark.Start(app);
+                }
+                loadedMark.Look(app);
                 if (frame - settled < kSettleFrames) return;
                 const std::size_t index = next - 1;
                 expectSame(app, index, "loaded");
+                const std::string mark = loadedMark.Problem();
+                EXPECT_TRUE(mark.empty()) << route.name << ": " << Describe(pages[index], index) << " loaded: " << mark;
                 // The game goes on as the unbroken one, with the play's own
                 // snapshot in memory.
                 if (ownSave) *app.GetSaveData() = *ownSave;

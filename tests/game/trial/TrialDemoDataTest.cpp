@@ -90,47 +90,6 @@ std::vector<std::string> TrialTags()
     return tags;
 }
 
-bool Overlap(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-bool Inside(const RECT& a, const RECT& b)
-{
-    return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
-}
-RECT Union(const RECT& a, const RECT& b)
-{
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-std::string Describe(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
-
-// Where the game puts the parts the tests below place against each other.
-// The court record's tab slides 96 down from (0, -92) and draws its kind
-// label at + 20, + 12 and, while presenting, its present button at + 184,
-// + 16 (glow + 192, + 24, label + 192, + 32); its window's pictures stand at
-// (0, 86). The under-testimony caption and the prosecutor's evidence stand
-// at (16, 16), the lawyer's at (448, 16). The gauge's marks stand 48 apart
-// from (396, 4), 190 further left while the present button shows; the press
-// and present buttons at (4, 4) and (466, 4) with their shadows + 8, + 8;
-// the quest buttons 158 apart from (4, 4), moved + 4, + 4 under the
-// pointer, their shadows + 4, + 8; the court record's button at (495, 316),
-// its shadow + 2, + 2; the name plate's shadow + 8, + 10.
-constexpr POINT kTab{0, -92 + 96};
-constexpr POINT kRecordPictures{0, 86};
-constexpr POINT kCaption{16, 16};
-constexpr POINT kProsecutorItem{16, 16}, kLawyerItem{448, 16};
-constexpr POINT kGauge{396, 4};
-constexpr int kGaugeStep = 48, kGaugeAside = -190;
-constexpr POINT kPress{4, 4}, kPresent{466, 4};
-constexpr POINT kQuest{4, 4};
-constexpr int kQuestStep = 158;
-constexpr POINT kRecordButton{495, 316};
-
 } // namespace
 
 TEST_F(TrialDemo, EveryNumberTheTrialObjectsAskForExists)
@@ -548,9 +507,10 @@ TEST_F(TrialDemo, TheLobbysNamesStandClearOfWhatItsPagesDrawOverThem)
             if (plainWindow && Inside(name, window)) continue;
             for (const auto& [what, rect] : over)
                 EXPECT_FALSE(Overlap(name, rect)) << what << " " << Describe(rect) << " hides it";
-            if (plainWindow)
+            if (plainWindow) {
                 EXPECT_FALSE(Overlap(name, window))
                     << "the message window " << Describe(window) << " hides a part of it";
+            }
         }
     }
 }

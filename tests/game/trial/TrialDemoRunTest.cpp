@@ -1,0 +1,271 @@
+// The demo trial's layout in the real game (the run harness on the demo
+// data): what the player looks at is not covered by what the page draws
+// after it. The open court record stands over the evidence held up beside
+// the speaker, and a page that waits for a click shows its blinking page-end
+// mark, in each of the three layouts.
+#include "TrialDemoSupport.h"
+#include "../scene/DemoSceneRun.h"
+
+#include "game/scene/CSceneAdventure.h"
+#include "game/trial/CObjectProsecutorItem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace trialtest;
+
+namespace {
+
+using scenerun::DemoSceneRun;
+
+constexpr int kAdventure = 5;
+// Where a click turns a page: the middle of the picture, clear of every
+// button the demo's pages show.
+constexpr POINT kPage{320, 240};
+
+POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The real game started in the adventure scene on the demo trial's first
+// page, whose player clicks as a person would: the button goes down in one
+// frame and comes up in the next.
+class TrialRun
+{
+  public:
+    explicit TrialRun(const std::string& name) : m_demo(name, kAdventure, false)
+    {
+        m_demo.harness.makeApp = [] { return std::make_unique<CAppMain>(); };
+        m_demo.harness.afterFrame = [this](CAppMain& app, int frame) {
+            if (m_bRelease) m_demo.harness.Play(frame + 1, "left up");
+            m_bRelease = false;
+            if (CSceneAdventure* scene = DemoSceneRun::SceneOf<CSceneAdventure>(app))
+                step(app, *scene, frame);
+        };
+    }
+    // Called after each frame of the adventure scene.
+    std::function<void(CAppMain&, CSceneAdventure&, int)> step;
+
+    // A click at the point, beginning with the next frame.
+    void Click(int frame, POINT p)
+    {
+        m_demo.harness.Play(frame + 1, "mouse " + std::to_string(p.x) + " " + std::to_string(p.y));
+        m_demo.harness.Play(frame + 1, "left down");
+        m_bRelease = true;
+    }
+    apptest::SRun Run(int frames) { return m_demo.Run("", frames); }
+
+  private:
+    DemoSceneRun m_demo;
+    bool m_bRelease = false;
+};
+
+// The first frame of a motion of the game's sprite sets, and what it puts on
+// a plane when it is drawn whole at (x, y).
+const SSpriteFrame& Part(CAppMain& app, int set, int motion)
+{
+    static const SSpriteFrame kNone;
+    const SSpriteFrame* f = FirstFrame(*app.GetSpriteLoader(), set, motion);
+    EXPECT_TRUE(f && f->lpPlane) << "sprite set " << set << ", motion " << motion;
+    return f && f->lpPlane ? *f : kNone;
+}
+SDrawn PartDrawn(CAppMain& app, CFastPlane& plane, int set, int motion, int x, int y)
+{
+    const SSpriteFrame& f = Part(app, set, motion);
+    const RECT at = FrameAt(f, x, y);
+    return DrawnOn(plane, f.lpPlane, at.left, at.top, &f.rcRect);
+}
+
+// How much of a part the player reads the screen shows where something
+// else may stand (inside one of `where`): of the pixels the part covers
+// whole there, outside `above` (where the part's own parts drawn over it
+// stand), those that do not show the part's colour.
+struct SShown
+{
+    std::string what;
+    RECT bounds;
+    int checked = 0, hidden = 0;
+    POINT first{-1, -1}; // the first pixel hidden
+
+    std::string Text() const
+    {
+        return what + " " + Describe(bounds) + ": " + std::to_string(hidden) + " of its " +
+               std::to_string(checked) + " pixels covered, the first at (" + std::to_string(first.x) + ", " +
+               std::to_string(first.y) + ")";
+    }
+};
+SShown Shown(CFastPlane& screen, const std::string& what, const SDrawn& part, const std::vector<RECT>& where,
+             const std::vector<RECT>& above = {})
+{
+    SShown shown{what, part.bounds};
+    for (const auto& [p, colour] : part.solid) {
+        const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
+        const auto in = [&](const RECT& r) { return Inside(pixel, r); };
+        if (std::none_of(where.begin(), where.end(), in) || std::any_of(above.begin(), above.end(), in))
+            continue;
+        ++shown.checked;
+        if (screen.GetPixelColor(p.x, p.y) == colour) continue;
+        if (shown.hidden++ == 0) shown.first = p;
+    }
+    return shown;
+}
+
+// The prosecutor holds the clock's card up beside him on the court's second
+// page; the player opens the court record on its items with the record's
+// button. While the record is open, its panel (the list picture of the entry
+// it shows) and its tab (the body and the 証拠品 label) show whole where a
+// card held up hangs, on either side: the card, which hangs where the
+// panel's top-left corner stands, is not drawn over them. Once the record
+// has closed, the card shows again.
+TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
+{
+    TrialRun run("held-up-card");
+    enum { eToTheCard, eOpening, eClosing, eDone } phase = eToTheCard;
+    int since = 0;
+    bool cardUp = false, checkedOpen = false, checkedClosed = false;
+    std::vector<std::string> open, closed;
+    run.step = [&](CAppMain& app, CSceneAdventure& scene, int frame) {
+        CMyScenarioDraw& draw = scene.GetDraw();
+        if (frame == 2) draw.JumpLabel("court");
+        if (frame < 10) return;
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene.GetCourtRecordObj()));
+        ASSERT_NE(record, nullptr);
+        CObjectCourtRecordWindow* window = record->GetWindow();
+        ASSERT_NE(window, nullptr);
+        auto* card = dynamic_cast<CObjectProsecutorItem*>(GameObjectFindLive(record->GetPictureId()));
+        cardUp = card && card->IsVisible() && card->GetFade() == 255 && card->GetPicture() >= 0;
+        CFastPlane& screen = *app.GetScreen()->GetSecondary();
+        CFastPlane plane;
+        switch (phase) {
+        case eToTheCard:
+            // Pages turned until the card comes; once it is up, the record's
+            // button.
+            if (!card || !card->IsVisible()) {
+                if (frame % 4 == 0) run.Click(frame, kPage);
+                return;
+            }
+            if (!cardUp) return;
+            run.Click(frame, Centre(FrameAt(Part(app, 1, 4), kRecordButton.x, kRecordButton.y)));
+            phase = eOpening;
+            since = frame;
+            return;
+        case eOpening: {
+            // The window and its tab have slid in.
+            if (frame < since + 30) return;
+            ASSERT_TRUE(window->IsVisible() && !window->IsSliding()) << "the record opened";
+            EXPECT_EQ(window->GetKind(), 0) << "the record opened on its items";
+            EXPECT_TRUE(cardUp) << "the card is still held up";
+            ASSERT_EQ(plane.Create(640, 480), 0);
+            const SDrawn panel = DrawnOn(plane, window->ShownPicture(), kRecordPictures.x, kRecordPictures.y);
+            const SDrawn tab = PartDrawn(app, plane, 1, 9, kTab.x, kTab.y);
+            const SDrawn tabShadow = PartDrawn(app, plane, 1, 10, kTab.x + 8, kTab.y + 8);
+            const SDrawn label = PartDrawn(app, plane, 2, 8, kTab.x + 20, kTab.y + 12);
+            // Where the card hangs, on the prosecutor's side and on the
+            // lawyer's.
+            CPlaneBase* picture = app.GetDataLoader()->GetPlane(card->GetPicture());
+            const std::vector<RECT> held = {
+                DrawnOn(plane, picture, kProsecutorItem.x, kProsecutorItem.y).bounds,
+                DrawnOn(plane, picture, kLawyerItem.x, kLawyerItem.y).bounds};
+            int under = 0;
+            for (const SShown& part :
+                 {Shown(screen, "the record's panel", panel, held, {tab.bounds, tabShadow.bounds}),
+                  Shown(screen, "the record's tab", tab, held, {label.bounds}),
+                  Shown(screen, "the tab's label 証拠品", label, held)}) {
+                under += part.checked;
+                if (part.hidden > 0) open.push_back(part.Text());
+            }
+            EXPECT_GT(under, 0) << "the record stands where the card hangs";
+            checkedOpen = true;
+            // Closed by a click on the picture it shows.
+            run.Click(frame, Centre(window->GetPictureRect()));
+            phase = eClosing;
+            since = frame;
+            return;
+        }
+        case eClosing: {
+            if (frame < since + 30) return;
+            ASSERT_FALSE(window->IsVisible()) << "the record closed";
+            ASSERT_TRUE(cardUp) << "the card is still held up";
+            ASSERT_EQ(plane.Create(640, 480), 0);
+            const SDrawn picture = DrawnOn(plane, app.GetDataLoader()->GetPlane(card->GetPicture()),
+                                           kProsecutorItem.x, kProsecutorItem.y);
+            // The card fades in to the screen transition's phase 255, which
+            // leaves out its last row and column.
+            const SShown held = Shown(screen, "the card held up", picture, {picture.bounds});
+            EXPECT_GT(held.checked, 0);
+            if (held.hidden * 50 > held.checked) closed.push_back(held.Text());
+            checkedClosed = true;
+            phase = eDone;
+            return;
+        }
+        case eDone:
+            return;
+        }
+    };
+    const apptest::SRun result = run.Run(400);
+    ASSERT_TRUE(checkedOpen) << "the card held up and the record opened";
+    EXPECT_TRUE(open.empty()) << "with the record open: " << testing::PrintToString(open);
+    ASSERT_TRUE(checkedClosed) << "the record closed";
+    EXPECT_TRUE(closed.empty()) << "with the record closed: " << testing::PrintToString(closed);
+    EXPECT_TRUE(result.log.empty()) << result.log.front();
+}
+
+// A page that waits for a click shows its page-end mark blinking where the
+// player sees it, in every layout: the full-screen one (the part's first
+// page, its title), the window (the court's first page) and the speech
+// bubbles (the lobby's talk about the stopped clock, the page in the bubble
+// layout). The mark is compared between the first frame of the wait that
+// draws it (ratio 0) and the 12th after it.
+TEST(TrialDemoRun, AWaitingPageShowsItsBlinkingPageEndMarkInEveryLayout)
+{
+    struct SCase
+    {
+        const char* page;
+        // Jumped to one after the other from the part's first page, 40
+        // frames apart; none: that page.
+        std::vector<const char*> labels;
+        int interfaceNo;
+    };
+    const SCase cases[] = {
+        {"the title, full screen", {}, 0},
+        {"the judge's first words, in the window", {"court"}, 1},
+        {"the talk about the stopped clock, in a bubble over the lobby",
+         {"lobby", "SPEAKING_ロビー_止まった時計"},
+         2},
+    };
+    constexpr int kJumpFrames = 40;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        TrialRun run("page-end-mark");
+        std::optional<SPageEndMarkFrame> first;
+        int firstFrame = -1, interfaceNo = -1;
+        std::optional<std::string> problem;
+        const int jumps = static_cast<int>(c.labels.size());
+        run.step = [&](CAppMain& app, CSceneAdventure& scene, int frame) {
+            if (frame % kJumpFrames == 2 && frame / kJumpFrames < jumps)
+                scene.GetDraw().JumpLabel(c.labels[static_cast<std::size_t>(frame / kJumpFrames)]);
+            if (frame <= kJumpFrames * std::max(jumps - 1, 0) + 2 || problem) return;
+            if (!first) {
+                const SPageEndMarkFrame now = PageEndMarkFrame(app);
+                if (now.ratio == 0) first = now, firstFrame = frame;
+            } else if (frame == firstFrame + 12) {
+                interfaceNo = scene.GetDraw().GetInterfaceNo();
+                problem = PageEndMarkProblem(app, *first);
+            }
+        };
+        const apptest::SRun result = run.Run(400);
+        ASSERT_TRUE(problem.has_value()) << "the page never waited for a click with its mark";
+        EXPECT_EQ(interfaceNo, c.interfaceNo);
+        EXPECT_EQ(*problem, "");
+        EXPECT_TRUE(result.log.empty()) << result.log.front();
+    }
+}
+
+} // namespace
