@@ -2,7 +2,8 @@
 // on a real X server under a window manager (xvfb-run, evilwm), the real
 // clock and fonts, X pointer and key events, the sound through SDL's disk
 // driver. tests/app/trial-on-screen plays it from the logo to the verdict,
-// with a save, a quit, a load and a change of display mode, and once more to
+// with a save, a quit, a load, a save and load on a statement of the
+// cross-examination and a change of display mode, and once more to
 // the game over by wrong presentations, and checks what a player sees and
 // hears: each text page and each screen it waits for is compared with its
 // reference picture in tests/app/trial-pages/. Its screenshots stay in the
