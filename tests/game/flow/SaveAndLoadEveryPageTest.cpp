@@ -557,7 +557,8 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
                 const std::size_t index = next - 1;
                 expectSame(app, index, "loaded");
                 const std::string mark = loadedMark.Problem();
-                EXPECT_TRUE(mark.empty()) << route.name << ": " << Describe(pages[index], index) << " loaded: " << mark;
+                EXPECT_TRUE(mark.empty())
+                    << route.name << ": " << Describe(pages[index], index) << " loaded: " << mark;
                 // The game goes on as the unbroken one, with the play's own
                 // snapshot in memory.
                 if (ownSave) *app.GetSaveData() = *ownSave;
