@@ -125,8 +125,10 @@ class AudioRequestLog : public IAudioManagerListener
     void OnAudioRequest(const char* request, std::initializer_list<int> numbers) override
     {
         std::string line = when + " " + request;
-        for (int n : numbers)
-            line += " " + std::to_string(n);
+        for (int n : numbers) {
+            line += ' ';
+            line += std::to_string(n);
+        }
         lines.push_back(line);
     }
     std::string when = "setup";
