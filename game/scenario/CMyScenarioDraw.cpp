@@ -85,6 +85,15 @@ int SavedPicture(int n, const char* what)
     return SavedNumber(n, -1, INT_MAX, what);
 }
 
+// Whether a number of the trial's saved words lies in lo..hi; one outside
+// is logged (the caller takes its own fallback).
+bool InSavedRange(const char* from, int n, int lo, int hi, const char* what)
+{
+    if (n >= lo && n <= hi) return true;
+    Err.Out("CMyScenarioDraw::%s %sの値%dは使えません", from, what, n);
+    return false;
+}
+
 template <class I> I* FindAs(int id)
 {
     return dynamic_cast<I*>(GameObjectFindLive(id));
@@ -366,14 +375,20 @@ bool CMyScenarioDraw::SetTrialConditions(const int (&context)[SScenarioDrawState
         c->fourthExpected = words[eFourthExpected];
     }
     // A countdown counts page turns: a saved one is a small number.
-    for (int t = 0; t < kCondTimerCount; ++t)
-        condTimer[t] = std::clamp(words[eCondTimers + t], 0, kMaxCondTimer);
+    for (int t = 0; t < kCondTimerCount; ++t) {
+        const int timer = words[eCondTimers + t];
+        InSavedRange("SetTrialConditions", timer, 0, kMaxCondTimer, "条件のカウントダウン");
+        condTimer[t] = std::clamp(timer, 0, kMaxCondTimer);
+    }
     savedShakeShown = (flags & kShakeKept) != 0;
     savedThrustShown = (flags & kThrustKept) != 0;
     // The page is laid out in the size and colour it had: an interface
     // changed by the page's own commands takes effect from the next page.
+    // 0: the game kept no page font (it had no text).
     const int size = words[eTextSize];
-    if (m_lpTextDraw && size >= kMinTextSize && size <= kMaxTextSize) {
+    const bool sizeKept =
+        size != 0 && InSavedRange("SetTrialConditions", size, kMinTextSize, kMaxTextSize, "文字の大きさ");
+    if (m_lpTextDraw && sizeKept) {
         for (CTextDrawContext* c : {&m_lpTextDraw->GetPageContext(), &m_lpTextDraw->GetContext()}) {
             c->SetFontSize(size);
             c->m_nColor = words[eTextColour] & 0xFFFFFF;
@@ -391,7 +406,9 @@ bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kCo
     // frames after which it comes back by itself (a few, as the events
     // start them).
     pageInputOn = (flags & kPageInputOff) == 0;
-    inputResumeFrames = std::clamp(words[eInputResume], 0, kInputResumeFrames);
+    const int resume = words[eInputResume];
+    InSavedRange("SetTrialMarks", resume, 0, kInputResumeFrames, "入力再開までのフレーム");
+    inputResumeFrames = std::clamp(resume, 0, kInputResumeFrames);
     if (ISentiment* gauge = Sentiment()) {
         const bool aside = (flags & kGaugeAside) != 0;
         if (aside != gauge->IsAside()) aside ? gauge->HideSub() : gauge->ShowSub();
@@ -399,7 +416,7 @@ bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kCo
     ICourtRecord* record = CourtRecord();
     if (!record) return true;
     const int cursor = words[eRecordCursor];
-    record->SetCursorMode(cursor >= 0 && cursor <= 3 ? cursor : 0);
+    record->SetCursorMode(InSavedRange("SetTrialMarks", cursor, 0, 3, "カーソルモード") ? cursor : 0);
     std::string label;
     for (int i = 0; i < kBackLabelBytes; ++i) {
         const auto byte =

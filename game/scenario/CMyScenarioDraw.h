@@ -164,10 +164,12 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // SetTrialConditions gives back the conditions, the countdowns and
     // the page's font, before the saved page is read again (its branches
     // follow the conditions); SetTrialMarks gives back the rest, after the
-    // page's commands ran. A font size outside 1..200 is not taken. Both
-    // are false, with nothing changed, for words without the mark (a
-    // context saved before they were kept). A back label longer than the
-    // words hold is not kept (logged).
+    // page's commands ran. Numbers read back are checked: a font size
+    // outside 1..200 is not taken, a countdown or the frames until page
+    // input comes back are brought into their range, a cursor mode outside
+    // 0..3 is taken as 0, each logged. Both are false, with nothing changed,
+    // for words without the mark (a context saved before they were kept). A
+    // back label longer than the words hold is not kept (logged).
     static constexpr int kTrialMark = 0x4C525454;
     static constexpr int kBackLabelBytes = 96;
     static constexpr int kMinTextSize = 1, kMaxTextSize = 200;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ const CounterCase kCases[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
     {"step 0 never moves", Op::Inc, 0, 3, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"step -3 moves every third call", Op::Inc, 0, 2, -3, {0, 0, 1, 1, 1, 0, 0}, {0, 0, 0, 0, 0, 1, 1}},
+    // The smallest int (a spoiled saved game can hold it) waits longer than any run.
+    {"step INT_MIN waits", Op::Inc, 0, 2, std::numeric_limits<int>::min(), {0, 0, 0}, {0, 0, 0}},
     {"back and forth 0..3",
      Op::IncBackAndForth,
      0,
@@ -56,6 +59,14 @@ const CounterCase kCases[] = {
     {"clamp 0..10 step 4", Op::IncClamp, 0, 10, 4, {4, 8, 10, 10, 10}, {0, 0, 1, 1, 1}},
     {"S step 0 moves every call", Op::StepToEnd, 0, 3, 0, {1, 2, 3, 3}, {}},
     {"S step -2", Op::StepToEnd, 0, 3, -2, {0, 1, 1, 2, 2, 3, 3}, {}},
+    {"S step INT_MIN towards end waits", Op::StepToEnd, 0, 3, std::numeric_limits<int>::min(), {0, 0, 0}, {}},
+    {"S step INT_MIN 3..0 towards end waits",
+     Op::StepToEnd,
+     3,
+     0,
+     std::numeric_limits<int>::min(),
+     {3, 3, 3},
+     {}},
     {"S 255..0 towards end", Op::StepToEnd, 255, 0, 100, {155, 55, 0, 0}, {}},
     {"S 255..0 towards start", Op::StepToStart, 255, 0, 100, {255, 255}, {}},
     {"S 0..255 towards start from 0", Op::StepToStart, 0, 255, 100, {0, 0}, {}},

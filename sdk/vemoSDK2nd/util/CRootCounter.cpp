@@ -39,7 +39,8 @@ bool CRootCounter::Move(int dir)
         return true;
     }
     if (m_nStep == 0) return false; // never moves (and the count need not grow)
-    if (++m_nSubStep != -m_nStep) return false;
+    // Negated in 64 bits: a step read from a saved game may be the smallest int.
+    if (++m_nSubStep != -static_cast<std::int64_t>(m_nStep)) return false;
     m_nSubStep = 0;
     m_nCurrent = SaturatingAdd(m_nCurrent, dir);
     return true;

@@ -19,6 +19,9 @@
 
 #include "game/save/CSaveData.h"
 #include "game/save/CSaveFile.h"
+#include "game/app/MenuResources.h"
+#include "game/scenario/CMyScenarioDraw.h"
+#include "scenario/SScenarioDrawState.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -289,5 +293,152 @@ TEST(HostileSaveFile, IsKeptAsideLoggedAndReplacedByAReadableFile)
         EXPECT_TRUE(CSaveFile::Parse(run.saveFile, data, &reason)) << reason;
     }
 }
+
+// A saved game whose state words are spoiled: the file itself is whole, so it
+// loads, but the words of its context (the engine's, the display's and the
+// trial's, behind the marks that tell them) are random or extreme. The words
+// come from a save made in the trial's lobby by the own flow. The game
+// loaded from the title must go on through page turns and clicks without a
+// crash, a hang or a sanitizer report, and leave the trial for the title
+// when asked.
+constexpr int kContextAt = 258; // the first word of CONTEXT in the file (CSaveData.h)
+
+std::vector<unsigned char> LobbySaveFile()
+{
+    static const std::vector<unsigned char> bytes = [] {
+        std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/flow/own-flow.txt", std::ios::binary);
+        std::stringstream script;
+        script << in.rdbuf();
+        // The flow saves in the lobby at frame 1314 and loads at 1398.
+        AppHarness h("hostile-state-good");
+        h.UseDataOf(BuildPath("demo-out"));
+        const SRun run = h.Run(script.str(), 1380);
+        EXPECT_TRUE(run.setUp);
+        return run.saveFile;
+    }();
+    return bytes;
+}
+
+int Word(const std::vector<unsigned char>& file, std::size_t at)
+{
+    return static_cast<int>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
+                            static_cast<unsigned>(file[at + 3]) << 24);
+}
+
+enum class Words { Random, Min, Max, MinusOne };
+
+struct SStateRow
+{
+    const char* name;
+    Words words;
+    // The display words' interface number (the word after their mark) kept:
+    // with another, they are refused whole and the words behind it unread.
+    bool keepInterface;
+    unsigned seed = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const SStateRow& row)
+{
+    return os << row.name;
+}
+
+// Every context word but the two marks (and the interface number, when the
+// row keeps it) replaced, so that each part is read.
+std::vector<unsigned char> SpoilState(std::vector<unsigned char> file, const SStateRow& row)
+{
+    std::mt19937 random(row.seed);
+    bool afterDisplayMark = false;
+    for (int w = 0; w < SScenarioDrawState::kContextWords; ++w) {
+        const std::size_t at = kContextAt + 4 * static_cast<std::size_t>(w);
+        const int old = Word(file, at);
+        const bool interface = afterDisplayMark;
+        afterDisplayMark = old == CMyScenarioDraw::kDisplayMark;
+        if (old == CMyScenarioDraw::kDisplayMark || old == CMyScenarioDraw::kTrialMark) continue;
+        if (interface && row.keepInterface) continue;
+        int value = 0;
+        switch (row.words) {
+        case Words::Random:
+            value = static_cast<int>(random());
+            break;
+        case Words::Min:
+            value = std::numeric_limits<int>::min();
+            break;
+        case Words::Max:
+            value = std::numeric_limits<int>::max();
+            break;
+        case Words::MinusOne:
+            value = -1;
+            break;
+        }
+        for (int b = 0; b < 4; ++b)
+            file[at + b] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * b));
+    }
+    return file;
+}
+
+class HostileSavedState : public ::testing::TestWithParam<SStateRow>
+{
+};
+
+TEST_P(HostileSavedState, LoadsAndPlaysOnWithoutACrashAndLeavesForTheTitle)
+{
+    const std::vector<unsigned char> good = LobbySaveFile();
+    ASSERT_GT(good.size(), kContextAt + 4u * SScenarioDrawState::kContextWords);
+    int marks = 0;
+    for (int w = 0; w < SScenarioDrawState::kContextWords; ++w) {
+        const int word = Word(good, kContextAt + 4 * static_cast<std::size_t>(w));
+        marks += word == CMyScenarioDraw::kDisplayMark || word == CMyScenarioDraw::kTrialMark;
+    }
+    ASSERT_EQ(marks, 2) << "the lobby save holds the display and trial words";
+
+    AppHarness h("hostile-state");
+    h.UseDataOf(BuildPath("demo-out"));
+    WriteBytes(h.Dir() / "savedata.dat", SpoilState(good, GetParam()));
+    // The logo and the opening demo skipped with Enter; on the title,
+    // ファイル → ロード answered Yes; then a click on the middle of the
+    // picture every 20 frames; at last タイトルに戻る answered Yes.
+    constexpr int kLoadFrame = 120, kBackFrame = 700, kFrames = 800;
+    std::string script;
+    for (int f = 11; f < 60; f += 3)
+        script += std::to_string(f) + " key 28 down\n" + std::to_string(f + 1) + " key 28 up\n";
+    script += std::to_string(kLoadFrame) + " answer yes\n" + std::to_string(kLoadFrame) + " command " +
+              std::to_string(menu::kLoad) + "\n";
+    script += "130 mouse 320 240\n";
+    for (int f = 200; f < kBackFrame - 20; f += 20)
+        script += std::to_string(f) + " left down\n" + std::to_string(f + 1) + " left up\n";
+    script += std::to_string(kBackFrame) + " answer yes\n" + std::to_string(kBackFrame) + " command " +
+              std::to_string(menu::kBackToTitle) + "\n";
+
+    const SRun run = h.Run(script, kFrames);
+    EXPECT_TRUE(run.setUp);
+    ASSERT_EQ(run.framesRun, kFrames) << Joined(run.log);
+    EXPECT_FALSE(run.ended);
+    constexpr int kAdventure = 5, kTitle = 3;
+    const int trial = apptest::FirstFrameOf(run, kAdventure);
+    EXPECT_GT(trial, kLoadFrame) << "the saved game was not loaded";
+    EXPECT_EQ(run.frames.back().scene, kTitle) << "the trial did not leave for the title";
+    // Each part of the words is read, and what is out of range is logged:
+    // the trial's words in every row; the display's and the engine's take -1
+    // (none), and the engine's any picture number from 0.
+    const Words words = GetParam().words;
+    std::vector<std::string> logging = {"SetTrialConditions", "SetTrialMarks"};
+    if (words != Words::MinusOne) logging.push_back("SetDisplayState");
+    if (words == Words::Random || words == Words::Min) logging.push_back("SetState");
+    for (const std::string& reader : logging)
+        EXPECT_GT(Mentions(run.log, "::" + reader + " "), 0) << reader << "\n" << Joined(run.log);
+}
+
+const SStateRow kStateRows[] = {
+    {"random-1", Words::Random, true, 1},  {"random-2", Words::Random, true, 2},
+    {"random-3", Words::Random, false, 3}, {"smallest", Words::Min, true},
+    {"largest", Words::Max, true},         {"minus-one", Words::MinusOne, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachKindOfWords, HostileSavedState, ::testing::ValuesIn(kStateRows),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
