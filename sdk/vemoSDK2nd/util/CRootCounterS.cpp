@@ -6,7 +6,7 @@
 void CRootCounterS::Step(bool toEnd)
 {
     const bool down = toEnd == (m_nStart > m_nEnd);
-    // The calls a move waits for, negated in 64 bits: a step read from a
+    // The calls a move up waits for, negated in 64 bits: a step read from a
     // saved game may be the smallest int.
     const std::int64_t every = -static_cast<std::int64_t>(m_nStep);
     std::int64_t v = m_nCurrent;
@@ -21,7 +21,7 @@ void CRootCounterS::Step(bool toEnd)
     } else {
         if (m_nStep > 0) {
             v -= m_nStep;
-        } else if (--m_nSubStep <= -every) {
+        } else if (--m_nSubStep <= m_nStep) {
             m_nSubStep = 0;
             v -= 1;
         }

@@ -306,13 +306,10 @@ constexpr int kContextAt = 258; // the first word of CONTEXT in the file (CSaveD
 std::vector<unsigned char> LobbySaveFile()
 {
     static const std::vector<unsigned char> bytes = [] {
-        std::ifstream in(std::string(VMO_SOURCE_DIR) + "/tests/game/flow/own-flow.txt", std::ios::binary);
-        std::stringstream script;
-        script << in.rdbuf();
         // The flow saves in the lobby at frame 1314 and loads at 1398.
         AppHarness h("hostile-state-good");
         h.UseDataOf(BuildPath("demo-out"));
-        const SRun run = h.Run(script.str(), 1380);
+        const SRun run = h.Run(apptest::AppScript("../flow/own-flow.txt"), 1380);
         EXPECT_TRUE(run.setUp);
         return run.saveFile;
     }();
