@@ -213,3 +213,22 @@ int CSaveData::SaveRegistry()
     SaveArray(store, "DATA", DATA);
     return store.Save(path) == 0 ? 0 : 1;
 }
+
+void CSaveData::SetSnapshot(const CSaveData& from)
+{
+    const CSaveData options = *this;
+    *this = from;
+    Version = options.Version;
+    TimeMode = options.TimeMode;
+    FpsMode = options.FpsMode;
+    PadType = options.PadType;
+    UseBGM = options.UseBGM;
+    UseVoice = options.UseVoice;
+    UseSE = options.UseSE;
+    BGMVolume = options.BGMVolume;
+    VoiceVolume = options.VoiceVolume;
+    SEVolume = options.SEVolume;
+    CDDADrive = options.CDDADrive;
+    CG = options.CG;
+    DisplayMode = options.DisplayMode;
+}

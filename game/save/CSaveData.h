@@ -75,6 +75,11 @@ class CSaveData : public CArchive
     // fields keep their values.
     virtual void ClearProgress();
 
+    // The snapshot fields (the position, the engine's words, the trial's
+    // objects and lists, the highest story) of another object; the options,
+    // the display mode and the picture marks stay as they are.
+    void SetSnapshot(const CSaveData& from);
+
     // Checks a freshly loaded object before the game uses it: false with the
     // reason (for the error log) when the version is not 0 to 2, an array is
     // shorter than its readers copy, or the chapter and part lie outside the

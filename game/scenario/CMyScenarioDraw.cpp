@@ -44,8 +44,9 @@ static_assert(CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd <= SScenarioDr
 // The trial's words, behind the display words: the mark, flags, the
 // listener's results, the countdowns, the record's cursor mode and the
 // entry its window shows, the frames until page input comes back, the font
-// size and colour the page was laid out in, and the record's back label
-// (its bytes, 0-terminated, four to a word, lowest first).
+// size and colour the page was laid out in, the record's back label
+// (its bytes, 0-terminated, four to a word, lowest first), and the sound
+// effects that loop (each its number + 1; 0: none).
 enum ETrialWord {
     eTrialMark,
     eTrialFlags,
@@ -62,7 +63,8 @@ enum ETrialWord {
     eTextSize,
     eTextColour,
     eBackLabel,
-    eTrialWordsEnd = eBackLabel + CMyScenarioDraw::kBackLabelBytes / 4
+    eLoopSEs = eBackLabel + CMyScenarioDraw::kBackLabelBytes / 4,
+    eTrialWordsEnd = eLoopSEs + CMyScenarioDraw::kLoopSECount
 };
 constexpr int kTrialWordsAt = CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd;
 static_assert(kTrialWordsAt + eTrialWordsEnd <= SScenarioDrawState::kContextWords,
@@ -339,6 +341,18 @@ void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextW
                     label.c_str());
         }
     }
+    if (smart_ptr<CSELoader> se = GetSELoader()) {
+        int kept = 0;
+        for (int n = 0; n < se->GetSize(); ++n) {
+            if (!se->IsLooping(n)) continue;
+            if (kept == kLoopSECount) {
+                Err.Out("CMyScenarioDraw::GetTrialState ループする効果音%dは%d個を超えるので保存しません", n,
+                        kLoopSECount);
+                continue;
+            }
+            words[eLoopSEs + kept++] = n + 1;
+        }
+    }
     words[eTrialFlags] = flags;
 }
 
@@ -413,6 +427,7 @@ bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kCo
         const bool aside = (flags & kGaugeAside) != 0;
         if (aside != gauge->IsAside()) aside ? gauge->HideSub() : gauge->ShowSub();
     }
+    RestartLoopingSEs(words + eLoopSEs);
     ICourtRecord* record = CourtRecord();
     if (!record) return true;
     const int cursor = words[eRecordCursor];
@@ -429,6 +444,23 @@ bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kCo
     if (caption != record->IsTestimonyCaptionShown()) record->Command(caption ? 101 : 102, 0);
     record->RequestWindowEntry(words[eRecordKind], words[eRecordIndex]);
     return true;
+}
+
+void CMyScenarioDraw::RestartLoopingSEs(const int* numbers)
+{
+    // The page's own commands may have started some already: each starts
+    // only when it is silent.
+    smart_ptr<CSELoader> se = GetSELoader();
+    for (int i = 0; i < kLoopSECount; ++i) {
+        const int word = numbers[i];
+        if (word == 0) continue;
+        if (!se || word < 1 || word > se->GetSize()) {
+            Err.Out("CMyScenarioDraw::SetTrialMarks ループする効果音の番号%lldは使えません",
+                    static_cast<long long>(word) - 1);
+            continue;
+        }
+        PlaySE(word - 1, 1, 0);
+    }
 }
 
 int CMyScenarioDraw::ShowPageAtReadPosition()

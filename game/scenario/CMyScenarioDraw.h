@@ -158,7 +158,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // court record closes, the record's statement cursors with the label
     // they go back to, and the testimony's caption; nor the font size and
     // colour the page was laid out in (an interface change takes effect
-    // from the page after the one that makes it). GetTrialState writes them
+    // from the page after the one that makes it); nor the sound effects that
+    // loop (a place's sound goes on over pages that do not start it).
+    // GetTrialState writes them
     // into context words behind the display words, behind a mark of their
     // own; they also tell a game saved in the game-over script.
     // SetTrialConditions gives back the conditions, the countdowns and
@@ -167,11 +169,14 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // page's commands ran. Numbers read back are checked: a font size
     // outside 1..200 is not taken, a countdown or the frames until page
     // input comes back are brought into their range, a cursor mode outside
-    // 0..3 is taken as 0, each logged. Both are false, with nothing changed,
+    // 0..3 is taken as 0, a looping effect outside the list is not started,
+    // each logged. Both are false, with nothing changed,
     // for words without the mark (a context saved before they were kept). A
     // back label longer than the words hold is not kept (logged).
     static constexpr int kTrialMark = 0x4C525454;
     static constexpr int kBackLabelBytes = 96;
+    // The looping sound effects kept, at most (more are logged and dropped).
+    static constexpr int kLoopSECount = 4;
     static constexpr int kMinTextSize = 1, kMaxTextSize = 200;
     void GetTrialState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetTrialConditions(const int (&context)[SScenarioDrawState::kContextWords]);
@@ -366,6 +371,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     CCourtRecordTable courtRecordTable;
 
   private:
+    // Starts each saved looping effect (kLoopSECount words, number + 1)
+    // that is silent.
+    void RestartLoopingSEs(const int* numbers);
     void Init();
     // Counts the pages this object has had the engine process: a command
     // walk ends when a command made the engine refill the command list.

@@ -35,6 +35,7 @@
 #include "text/CTextDrawFastPlaneA.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <new>
 
@@ -392,6 +393,7 @@ int CSceneAdventure::OnMove(CPlaneBase* plane)
         bool left = false, right = false;
         mouse->GetPushedButtons(left, right);
     }
+    KeepShownPage();
     GameObjectStepStates();
     draw.OnMove(plane);
     GameObjectStepStates();
@@ -400,6 +402,14 @@ int CSceneAdventure::OnMove(CPlaneBase* plane)
 
     if (mouse && mouse->IsGuardTime()) return 0;
 
+    // A save keeps the page this frame drew: it is carried out before the
+    // page input, which would turn the page first (skip mode turns one every
+    // frame), and the frame turns no page.
+    const SAdventureState& asked = owner->GetAdventureState();
+    if (!asked.titleRequest && asked.saveRequest) {
+        SaveState();
+        return 0;
+    }
     if (!IsOver(courtRecordObj, x, y) && !IsOver(thrustObj, x, y) && draw.OnInput() != 0) {
         EndPart(plane);
         return 0;
@@ -426,6 +436,82 @@ void CSceneAdventure::MarkPicturesSeen(const SAdventureState& s)
     adventure::MarkPicturesSeen(options, CScenarioDraw::kGameOptionCount, s.cg, SAdventureState::kCGCount);
 }
 
+void CSceneAdventure::KeepShownPage()
+{
+    IAdventureOwner* owner = Owner();
+    CSaveData* save = GetOutClass() ? GetOutClass()->GetSaveData() : nullptr;
+    if (!owner || !save) return;
+    const SAdventureState s = owner->GetAdventureState();
+    if (s.saveRequest || s.titleRequest || s.loadRequest) return;
+    if (!draw.IsSkipMode()) {
+        m_shownPage.reset();
+        return;
+    }
+    if (!m_shownPage) m_shownPage = std::make_unique<CSaveData>();
+    *m_shownPage = *save;
+    FillSaveData(*m_shownPage);
+}
+
+void CSceneAdventure::FillSaveData(CSaveData& save)
+{
+    IAdventureOwner* owner = Owner();
+    if (!owner) return;
+    const SAdventureState s = owner->GetAdventureState();
+    save.highestStory = std::max(save.highestStory, s.storyNo);
+    save.Story = s.chapter;
+    save.Scenario = s.part;
+    if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw())
+        save.Line = text->GetPageContext().GetReadOffset();
+    int context[SScenarioDrawState::kContextWords] = {};
+    draw.GetState(context);
+    draw.GetDisplayState(context);
+    draw.GetTrialState(context);
+    save.CONTEXT.assign(context, context + SAdventureState::kContextCount);
+    save.FLAG = s.flag;
+    save.DATA = s.data;
+    adventure::HeldFlagsToData(draw.GetCourtRecordTable(), save.DATA);
+    save.heardTopics = draw.GetHeardTopics();
+
+    if (auto* o = Find<ICourtRecord>(courtRecordObj)) save.courtRecordShown = o->IsShown();
+    if (auto* o = Find<IShake>(shakeObj)) save.shakeShown = o->IsShown();
+    if (auto* o = Find<IThrust>(thrustObj)) save.thrustShown = o->IsShown();
+    if (auto* o = Find<ISentiment>(sentimentObj)) save.sentimentShown = o->IsShown();
+    if (auto* o = Find<ISelect>(selectObj)) save.selectShown = o->IsShown();
+    if (auto* o = Find<IQuest>(questObj)) save.questShown = o->IsShown();
+
+    save.sceneName = draw.GetSceneName();
+    save.maskNo = draw.GetMaskNo();
+    if (CMyScenarioIfListener* listener = Conditions()) {
+        save.thrustItem = listener->thrustExpected;
+        const int n = std::clamp(listener->kuraeCount, 0, CMyScenarioIfListener::kKuraeCapacity);
+        save.kuraeItems.assign(listener->kuraeList, listener->kuraeList + n);
+    }
+    if (auto* gauge = Find<ISentiment>(sentimentObj)) save.sentimentGauge = gauge->Get();
+    save.standCharaHidden = draw.IsStandCharaHidden();
+    save.selectItems.clear();
+    if (auto* select = Find<ISelect>(selectObj))
+        for (int i = 0; i < select->GetCount(); ++i)
+            save.selectItems.push_back(select->GetItemText(i));
+    save.destination.clear();
+    for (int i = 0; i < draw.GetDestinationCount(); ++i)
+        save.destination.push_back(draw.GetDestination(i));
+    save.speaking.clear();
+    for (int i = 0; i < draw.GetSpeakingCount(); ++i)
+        save.speaking.push_back(draw.GetSpeaking(i));
+    save.showNo.clear();
+    save.showLabel.clear();
+    for (int i = 0; i < draw.GetShowCount(); ++i) {
+        save.showNo.push_back(draw.GetShowNo(i));
+        save.showLabel.push_back(draw.GetShowLabel(i));
+    }
+    save.inspectArmed = draw.IsInspectArmed();
+    save.selectMode = draw.GetSelectMode();
+    auto* record = Find<ICourtRecord>(courtRecordObj);
+    save.recordState = record ? record->GetRecordState() : 0;
+    save.recordWindowVisible = record ? record->IsWindowVisible() : 0;
+    save.recordWindowCursorMode = record ? record->GetWindowCursorMode() : 0;
+}
+
 void CSceneAdventure::SaveState()
 {
     IAdventureOwner* owner = Owner();
@@ -434,61 +520,15 @@ void CSceneAdventure::SaveState()
     SAdventureState s = owner->GetAdventureState();
     s.saveRequest = 0;
     MarkPicturesSeen(s);
-    if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) s.line = text->GetPageContext().GetReadOffset();
-
-    save->highestStory = std::max(save->highestStory, s.storyNo);
-    save->Story = s.chapter;
-    save->Scenario = s.part;
-    save->Line = s.line;
-    int context[SScenarioDrawState::kContextWords] = {};
-    draw.GetState(context);
-    draw.GetDisplayState(context);
-    draw.GetTrialState(context);
-    save->CONTEXT.assign(context, context + SAdventureState::kContextCount);
-    save->FLAG = s.flag;
-    adventure::HeldFlagsToData(draw.GetCourtRecordTable(), s.data);
-    save->DATA = s.data;
-    s.heardTopics = draw.GetHeardTopics();
-    save->heardTopics = s.heardTopics;
-
-    if (auto* o = Find<ICourtRecord>(courtRecordObj)) save->courtRecordShown = o->IsShown();
-    if (auto* o = Find<IShake>(shakeObj)) save->shakeShown = o->IsShown();
-    if (auto* o = Find<IThrust>(thrustObj)) save->thrustShown = o->IsShown();
-    if (auto* o = Find<ISentiment>(sentimentObj)) save->sentimentShown = o->IsShown();
-    if (auto* o = Find<ISelect>(selectObj)) save->selectShown = o->IsShown();
-    if (auto* o = Find<IQuest>(questObj)) save->questShown = o->IsShown();
-
-    save->sceneName = draw.GetSceneName();
-    save->maskNo = draw.GetMaskNo();
-    if (CMyScenarioIfListener* listener = Conditions()) {
-        save->thrustItem = listener->thrustExpected;
-        const int n = std::clamp(listener->kuraeCount, 0, CMyScenarioIfListener::kKuraeCapacity);
-        save->kuraeItems.assign(listener->kuraeList, listener->kuraeList + n);
-    }
-    if (auto* gauge = Find<ISentiment>(sentimentObj)) save->sentimentGauge = gauge->Get();
-    save->standCharaHidden = draw.IsStandCharaHidden();
-    save->selectItems.clear();
-    if (auto* select = Find<ISelect>(selectObj))
-        for (int i = 0; i < select->GetCount(); ++i)
-            save->selectItems.push_back(select->GetItemText(i));
-    save->destination.clear();
-    for (int i = 0; i < draw.GetDestinationCount(); ++i)
-        save->destination.push_back(draw.GetDestination(i));
-    save->speaking.clear();
-    for (int i = 0; i < draw.GetSpeakingCount(); ++i)
-        save->speaking.push_back(draw.GetSpeaking(i));
-    save->showNo.clear();
-    save->showLabel.clear();
-    for (int i = 0; i < draw.GetShowCount(); ++i) {
-        save->showNo.push_back(draw.GetShowNo(i));
-        save->showLabel.push_back(draw.GetShowLabel(i));
-    }
-    save->inspectArmed = draw.IsInspectArmed();
-    save->selectMode = draw.GetSelectMode();
-    auto* record = Find<ICourtRecord>(courtRecordObj);
-    save->recordState = record ? record->GetRecordState() : 0;
-    save->recordWindowVisible = record ? record->IsWindowVisible() : 0;
-    save->recordWindowCursorMode = record ? record->GetWindowCursorMode() : 0;
+    if (m_shownPage)
+        save->SetSnapshot(*m_shownPage);
+    else
+        FillSaveData(*save);
+    m_shownPage.reset();
+    // The game's state follows what was saved.
+    s.line = save->Line;
+    s.data = save->DATA;
+    s.heardTopics = save->heardTopics;
 
     // The save sound says the game was saved: it plays only when the file was written.
     if (owner->WriteSaveFile() != 0) {

@@ -4,11 +4,14 @@
 #include "game/scene/CBaseScene.h"
 #include "game/scene/CSpriteEx.h"
 
+#include <memory>
+
 class CGameObject;
 class CMyScenarioIfListener;
 class IAdventureOwner;
 class ScenarioFileTable;
 struct SAdventureState;
+class CSaveData;
 
 // Scene 5: the trial and story play. It owns the game's scenario player,
 // creates the trial objects, restores a saved game or carries the court
@@ -78,6 +81,16 @@ class CSceneAdventure : public CBaseScene
     // Whether the point lies on the object's sprite (edges included).
     bool IsOver(int id, int x, int y);
     void KillObjects();
+    // The game as a save keeps it: the position, the engine's words and the
+    // trial objects and lists, into the save data's snapshot fields.
+    void FillSaveData(CSaveData& save);
+    // While skip mode turns a page every frame, the page-start context runs
+    // one page ahead of the picture (the page input turns the page after
+    // the frame drew it), and the menu stops the game on that picture. So
+    // at the start of each move the page drawn is kept as a save would keep
+    // it; a save asked for then keeps that page. A move without skip mode
+    // forgets it; one with a request waiting keeps what it has.
+    void KeepShownPage();
 
     CMyScenarioDraw draw;
     int courtRecordObj = 0;
@@ -89,4 +102,5 @@ class CSceneAdventure : public CBaseScene
     CSpriteEx nextMark;
     const ScenarioFileTable& m_table;
     bool m_bFillSet = false;
+    std::unique_ptr<CSaveData> m_shownPage;
 };

@@ -156,6 +156,13 @@ int CSELoader::GetRequest(int n) const
     return n >= 0 && n < m_nSize && m_anRequest.get() ? m_anRequest[n] : 0;
 }
 
+bool CSELoader::IsLooping(int n)
+{
+    if (n < 0 || n >= m_nSize || m_anRequest.get() == nullptr || !m_abLoaded[n]) return false;
+    CSound* sound = m_sounds[static_cast<std::size_t>(n)].get();
+    return sound && sound->IsLoopPlay() && (sound->IsPlay() || m_anRequest[n] == m_nMark);
+}
+
 int CSELoader::InnerLoad(int n)
 {
     m_sounds[n].Free();

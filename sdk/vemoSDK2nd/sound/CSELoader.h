@@ -58,6 +58,9 @@ class CSELoader : public CLoadCache
     void PlayPending();
 
     int GetRequest(int n) const;
+    // Whether the effect plays looping or is asked to start looping; an
+    // entry never loaded is not (it is not loaded to tell).
+    bool IsLooping(int n);
 
     // Set by the owner before use (5 from the constructor).
     int m_nMark = 5;

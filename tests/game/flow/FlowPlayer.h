@@ -67,6 +67,19 @@ class FlowPlayer
     // same visit of it, not a new one.
     void ContinueIn(const CMyScenarioDraw& draw) { m_lpDraw = &draw; }
 
+    // Whether a command line of the page shown now starts with the word.
+    static bool PageHas(CSceneAdventure& scene, const char* word)
+    {
+        smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
+        if (!text) return false;
+        const std::string prefix = std::string(word) + " ";
+        for (int i = 0; i < static_cast<int>(text->GetCommandList().size()); ++i) {
+            const std::string line = text->GetCommand(i);
+            if (line == word || line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+
     // Called after frame `frame`: decides the input of the next one.
     void operator()(CAppMain& app, int frame)
     {
@@ -138,19 +151,6 @@ class FlowPlayer
     static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
     template <class T> static T* Live(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
-
-    // Whether a command line of the page shown now starts with the word.
-    static bool PageHas(CSceneAdventure& scene, const char* word)
-    {
-        smart_ptr<CTextDrawBase> text = scene.GetDraw().GetTextDraw();
-        if (!text) return false;
-        const std::string prefix = std::string(word) + " ";
-        for (int i = 0; i < static_cast<int>(text->GetCommandList().size()); ++i) {
-            const std::string line = text->GetCommand(i);
-            if (line == word || line.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
 
     void Key(int code)
     {

@@ -29,9 +29,13 @@
 #include "../app/DemoRunSupport.h"
 #include "../trial/TrialDemoSupport.h"
 #include "game/app/MenuResources.h"
+#include "game/audio/CAudioManager.h"
 #include "game/save/CSaveData.h"
 #include "scenario/SScenarioDrawState.h"
 #include "platform/font/PngWriter.h"
+#include "sound/CBGMLoader.h"
+#include "sound/CSELoader.h"
+#include "sound/CSoundBase.h"
 #include "game/trial/CObjectCourtRecord.h"
 #include "game/trial/CObjectCourtRecordWindow.h"
 #include "game/trial/CObjectSelect.h"
@@ -42,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <cstdio>
@@ -58,7 +63,7 @@ using apptest::AppHarness;
 using flowshow::Adventure;
 using flowshow::DrawFields;
 
-constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3;
+constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3, kAdventure = 5;
 // Frames a waiting page is left alone before its picture is taken: long
 // enough for the panels to slide in, faces and characters to fade in and the
 // load's transition and mouse guard to end.
@@ -178,7 +183,7 @@ struct SDifference
     RECT bounds{640, 480, 0, 0};
 };
 
-SDifference Compare(const SPicture& a, const SPicture& b, std::initializer_list<RECT> leftOut)
+SDifference Compare(const SPicture& a, const SPicture& b, const std::vector<RECT>& leftOut)
 {
     SDifference d;
     if (a.width != b.width || a.height != b.height) {
@@ -266,6 +271,45 @@ std::string FirstDifference(const std::vector<unsigned char>& a, const std::vect
     return where + "), sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
+// What plays: the music (its number, whether it plays, whether it loops)
+// and the sound effects that loop (a place's sound).
+struct SMusic
+{
+    int piece = -1;
+    bool playing = false;
+    bool looping = false;
+    std::vector<int> loops;
+    bool operator==(const SMusic&) const = default;
+};
+
+SMusic Music(CAppMain& app)
+{
+    SMusic m;
+    CAudioManager* audio = app.GetAudioManager();
+    if (smart_ptr<CBGMLoader> bgm = audio->GetBGMLoader()) {
+        m.piece = bgm->GetCurrent();
+        if (CSoundBase* sound = m.piece >= 0 ? bgm->GetSound(m.piece) : nullptr) {
+            m.playing = sound->IsPlay();
+            m.looping = sound->IsLoopPlay();
+        }
+    }
+    if (smart_ptr<CSELoader> se = audio->GetSELoader())
+        for (int n = 0; n < se->GetSize(); ++n)
+            if (se->IsLooping(n)) m.loops.push_back(n);
+    return m;
+}
+
+std::string Describe(const SMusic& m)
+{
+    std::string d = m.piece < 0 ? std::string("no music")
+                                : "music " + std::to_string(m.piece) + (m.playing ? " playing" : " silent") +
+                                      (m.looping ? " looping" : " once");
+    d += ", looping effects {";
+    for (std::size_t i = 0; i < m.loops.size(); ++i)
+        d += (i ? " " : "") + std::to_string(m.loops[i]);
+    return d + "}";
+}
+
 // A waiting page of the unbroken play.
 struct SPage
 {
@@ -276,6 +320,7 @@ struct SPage
     RECT mark{0, 0, 0, 0};    // the page-end mark: left out of the comparisons
     RECT caption{0, 0, 0, 0}; // the testimony's caption: left out too
     bool captionUp = false;
+    SMusic music;
     std::vector<unsigned char> save;
 };
 
@@ -420,6 +465,7 @@ std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& 
         page.mark = NextMarkRect(app);
         page.caption = CaptionRect(app);
         page.captionUp = CaptionUp(app);
+        page.music = Music(app);
         pages.push_back(std::move(page));
         before = *app.GetSaveData();
     };
@@ -441,12 +487,320 @@ std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& 
     return pages;
 }
 
+// A side trip from a waiting page of the chained play, once it has saved
+// there: the player turns ▶▶ skip on, or turns the page once, and saves
+// again through the menu; that save is loaded into a run of its own, which
+// must show the page the screen showed when the save was carried out.
+// The middle of ▶▶, the skip button of the message window, and its
+// rectangle (lit while skip is on); the picture above the message window
+// and its name plate.
+constexpr POINT kSkipButton{542, 292};
+constexpr RECT kSkipButtonRect{522, 272, 562, 312};
+constexpr RECT kAboveTheWindow{0, 0, 640, 286};
+
+struct SDetour
+{
+    const char* name;
+    // The first waiting page this holds for is the one it starts from.
+    bool (*from)(CAppMain&);
+    // Frames skip is on before the save is asked for; 0: no skip, clicks
+    // turn the pages up to the page `to` holds for, which is saved.
+    int skipFrames;
+    bool (*to)(CAppMain&) = nullptr;
+};
+
 struct SRoute
 {
     const char* name;
     bool lose;
     int frames; // of the unbroken play, pauses included
+    std::vector<SDetour> detours;
 };
+
+bool OnPage(CAppMain& app, const char* command)
+{
+    CSceneAdventure* scene = Adventure(app);
+    return scene && flowplay::FlowPlayer::PageHas(*scene, command);
+}
+// A page of the testimony (its caption up), a statement of the
+// cross-examination, its last statement, a court page of neither in the
+// message window (whose ▶▶ skips; the full-screen pages have none), each
+// waiting for a click.
+constexpr int kWindowInterface = 1;
+bool InTestimony(CAppMain& app)
+{
+    return CaptionUp(app) && trialtest::PageWaitsForClick(app);
+}
+bool OnStatement(CAppMain& app)
+{
+    return (OnPage(app, "OrderCursorStart") || OnPage(app, "OrderCursorShow") ||
+            OnPage(app, "OrderCursorEnd")) &&
+           trialtest::PageWaitsForClick(app);
+}
+bool OnLastStatement(CAppMain& app)
+{
+    return OnPage(app, "OrderCursorEnd") && trialtest::PageWaitsForClick(app);
+}
+// The judge's page after the last statement, which starts the testimony
+// again: the statements' panels put away, no witness leaving.
+bool OnTestimonyEnd(CAppMain& app)
+{
+    return OnPage(app, "OrderCursorHide") && OnPage(app, "HideShake") && !OnPage(app, "StandCharaOut");
+}
+bool InCourt(CAppMain& app)
+{
+    CSceneAdventure* scene = Adventure(app);
+    return scene && scene->GetDraw().GetInterfaceNo() == kWindowInterface && !CaptionUp(app) &&
+           !OnStatement(app) && !OnPage(app, "StartQuest") && trialtest::PageWaitsForClick(app);
+}
+
+int SavedLine(const std::vector<unsigned char>& save)
+{
+    // Line: the int at byte 250 (CSaveData.h).
+    constexpr std::size_t kLineAt = 250;
+    if (save.size() < kLineAt + 4) return -1;
+    return static_cast<int>(save[kLineAt] | save[kLineAt + 1] << 8 | save[kLineAt + 2] << 16 |
+                            static_cast<unsigned>(save[kLineAt + 3]) << 24);
+}
+
+// A new run of the program that loads the save file from the title's menu:
+// the logo and the opening demo skipped with Enter, ファイル → ロード answered
+// Yes, and the loaded page left to settle. Step is told each frame until
+// it returns true: the loaded game waits on its page, settled, its
+// page-end mark watched meanwhile.
+class TitleLoad
+{
+  public:
+    TitleLoad(AppHarness& h, POINT cursor) : m_h(h), m_cursor(cursor) {}
+
+    MarkWatch mark;
+
+    bool Step(CAppMain& app, int frame)
+    {
+        const int scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
+        switch (m_stage) {
+        case Stage::Start:
+            // The pointer stands where the player left it (a list shows the
+            // item under it raised).
+            if (frame == 0)
+                m_h.Play(frame + 1, "mouse " + std::to_string(m_cursor.x) + " " + std::to_string(m_cursor.y));
+            if (scene == kLogo || scene == kOpeningDemo) {
+                m_h.Play(frame + 1, frame % 2 == 0 ? "key 28 down" : "key 28 up");
+            } else if (scene == kTitle) {
+                m_h.Play(frame + 1, "key 28 up");
+                m_stage = Stage::Title;
+                m_nSince = frame;
+            }
+            return false;
+        case Stage::Title:
+            if (frame - m_nSince < 30) return false;
+            m_h.Play(frame + 1, "answer yes");
+            m_h.Play(frame + 1, "command " + std::to_string(menu::kLoad));
+            m_stage = Stage::Load;
+            return false;
+        case Stage::Load:
+            if (!WaitsForThePlayer(app)) {
+                m_nSettled = -1;
+                return false;
+            }
+            if (m_nSettled < 0) {
+                m_nSettled = frame;
+                mark.Start(app);
+            }
+            mark.Look(app);
+            if (frame - m_nSettled < kSettleFrames) return false;
+            m_stage = Stage::Done;
+            return true;
+        case Stage::Done:
+            return false;
+        }
+        return false;
+    }
+    bool Done() const { return m_stage == Stage::Done; }
+
+  private:
+    enum class Stage { Start, Title, Load, Done };
+    AppHarness& m_h;
+    POINT m_cursor;
+    Stage m_stage = Stage::Start;
+    int m_nSince = 0;
+    int m_nSettled = -1;
+};
+
+// What a detour left: the page the screen showed when its save was carried
+// out, settled.
+struct SDetourPage
+{
+    const SDetour* detour = nullptr;
+    std::size_t from = 0; // the waiting page it started from
+    SPage page;
+    // The page saved turns by itself (a shout, a banner): the loaded game
+    // shows it again, and waits on the page after it.
+    bool turnsItself = false;
+    // Saved while skipping: the picture then is compared in the message
+    // window only (the panels, faces and pictures were still coming in).
+    bool windowOnly = false;
+};
+
+// Runs a detour from the page the chained play stands at, after its save:
+// Step is told each frame until it returns true (the run may then end).
+class DetourPlay
+{
+  public:
+    DetourPlay(AppHarness& h, const SDetour& detour, SDetourPage& out) : m_h(h), m_detour(detour), m_out(out)
+    {
+    }
+
+    bool Step(CAppMain& app, int frame)
+    {
+        CSceneAdventure* scene = Adventure(app);
+        if (!scene) return Fail("the adventure scene has gone");
+        CMyScenarioDraw& draw = scene->GetDraw();
+        // The button pushed in the frame before goes up in this one.
+        if (m_bRelease) {
+            m_h.Play(frame + 1, "left up");
+            m_bRelease = false;
+        }
+        // The page this frame's move leaves: the one the next frame draws.
+        const int drawn = m_nLineAfterMove;
+        m_nLineAfterMove = PageLine(app);
+        switch (m_phase) {
+        case Phase::Start:
+            m_nSince = frame;
+            if (m_detour.skipFrames > 0) {
+                // The pointer onto ▶▶, a click there a few frames later (a
+                // button takes a push that comes while the pointer is over
+                // it); the pointer stays.
+                m_h.Play(frame + 1,
+                         "mouse " + std::to_string(kSkipButton.x) + " " + std::to_string(kSkipButton.y));
+                m_phase = Phase::Skipping;
+            } else {
+                m_phase = Phase::Turning;
+            }
+            return false;
+        case Phase::Skipping:
+            if (frame - m_nSince == kPressAfter) {
+                m_h.Play(frame + 1, "left down");
+                m_bRelease = true;
+            }
+            if (frame - m_nSince == kPressAfter + 2 && !DrawFields::Skip(draw))
+                return Fail("a click on the skip button did not turn skip on");
+            if (frame - m_nSince < kPressAfter + m_detour.skipFrames) return false;
+            return AskSave(frame);
+        case Phase::Turning:
+            // A click on the picture every ten frames while the game waits,
+            // until the page wanted waits; it settles, then it is saved.
+            if (frame - m_nSince > kMaxRunFrames / 4) return Fail("the page wanted did not come");
+            if (!WaitsForThePlayer(app)) {
+                m_nWaitingSince = -1;
+                return false;
+            }
+            if (m_nWaitingSince < 0) m_nWaitingSince = frame;
+            if (!m_detour.to(app)) {
+                if ((frame - m_nWaitingSince) % 10 == 9) {
+                    m_h.Play(frame + 1, "mouse 320 240");
+                    m_h.Play(frame + 1, "left down");
+                    m_bRelease = true;
+                }
+                return false;
+            }
+            if (frame - m_nWaitingSince < kSettleFrames) return false;
+            return AskSave(frame);
+        case Phase::Saving:
+            // The menu's command is taken at the end of the next frame, as
+            // a player's is: the game stops on the picture of that frame,
+            // whose page the page-start context that the move of the frame
+            // before left.
+            if (frame == m_nSince + 1) {
+                Look(app, frame);
+                m_out.page.line = drawn;
+                m_out.turnsItself = DrawFields::Lock(draw) > 0;
+                m_out.windowOnly = m_detour.skipFrames > 0;
+            }
+            if (app.m_bySaveRequest != 0 || frame - m_nSince < 2) {
+                if (frame - m_nSince < kSaveFrames) return false;
+                return Fail("the save was not carried out");
+            }
+            // The page saved is the one the screen showed when the save was
+            // asked for.
+            m_out.page.save = m_h.SaveFileBytes();
+            m_nSavedLine = SavedLine(m_out.page.save);
+            EXPECT_EQ(m_nSavedLine, m_out.page.line)
+                << m_detour.name << ": the save keeps another page than the one the screen showed";
+            if (m_detour.skipFrames > 0) {
+                m_phase = Phase::Done;
+                return true;
+            }
+            m_nSince = frame;
+            m_phase = Phase::Settling;
+            return false;
+        case Phase::Settling:
+            if (frame - m_nSince > kMaxRunFrames / 10) return Fail("the page saved did not settle");
+            if (!WaitsForThePlayer(app)) {
+                m_nWaitingSince = -1;
+                return false;
+            }
+            if (m_nWaitingSince < 0) m_nWaitingSince = frame;
+            if (frame - m_nWaitingSince < kSettleFrames) return false;
+            EXPECT_EQ(PageLine(app), m_nSavedLine) << m_detour.name << ": the page saved did not stay";
+            m_out.page.frame = frame;
+            Look(app, frame);
+            m_phase = Phase::Done;
+            return true;
+        case Phase::Done:
+            return true;
+        }
+        return true;
+    }
+
+  private:
+    enum class Phase { Start, Skipping, Turning, Saving, Settling, Done };
+    static constexpr int kPressAfter = 3;
+
+    // The page shown: its picture, what blinks on it, its music.
+    void Look(CAppMain& app, int frame)
+    {
+        m_out.page.frame = frame;
+        m_out.page.cursor = m_h.cursor.position;
+        m_out.page.pictures[0] = m_out.page.pictures[1] = Capture(app);
+        m_out.page.mark = NextMarkRect(app);
+        m_out.page.caption = CaptionRect(app);
+        m_out.page.captionUp = CaptionUp(app);
+        m_out.page.music = Music(app);
+    }
+    bool AskSave(int frame)
+    {
+        m_nWaitingSince = -1;
+        m_h.Play(frame + 1, "answer yes");
+        m_h.Play(frame + 1, "command " + std::to_string(menu::kSave));
+        m_nSince = frame;
+        m_phase = Phase::Saving;
+        return false;
+    }
+    bool Fail(const std::string& what)
+    {
+        ADD_FAILURE() << m_detour.name << ": " << what;
+        m_out.page.save.clear();
+        m_phase = Phase::Done;
+        return true;
+    }
+
+    AppHarness& m_h;
+    const SDetour& m_detour;
+    SDetourPage& m_out;
+    Phase m_phase = Phase::Start;
+    int m_nSince = 0;
+    int m_nWaitingSince = -1;
+    int m_nSavedLine = -1;
+    int m_nLineAfterMove = -1;
+    bool m_bRelease = false;
+};
+
+void WriteSaveFile(AppHarness& h, const std::vector<unsigned char>& save)
+{
+    std::ofstream(h.Dir() / "savedata.dat", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
+}
 
 void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
 {
@@ -464,27 +818,68 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
     std::optional<CSaveData> ownSave; // the play's own snapshot, once it saved
     int failures = 0;
     std::size_t next = 0; // the next waiting page
+    std::vector<bool> detoured(route.detours.size(), false);
 
-    // A picture against the unbroken play's picture of the page.
-    const auto expectSame = [&](CAppMain& app, std::size_t index, const char* how) {
-        const SPage& page = pages[index];
-        EXPECT_EQ(PageLine(app), page.line) << route.name << ": " << Describe(page, index) << " " << how;
+    // A loaded page against a page of an unbroken play: its line, caption,
+    // picture and music.
+    const auto expectSame = [&](CAppMain& app, const SPage& page, const std::string& what, const char* how,
+                                bool music, std::vector<RECT> leftOut = {}) {
+        EXPECT_EQ(PageLine(app), page.line) << route.name << ": " << what << " " << how;
         EXPECT_EQ(CaptionUp(app), page.captionUp)
-            << route.name << ": " << Describe(page, index) << " " << how << ": the testimony's caption";
+            << route.name << ": " << what << " " << how << ": the testimony's caption";
+        if (music) {
+            const SMusic now = Music(app);
+            EXPECT_TRUE(now == page.music)
+                << route.name << ": " << what << " " << how << ": " << Describe(now)
+                << ", where the play had " << Describe(page.music);
+        }
         const SPicture got = Capture(app);
-        const RECT caption = CaptionRect(app);
-        const SDifference d = Compare(page.pictures[0], got, {page.mark, page.caption, caption});
-        if (d.count == 0 || Compare(page.pictures[1], got, {page.mark, page.caption, caption}).count == 0)
-            return;
+        leftOut.insert(leftOut.end(), {page.mark, page.caption, CaptionRect(app)});
+        const SDifference d = Compare(page.pictures[0], got, leftOut);
+        if (d.count == 0 || Compare(page.pictures[1], got, leftOut).count == 0) return;
         ++failures;
-        char name[64];
-        std::snprintf(name, sizeof name, "/page-%03zu-", index);
-        WritePng(page.pictures[0], folder + name + "unbroken.png");
-        WritePng(got, folder + name + how + ".png");
-        ADD_FAILURE() << route.name << ": " << Describe(page, index) << " " << how << ": " << d.count
+        std::string name = what;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+            '-');
+        WritePng(page.pictures[0], folder + "/" + name + "-unbroken.png");
+        WritePng(got, folder + "/" + name + "-" + how + ".png");
+        ADD_FAILURE() << route.name << ": " << what << " " << how << ": " << d.count
                       << " pixels differ from the unbroken play's, within (" << d.bounds.left << ","
                       << d.bounds.top << ")-(" << d.bounds.right << "," << d.bounds.bottom << "); see "
-                      << folder << name << "*.png";
+                      << folder << "/" << name << "-*.png";
+    };
+    const auto pageName = [&](std::size_t index) {
+        char name[64];
+        std::snprintf(name, sizeof name, "page %03zu", index);
+        return std::string(name) + " (" + Describe(pages[index], index) + ")";
+    };
+
+    // A detour's save, loaded into a run of its own.
+    const auto loadDetour = [&](const SDetourPage& d) {
+        const std::string what = std::string("detour ") + d.detour->name + " from " + pageName(d.from);
+        WriteSaveFile(h, d.page.save);
+        TitleLoad load(h, d.page.cursor);
+        int firstLine = -1; // the first page the loaded game shows
+        h.afterFrame = [&](CAppMain& app, int frame) {
+            if (firstLine < 0 && app.GetSceneControl() && app.GetSceneControl()->GetSceneNo() == kAdventure)
+                firstLine = PageLine(app);
+            if (!load.Step(app, frame)) return;
+            h.Play(frame + 1, "close");
+            EXPECT_EQ(firstLine, d.page.line) << route.name << ": " << what << ": the page loaded";
+            // A page that turns by itself was shown again, and the game
+            // went on from it.
+            if (d.turnsItself) return;
+            if (d.windowOnly)
+                expectSame(app, d.page, what, "loaded", true, {kAboveTheWindow, kSkipButtonRect});
+            else
+                expectSame(app, d.page, what, "loaded", true);
+            const std::string mark = load.mark.Problem();
+            EXPECT_TRUE(mark.empty()) << route.name << ": " << what << " loaded: " << mark;
+        };
+        const apptest::SRun run = h.Run("", kMaxRunFrames);
+        EXPECT_TRUE(load.Done()) << route.name << ": " << what << " did not come back to a waiting page";
+        EXPECT_TRUE(run.log.empty()) << route.name << ": " << what << ": " << run.log.front();
     };
 
     // One run of the program per stretch of the route: the first from the
@@ -494,97 +889,79 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
     for (bool atEnd = false; !atEnd && failures < 3;) {
         const bool loading = next > 0;
         PausingPlay play(h, player, playerFrame);
-        enum class Stage { Start, Title, Load, Playing } stage = loading ? Stage::Start : Stage::Playing;
-        int since = 0, settled = -1, ownSaveAt = -1;
-        MarkWatch loadedMark;
-        bool closed = false;
+        std::optional<TitleLoad> load;
+        if (loading) load.emplace(h, pages[next - 1].cursor);
+        int ownSaveAt = -1;
+        bool closed = false, beyond = false, detourEnded = false;
+        std::optional<DetourPlay> detour;
+        SDetourPage detourPage;
         play.atPage = [&](CAppMain& app, int shot) {
-            if (shot != 0) return;
-            if (next >= pages.size()) {
-                ADD_FAILURE() << route.name << ": more waiting pages than the unbroken play's "
-                              << pages.size();
-                return;
-            }
-            expectSame(app, next, "played-on");
+            if (shot != 0 || next >= pages.size()) return;
+            expectSame(app, pages[next], pageName(next), "played-on", false);
         };
-        play.saved = [&](CAppMain&) {
-            if (next < pages.size()) {
-                const std::vector<unsigned char> save = WithoutDeadLayers(h.SaveFileBytes());
-                EXPECT_TRUE(save == WithoutDeadLayers(pages[next].save))
-                    << route.name << ": " << Describe(pages[next], next)
-                    << ": the save file differs from the unbroken play's at "
-                    << FirstDifference(WithoutDeadLayers(pages[next].save), save);
+        play.saved = [&](CAppMain& app) {
+            if (next >= pages.size()) {
+                ADD_FAILURE() << route.name
+                              << ": the chained play waits on a page the unbroken play did not, "
+                              << "after its " << pages.size() << " waiting pages: line " << PageLine(app);
+                beyond = true;
+                closed = true;
+                return false;
+            }
+            const std::vector<unsigned char> save = WithoutDeadLayers(h.SaveFileBytes());
+            EXPECT_TRUE(save == WithoutDeadLayers(pages[next].save))
+                << route.name << ": " << Describe(pages[next], next)
+                << ": the save file differs from the unbroken play's at "
+                << FirstDifference(WithoutDeadLayers(pages[next].save), save);
+            // The first detour that starts from this page, if any, before the
+            // run ends.
+            for (std::size_t k = 0; k < route.detours.size() && !detour; ++k) {
+                if (detoured[k] || !route.detours[k].from(app)) continue;
+                detoured[k] = true;
+                detourPage.detour = &route.detours[k];
+                detourPage.from = next;
+                detour.emplace(h, route.detours[k], detourPage);
             }
             ++next;
             closed = true;
+            if (detour) return true;
             return false; // this run ends; the next one loads the file
         };
         h.afterFrame = [&](CAppMain& app, int frame) {
-            const int scene = app.GetSceneControl() ? app.GetSceneControl()->GetSceneNo() : -1;
-            switch (stage) {
-            case Stage::Start: // the logo and the opening demo skipped with Enter
-                // The pointer stands where the player left it (a list shows
-                // the item under it raised).
-                if (frame == 0) {
-                    const POINT at = pages[next - 1].cursor;
-                    h.Play(frame + 1, "mouse " + std::to_string(at.x) + " " + std::to_string(at.y));
-                }
-                if (scene == kLogo || scene == kOpeningDemo) {
-                    h.Play(frame + 1, frame % 2 == 0 ? "key 28 down" : "key 28 up");
-                } else if (scene == kTitle) {
-                    h.Play(frame + 1, "key 28 up");
-                    stage = Stage::Title;
-                    since = frame;
-                }
-                return;
-            case Stage::Title: // ファイル → ロード, answered Yes
-                if (frame - since < 30) return;
-                h.Play(frame + 1, "answer yes");
-                h.Play(frame + 1, "command " + std::to_string(menu::kLoad));
-                stage = Stage::Load;
-                return;
-            case Stage::Load: {
-                if (!WaitsForThePlayer(app)) {
-                    settled = -1;
-                    return;
-                }
-                if (settled < 0) {
-                    settled = frame;
-                    loadedMark.Start(app);
-                }
-                loadedMark.Look(app);
-                if (frame - settled < kSettleFrames) return;
+            if (load && !load->Done()) {
+                if (!load->Step(app, frame)) return;
                 const std::size_t index = next - 1;
-                expectSame(app, index, "loaded");
-                const std::string mark = loadedMark.Problem();
-                EXPECT_TRUE(mark.empty())
-                    << route.name << ": " << Describe(pages[index], index) << " loaded: " << mark;
+                expectSame(app, pages[index], pageName(index), "loaded", true);
+                const std::string mark = load->mark.Problem();
+                EXPECT_TRUE(mark.empty()) << route.name << ": " << pageName(index) << " loaded: " << mark;
                 // The game goes on as the unbroken one, with the play's own
                 // snapshot in memory.
                 if (ownSave) *app.GetSaveData() = *ownSave;
                 player.ContinueIn(Adventure(app)->GetDraw());
                 play.Handled(app);
-                stage = Stage::Playing;
                 return;
             }
-            case Stage::Playing: {
-                const bool savedBefore = player.Done().count("save") != 0;
-                play.Step(app, frame);
-                // The play's own save (in the lobby): its snapshot, once the
-                // scene has carried it out.
-                if (!savedBefore && player.Done().count("save")) ownSaveAt = frame;
-                if (ownSaveAt >= 0 && frame > ownSaveAt + 1 && app.m_bySaveRequest == 0) {
-                    ownSave = *app.GetSaveData();
-                    ownSaveAt = -1;
+            if (detour) {
+                if (!detourEnded && detour->Step(app, frame)) {
+                    detourEnded = true;
+                    h.Play(frame + 1, "close");
                 }
                 return;
             }
+            const bool savedBefore = player.Done().count("save") != 0;
+            play.Step(app, frame);
+            // The play's own save (in the lobby): its snapshot, once the
+            // scene has carried it out.
+            if (!savedBefore && player.Done().count("save")) ownSaveAt = frame;
+            if (ownSaveAt >= 0 && frame > ownSaveAt + 1 && app.m_bySaveRequest == 0) {
+                ownSave = *app.GetSaveData();
+                ownSaveAt = -1;
             }
         };
         const apptest::SRun run = h.Run("", kMaxRunFrames);
         ASSERT_TRUE(run.setUp);
         EXPECT_TRUE(run.log.empty()) << route.name << ": " << run.log.front();
-        if (stage != Stage::Playing) {
+        if (load && !load->Done()) {
             ADD_FAILURE() << route.name << ": the game saved on " << Describe(pages[next - 1], next - 1)
                           << " did not come back to a waiting page";
             break;
@@ -593,32 +970,48 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
             ADD_FAILURE() << route.name << ": a run stopped after " << run.framesRun << " frames";
             break;
         }
+        if (beyond) break;
         if (!closed) {
             // The route's end: quit on the title.
             atEnd = true;
             EXPECT_EQ(run.frames.back().scene, kTitle) << route.name;
             break;
         }
+        if (detour && !detourPage.page.save.empty()) loadDetour(detourPage);
         // The program wrote the save file again as it ended; the next run
         // loads the page's save (the unbroken play's, which this run's
         // matched).
-        const std::vector<unsigned char>& save = pages[std::min(next, pages.size()) - 1].save;
-        std::ofstream(h.Dir() / "savedata.dat", std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
+        WriteSaveFile(h, pages[next - 1].save);
     }
     EXPECT_EQ(next, pages.size()) << route.name << ": waiting pages of the chained play";
+    for (std::size_t k = 0; k < route.detours.size(); ++k)
+        EXPECT_TRUE(detoured[k]) << route.name << ": no waiting page for the detour "
+                                 << route.detours[k].name;
 }
 
 // The unbroken own flow runs about 4,000 frames and stands still about 50 at
-// each waiting page.
+// each waiting page. Its detours save with skip on within the testimony, in
+// the cross-examination's loop and on a court page, and save the judge's
+// page that ends the testimony and starts it again.
 TEST(SaveAndLoad, EveryWaitingPageOfTheOwnFlowLoadsAsItWasAndPlaysOnToTheEnd)
 {
-    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"own-flow", false, 20000});
+    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"own-flow",
+                                                 false,
+                                                 20000,
+                                                 {{"testimony-end", OnLastStatement, 0, OnTestimonyEnd},
+                                                  {"skip-in-testimony", InTestimony, 3},
+                                                  {"skip-in-cross-examination", OnStatement, 2},
+                                                  {"skip-on-court-page", InCourt, 4}}});
 }
 
 TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnToTheEnd)
 {
-    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"lose-by-gauge", true, 15000});
+    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"lose-by-gauge",
+                                                 true,
+                                                 15000,
+                                                 {{"skip-on-court-page", InCourt, 2},
+                                                  {"skip-in-testimony", InTestimony, 5},
+                                                  {"skip-in-cross-examination", OnStatement, 3}}});
 }
 
 } // namespace
