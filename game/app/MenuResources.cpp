@@ -44,7 +44,7 @@ platform::DialogTemplate VersionDialog()
         Item(ControlKind::Static, kNoId, "dorvenka", 16, 14, 224, 34),
         Item(ControlKind::Static, kNoId, "バージョン", 16, 44, 96, 64),
         Item(ControlKind::Static, kVersionText, "", 104, 44, 224, 64),
-        Item(ControlKind::Button, platform::IDOK, "OK", 80, 82, 160, 106),
+        Item(ControlKind::DefaultButton, platform::IDOK, "OK", 80, 82, 160, 106),
     };
     return d;
 }

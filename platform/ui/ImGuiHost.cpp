@@ -2,6 +2,7 @@
 
 #include "platform/Thread.h"
 #include "platform/display/Presenter.h"
+#include "platform/input/KeyScanCodes.h"
 #include "platform/input/UiKeys.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/FrameKeyQueue.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,6 +36,19 @@ constexpr Uint32 kModalFrameMs = 15;
 std::string Utf8(const std::string& sjis)
 {
     return SjisToUtf8(sjis);
+}
+
+// The keys that went down in this frame, as virtual-key codes (both Enter
+// keys are VK_RETURN); ImGui's SDL backend keeps the keys by scancode.
+std::vector<WPARAM> KeysPressed()
+{
+    std::vector<WPARAM> keys;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (!ImGui::IsKeyPressed(scancode, false)) continue;
+        const WPARAM key = VirtualKeyOfKeycode(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+        if (key != 0) keys.push_back(key);
+    }
+    return keys;
 }
 
 // What the ImGui host draws in: the window carrying the menu (or the one a
@@ -299,6 +314,7 @@ void ImGuiHost::DrawDialog(const DialogTemplate& dialog)
         ImGui::PushID(id.c_str());
         switch (c.kind) {
         case ControlKind::Button:
+        case ControlKind::DefaultButton:
             if (ImGui::Button((Utf8(c.text) + id).c_str(), size))
                 Deliver(WM_COMMAND, static_cast<WPARAM>(c.id), 0);
             break;
@@ -368,10 +384,11 @@ void ImGuiHost::DrawDialog(const DialogTemplate& dialog)
         }
         ImGui::PopID();
     }
-    // Esc closes the dialog as its close box would.
-    if (!IsDialogEnded() && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) &&
-        ImGui::IsKeyPressed(SDL_SCANCODE_ESCAPE, false))
-        Deliver(WM_CLOSE, 0, 0);
+    // Enter and Esc go to the dialog (its default button, its close box)
+    // unless an open list has them.
+    if (!IsDialogEnded() && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId))
+        for (const WPARAM key : KeysPressed())
+            PressKey(key);
     if (!IsDialogEnded() && m_bCloseAsked) {
         m_bCloseAsked = false;
         Deliver(WM_CLOSE, 0, 0);

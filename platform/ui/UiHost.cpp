@@ -19,12 +19,16 @@ INT_PTR UiHost::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc p
     std::map<int, Control> outerControls = std::move(m_controls);
     DialogProc outerProc = std::move(m_proc);
     std::deque<int> outerPosted = std::move(m_posted);
+    const int outerDefault = m_defaultButton;
     const bool outerEnded = m_bEnded;
     const INT_PTR outerResult = m_result;
 
     m_controls.clear();
-    for (const DialogControl& c : dialog.controls)
+    m_defaultButton = 0;
+    for (const DialogControl& c : dialog.controls) {
         m_controls[c.id].text = c.text;
+        if (c.kind == ControlKind::DefaultButton && m_defaultButton == 0) m_defaultButton = c.id;
+    }
     m_proc = std::move(proc);
     m_posted.clear();
     m_bEnded = false;
@@ -38,6 +42,7 @@ INT_PTR UiHost::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc p
     m_controls = std::move(outerControls);
     m_proc = std::move(outerProc);
     m_posted = std::move(outerPosted);
+    m_defaultButton = outerDefault;
     m_bEnded = outerEnded;
     m_result = outerResult;
     return result;
@@ -53,6 +58,14 @@ void UiHost::Deliver(UINT message, WPARAM wParam, LPARAM lParam)
         m_proc(WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
     m_posted.clear();
+}
+
+void UiHost::PressKey(WPARAM key)
+{
+    if (key == VK_RETURN && m_defaultButton != 0)
+        Deliver(WM_COMMAND, static_cast<WPARAM>(m_defaultButton), 0);
+    else if (key == VK_ESCAPE)
+        Deliver(WM_CLOSE, 0, 0);
 }
 
 void UiHost::EndDialog(INT_PTR result)

@@ -36,6 +36,7 @@ constexpr UINT MB_TOPMOST = 0x00040000;
 
 enum class ControlKind {
     Button,           // WM_COMMAND id when pressed
+    DefaultButton,    // a button that Enter presses too (the dialog's default)
     Static,           // text only
     DropDownList,     // one entry chosen; WM_COMMAND id when it changes
     VerticalTrackBar, // WM_VSCROLL when it moves (lParam = the id)
@@ -107,6 +108,11 @@ class UiHost
     virtual void RunDialog(HWND owner, const DialogTemplate& dialog) = 0;
     // Gives the procedure one message, then the commands it posted.
     void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
+    // The user pressed a key (a virtual-key code) on the open dialog, where
+    // no control of it takes the key: Enter presses the default button (a
+    // DefaultButton control; nothing when there is none), Esc closes the
+    // dialog as its close box does (WM_CLOSE). Other keys do nothing.
+    void PressKey(WPARAM key);
     bool IsDialogEnded() const { return m_bEnded; }
 
     struct Control
@@ -126,6 +132,7 @@ class UiHost
     std::map<int, Control> m_controls;
     DialogProc m_proc;
     std::deque<int> m_posted;
+    int m_defaultButton = 0; // the id Enter presses, 0: none
     bool m_bEnded = true;
     INT_PTR m_result = 0;
 };

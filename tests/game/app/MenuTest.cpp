@@ -422,4 +422,45 @@ TEST_F(SoundDialogTest, OkSavesTheChosenDriveAndCancelKeepsTheSavedOne)
     EXPECT_EQ(m_owner.audio.GetOptions().nCDDADrive, 0);
 }
 
+// ---- keys on the boxes
+
+// What a key does to a box of the menu: presses OK, cancels it (Cancel or
+// the close box), or leaves it open.
+enum class EKey { Ok, Cancel, Nothing };
+
+struct SKeyCase
+{
+    const char* box;
+    int command;
+    WPARAM key;
+    EKey does;
+};
+
+// The sound settings run on the fake disc of their tests.
+using MenuKeyTest = SoundDialogTest;
+
+TEST_F(MenuKeyTest, EnterPressesTheDefaultButtonAndEscCancels)
+{
+    const SKeyCase cases[] = {
+        {"version, Enter", menu::kVersion, VK_RETURN, EKey::Ok},
+        {"version, Esc", menu::kVersion, VK_ESCAPE, EKey::Cancel},
+        {"version, A", menu::kVersion, 'A', EKey::Nothing},
+        {"sound settings, Esc", menu::kSoundSettings, VK_ESCAPE, EKey::Cancel},
+    };
+    for (const SKeyCase& c : cases) {
+        SCOPED_TRACE(c.box);
+        // A drive is chosen before the key: the sound settings keep it on
+        // OK only. The version box ends alike by OK and by its close box.
+        m_owner.save.CDDADrive = 0;
+        bool open = false;
+        m_host.scripts = {{ScriptedUiHost::Choose(menu::kDriveList, 4), ScriptedUiHost::Key(c.key),
+                           ScriptedUiHost::Look([&](ScriptedUiHost&) { open = true; })}};
+        EXPECT_EQ(Command(c.command), 0);
+        EXPECT_EQ(open, c.does == EKey::Nothing) << "still open after the key";
+        if (c.command == menu::kSoundSettings) {
+            EXPECT_EQ(m_owner.save.CDDADrive, c.does == EKey::Ok ? 4 : 0);
+        }
+    }
+}
+
 } // namespace

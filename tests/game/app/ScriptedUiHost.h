@@ -3,9 +3,9 @@
 // The menu's test support: a UI host whose message boxes answer from a
 // queue (No when it is empty) and are recorded, and whose dialogs run a
 // script of user actions (move a bar, tick a box, choose a list entry, press
-// a button, close it) and may look at their controls between them; and an
-// owner of the menu that records what it is asked, with an audio manager
-// that lists the calls the sound settings make.
+// a button or a key, close it) and may look at their controls between them;
+// and an owner of the menu that records what it is asked, with an audio
+// manager that lists the calls the sound settings make.
 #include "game/app/IMenuOwner.h"
 #include "game/audio/CAudioManager.h"
 #include "game/save/CSaveData.h"
@@ -29,7 +29,7 @@ class ScriptedUiHost : public platform::UiHost
     };
     struct Step
     {
-        enum Kind { Bar, Tick, Select, Press, Close, Look } kind;
+        enum Kind { Bar, Tick, Select, Press, Key, Close, Look } kind;
         int id = 0;
         int value = 0;
         std::function<void(ScriptedUiHost&)> look;
@@ -38,6 +38,8 @@ class ScriptedUiHost : public platform::UiHost
     static Step Tick(int id, bool on) { return Step{Step::Tick, id, on ? 1 : 0, {}}; }
     static Step Choose(int id, int entry) { return Step{Step::Select, id, entry, {}}; }
     static Step Press(int id) { return Step{Step::Press, id, 0, {}}; }
+    // A key (a virtual-key code) pressed where no control takes it.
+    static Step Key(WPARAM key) { return Step{Step::Key, 0, static_cast<int>(key), {}}; }
     static Step CloseBox() { return Step{Step::Close, 0, 0, {}}; }
     static Step Look(std::function<void(ScriptedUiHost&)> look)
     {
@@ -86,6 +88,9 @@ class ScriptedUiHost : public platform::UiHost
                 break;
             case Step::Press:
                 Deliver(WM_COMMAND, static_cast<WPARAM>(step.id), 0);
+                break;
+            case Step::Key:
+                PressKey(static_cast<WPARAM>(step.value));
                 break;
             case Step::Close:
                 Deliver(WM_CLOSE, 0, 0);
