@@ -44,9 +44,10 @@ static_assert(CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd <= SScenarioDr
 // The trial's words, behind the display words: the mark, flags, the
 // listener's results, the countdowns, the record's cursor mode and the
 // entry its window shows, the frames until page input comes back, the font
-// size and colour the page was laid out in, the record's back label
-// (its bytes, 0-terminated, four to a word, lowest first), and the sound
-// effects that loop (each its number + 1; 0: none).
+// size and colour the page was laid out in, the record's back label (its
+// bytes, 0-terminated, four to a word, lowest first), the base size and
+// line height the page was laid out in (0 in a game saved before they were
+// kept), and the sound effects that loop (each its number + 1; 0: none).
 enum ETrialWord {
     eTrialMark,
     eTrialFlags,
@@ -63,7 +64,9 @@ enum ETrialWord {
     eTextSize,
     eTextColour,
     eBackLabel,
-    eLoopSEs = eBackLabel + CMyScenarioDraw::kBackLabelBytes / 4,
+    eTextBaseSize = eBackLabel + CMyScenarioDraw::kBackLabelBytes / 4,
+    eTextLineHeight,
+    eLoopSEs,
     eTrialWordsEnd = eLoopSEs + CMyScenarioDraw::kLoopSECount
 };
 constexpr int kTrialWordsAt = CMyScenarioDraw::kDisplayWordsAt + kDisplayWordsEnd;
@@ -327,6 +330,8 @@ void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextW
     std::copy(condTimer, condTimer + kCondTimerCount, words + eCondTimers);
     words[eTextSize] = pageFontSize;
     words[eTextColour] = pageColour;
+    words[eTextBaseSize] = pageBaseFontSize;
+    words[eTextLineHeight] = pageLineHeight;
     if (ICourtRecord* record = CourtRecord()) {
         if (record->IsTestimonyCaptionShown()) flags |= kCaptionShown;
         words[eRecordCursor] = record->GetCursorMode();
@@ -396,15 +401,30 @@ bool CMyScenarioDraw::SetTrialConditions(const int (&context)[SScenarioDrawState
     }
     savedShakeShown = (flags & kShakeKept) != 0;
     savedThrustShown = (flags & kThrustKept) != 0;
-    // The page is laid out in the size and colour it had: an interface
+    // The page is laid out in the sizes and colour it had: an interface
     // changed by the page's own commands takes effect from the next page.
     // 0: the game kept no page font (it had no text).
     const int size = words[eTextSize];
     const bool sizeKept =
         size != 0 && InSavedRange("SetTrialConditions", size, kMinTextSize, kMaxTextSize, "文字の大きさ");
+    // A page inside a "<FONT size=...>" span has a current size other than
+    // its base size, which the span's relative sizes scale, and a line
+    // height of its own. A game saved before they were kept has 0 in both
+    // words: its base size and line height follow the size, as the layout's
+    // font size sets them.
+    const int base = words[eTextBaseSize];
+    const int lineHeight = words[eTextLineHeight];
+    const bool spanKept =
+        (base != 0 || lineHeight != 0) &&
+        InSavedRange("SetTrialConditions", base, kMinTextSize, kMaxTextSize, "基準の文字の大きさ") &&
+        InSavedRange("SetTrialConditions", lineHeight, kMinLineHeight, kMaxLineHeight, "行の高さ");
     if (m_lpTextDraw && sizeKept) {
         for (CTextDrawContext* c : {&m_lpTextDraw->GetPageContext(), &m_lpTextDraw->GetContext()}) {
             c->SetFontSize(size);
+            if (spanKept) {
+                c->m_nBaseFontSize = base;
+                c->m_nLineHeight = lineHeight;
+            }
             c->m_nColor = words[eTextColour] & 0xFFFFFF;
         }
     }
@@ -533,8 +553,11 @@ int CMyScenarioDraw::NextPage()
 void CMyScenarioDraw::KeepPageFont()
 {
     if (!m_lpTextDraw) return;
-    pageFontSize = m_lpTextDraw->GetPageContext().m_nFontSize;
-    pageColour = m_lpTextDraw->GetPageContext().m_nColor;
+    const CTextDrawContext& page = m_lpTextDraw->GetPageContext();
+    pageBaseFontSize = page.m_nBaseFontSize;
+    pageFontSize = page.m_nFontSize;
+    pageLineHeight = page.m_nLineHeight;
+    pageColour = page.m_nColor;
 }
 
 void CMyScenarioDraw::JumpLabel(const std::string& label)

@@ -151,33 +151,29 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void GetDisplayState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetDisplayState(const int (&context)[SScenarioDrawState::kContextWords]);
     // ---- what else a saved game keeps of the trial
-    // Neither the engine's words nor the save data's fields hold the state a
-    // push of the player leaves for the next pages: the conditions of the
-    // "<if>" branches (pressed, presented, answered, with their results and
-    // the countdowns that clear them), the panels that come back when the
-    // court record closes, the record's statement cursors with the label
-    // they go back to, and the testimony's caption; nor the font size and
-    // colour the page was laid out in (an interface change takes effect
-    // from the page after the one that makes it); nor the sound effects that
-    // loop (a place's sound goes on over pages that do not start it).
-    // GetTrialState writes them
-    // into context words behind the display words, behind a mark of their
-    // own; they also tell a game saved in the game-over script.
-    // SetTrialConditions gives back the conditions, the countdowns and
-    // the page's font, before the saved page is read again (its branches
-    // follow the conditions); SetTrialMarks gives back the rest, after the
-    // page's commands ran. Numbers read back are checked: a font size
-    // outside 1..200 is not taken, a countdown or the frames until page
-    // input comes back are brought into their range, a cursor mode outside
-    // 0..3 is taken as 0, a looping effect outside the list is not started,
-    // each logged. Both are false, with nothing changed,
-    // for words without the mark (a context saved before they were kept). A
-    // back label longer than the words hold is not kept (logged).
+    // Neither the engine's words nor the save data's fields hold the state a push of the player leaves for
+    // the next pages: the conditions of the "<if>" branches (pressed, presented, answered, with their
+    // results and the countdowns that clear them), the panels that come back when the court record closes,
+    // the record's statement cursors with the label they go back to, and the testimony's caption; nor the
+    // font sizes (the base size, the current size and the line height, which differ inside a "<FONT
+    // size=...>" span) and colour the page was laid out in (an interface change takes effect from the page
+    // after the one that makes it); nor the sound effects that loop (a place's sound goes on over pages that
+    // do not start it). GetTrialState writes them into context words behind the display words, behind a mark
+    // of their own; they also tell a game saved in the game-over script. SetTrialConditions gives back the
+    // conditions, the countdowns and the page's font, before the saved page is read again (its branches
+    // follow the conditions); SetTrialMarks gives back the rest, after the page's commands ran. Numbers read
+    // back are checked: a font size outside 1..200 is not taken; with a base size outside 1..200 or a line
+    // height outside 1..400 neither is taken, and both follow the font size as in a game saved before they
+    // were kept (both words 0); a countdown or the frames until page input comes back are brought into their
+    // range, a cursor mode outside 0..3 is taken as 0, a looping effect outside the list is not started,
+    // each logged. Both are false, with nothing changed, for words without the mark (a context saved before
+    // they were kept). A back label longer than the words hold is not kept (logged).
     static constexpr int kTrialMark = 0x4C525454;
     static constexpr int kBackLabelBytes = 96;
     // The looping sound effects kept, at most (more are logged and dropped).
     static constexpr int kLoopSECount = 4;
     static constexpr int kMinTextSize = 1, kMaxTextSize = 200;
+    static constexpr int kMinLineHeight = 1, kMaxLineHeight = 2 * kMaxTextSize;
     void GetTrialState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetTrialConditions(const int (&context)[SScenarioDrawState::kContextWords]);
     // A game saved while the game-over script ran: that script opened in
@@ -330,9 +326,11 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     int interfaceNo = 0;
     int lockFrames = 0;
     int condTimer[kCondTimerCount] = {};
-    // The font size and colour the page shown now was laid out in (before
+    // The font sizes and colour the page shown now was laid out in (before
     // its commands, which may change the interface, ran).
+    int pageBaseFontSize = 0;
     int pageFontSize = 0;
+    int pageLineHeight = 0;
     int pageColour = 0;
     void KeepPageFont();
     bool pageInputOn = true;

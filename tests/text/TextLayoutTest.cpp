@@ -429,6 +429,51 @@ TEST_F(TextLayoutTest, SeekReadOffsetLandsOnAPageInABranchTheConditionNowSkips)
     }
 }
 
+// An offset that is no page start (a spoiled or foreign save) inside or right
+// behind the tag that opens a branch ("<if …>", "<else>") lands on the
+// first token boundary at or after it, in the branch's content: behind the
+// content's first character, its tags run on the way. At the start of the
+// closing "<endif>" the seek stands behind the else part's last page, which
+// only reading that part reaches; inside or behind the "<endif>" the branch
+// that the conditions now skip is skipped, its tags not run.
+TEST_F(TextLayoutTest, SeekReadOffsetIntoTheTagsOfABranchLandsInItsContent)
+{
+    static const std::string text = "a<HR><if pressed == 1>bc<HR><else><FONT size=\"2\">de<HR><endif>f<HR>";
+    const auto at = [](const char* words) { return static_cast<int>(text.find(words)); };
+    const int ifTag = at("<if"), ifContent = at("bc<HR>");
+    const int elseTag = at("<else>"), elseContent = at("<FONT");
+    const int endifTag = at("<endif>"), behindEndif = at("f<HR>");
+    const struct
+    {
+        const char* where;
+        int offset;
+        int pressed;   // the condition now
+        int pageStart; // the first token boundary at or after the offset
+        int fontSize;  // where the page starts
+    } cases[] = {
+        {"inside <if>, its branch skipped now", ifTag + 1, 0, ifContent + 1, 28},
+        {"at the '>' of <if>", ifContent - 1, 0, ifContent + 1, 28},
+        {"right behind <if>", ifContent, 0, ifContent + 1, 28},
+        {"inside <else>, the if branch read", elseTag + 1, 1, at("de<HR>") + 1, 56},
+        {"at the '>' of <else>, the if branch read", elseContent - 1, 1, at("de<HR>") + 1, 56},
+        {"right behind <else>, the if branch read", elseContent, 1, at("de<HR>") + 1, 56},
+        {"inside <else>, the if branch skipped", elseTag + 1, 0, at("de<HR>") + 1, 56},
+        {"right behind <else>, the if branch skipped", elseContent, 0, at("de<HR>") + 1, 56},
+        {"at <endif>, reached through the else part", endifTag, 1, endifTag, 56},
+        {"inside <endif>, the else part skipped", endifTag + 1, 1, behindEndif + 1, 28},
+        {"right behind <endif>, the else part skipped", behindEndif, 1, behindEndif + 1, 28},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TextDrawRecorder r;
+        r.Start(text.c_str());
+        r.SetNamedInt("pressed", c.pressed);
+        ASSERT_EQ(r.SeekReadOffset(c.offset), 0);
+        EXPECT_EQ(r.GetPageContext().GetReadOffset(), c.pageStart);
+        EXPECT_EQ(r.GetPageContext().m_nFontSize, c.fontSize);
+    }
+}
+
 TEST(TextProhibit, ProhibitedCharactersAreWholeShiftJisCharacters)
 {
     TextDrawRecorder r;

@@ -320,7 +320,9 @@ int CTextDrawBase::ReadTag(char*& q, const char* tag, int& value)
         {"</Select ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadSelect(q, tag, 1); }},
         {"<if ", [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int { return t.ReadIf(q, tag); }},
         {"<else>",
-         [](CTextDrawBase& t, char*& q, const char*, int&) -> int { return t.SkipBranchUnlessSought(q, false); }},
+         [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
+             return t.SkipBranchUnlessSought(q, tag, false);
+         }},
         {"<endif>", [](CTextDrawBase&, char*&, const char*, int&) -> int { return kGoOn; }},
         {"<",
          [](CTextDrawBase& t, char*& q, const char* tag, int&) -> int {
@@ -472,29 +474,37 @@ int CTextDrawBase::ReadIf(char*& q, const char* tag)
         if (op != 0 && GetNamedInt(name, &value)) truth = op == 1 ? value == v : value != v;
     }
     if (truth) return kGoOn;
-    return SkipBranchUnlessSought(q, true);
+    return SkipBranchUnlessSought(q, tag, true);
 }
 
-int CTextDrawBase::SkipBranchUnlessSought(char*& q, bool stopAtElse)
+int CTextDrawBase::SkipBranchUnlessSought(char*& q, const char* tag, bool stopAtElse)
 {
     char* from = q;
-    const int result = SkipBranch(q, stopAtElse);
-    // The branch ends where q stands now (at its "<else>" or "<endif>", or
-    // at the end of the text): a place sought up to there is inside it.
+    const char* closing = nullptr;
+    const int result = SkipBranch(q, stopAtElse, closing);
+    // The branch runs from behind the "<" of the tag that opens it to the
+    // "<" of the tag that closes it (or to the end of the text). A place
+    // sought there is inside it: the branch is read, and the seek stops at
+    // the first token boundary at or after that place, in the branch's
+    // content even when the place lies in the opening tag or right behind
+    // it. A place at the closing tag's "<" is where reading the branch to
+    // its end stands; one inside the closing tag or behind it lies past the
+    // branch, which is skipped.
     const char* target = m_lpszSeekTarget;
-    if (target != nullptr && target > from && target <= q) {
+    if (target != nullptr && target > tag && target <= closing) {
         q = from;
         return kGoOn;
     }
     return result;
 }
 
-int CTextDrawBase::SkipBranch(char*& q, bool stopAtElse)
+int CTextDrawBase::SkipBranch(char*& q, bool stopAtElse, const char*& closing)
 {
     // '<' is never the second byte of a double-byte character, so stepping
     // byte by byte finds only real tags.
     long long depth = 0;
     for (;;) {
+        closing = q;
         if (*q == 0) return kTokenEndInBranch;
         if (MatchAt(q, "<if ")) {
             ++depth;

@@ -78,11 +78,13 @@ class CTextDrawBase
     unsigned GetDrawnPages() const { return m_nDrawnPages; }
     // Makes the page start the first token boundary at or after the byte
     // offset from the start of the text, running every tag on the way.
-    // A branch of an "<if>" (or its "<else>" part) that holds the offset is
-    // read whatever its condition says now: the offset is a place the reader
-    // stood at, which it reached through that branch (the conditions of a
-    // trial are about the player's last push, long gone when a saved game is
-    // loaded). 0 done, 1 the text ended first.
+    // A branch of an "<if>" (or its "<else>" part) that holds the offset
+    // (inside its opening tag, behind it, or up to the start of its closing
+    // tag) is read whatever its condition says now: the offset is a place
+    // the reader stood at, which it reached through that branch (the
+    // conditions of a trial are about the player's last push, long gone
+    // when a saved game is loaded). An offset inside the closing tag or
+    // behind it lies past the branch. 0 done, 1 the text ended first.
     int SeekReadOffset(int offset);
     // Reads the next token; for a character or gaiji stores its size as
     // (0, 0, width, height) and returns 0. Otherwise the reader's code;
@@ -233,12 +235,15 @@ class CTextDrawBase
     int ReadSelect(char*& q, const char* tag, int end);
     int ReadIf(char*& q, const char* tag);
     // Skips a branch of a condition to the matching "<endif>" (or, with
-    // stopAtElse, an "<else>" of the same depth).
-    int SkipBranch(char*& q, bool stopAtElse);
-    // Skips the branch at q as SkipBranch does, unless a seek is under way
-    // and the place it seeks lies in that branch: then q stays and the
-    // branch is read.
-    int SkipBranchUnlessSought(char*& q, bool stopAtElse);
+    // stopAtElse, an "<else>" of the same depth), leaving q behind it;
+    // closing is where that tag begins (the end of the text when none
+    // comes).
+    int SkipBranch(char*& q, bool stopAtElse, const char*& closing);
+    // Skips the branch at q, opened by the tag that begins at tag, as
+    // SkipBranch does, unless a seek is under way and the place it seeks
+    // lies behind the opening tag's "<" and up to the closing tag's "<":
+    // then q stays and the branch is read.
+    int SkipBranchUnlessSought(char*& q, const char* tag, bool stopAtElse);
     // Logs the malformed tag that begins at tag with its byte offset; the
     // reading position stays at q. The end code.
     int Malformed(const char* tag);

@@ -1014,4 +1014,210 @@ TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnT
                                                   {"skip-in-cross-examination", OnStatement, 3}}});
 }
 
+// A scenario of a game's own may carry a "<FONT size=...>" span across page
+// breaks. Here the span opens on the first page and closes on the third;
+// the second page starts inside it (its base size the layout's, its current
+// size twice that) and draws a glyph in a size relative to the base, the
+// fourth stands outside it. A game saved on the second page and loaded from
+// the title in a new run shows that page and the two after it as the
+// unbroken play did: the same picture, the glyphs in the same places.
+namespace fontspan {
+
+constexpr int kAdventure = 5;
+// The demo's full-screen layout: "#mes_fontsize 24" sets the base size and
+// the line height, the size plus the line spacing that stands then (2, the
+// context's own: "#mes_Height 4", the layout's spacing, comes after it).
+constexpr int kBase = 24, kLineHeight = kBase + 2, kSpacing = 4;
+// The fake font's glyph of size s is s + 3 high.
+constexpr int Height(int size)
+{
+    return size + 3;
+}
+
+std::string Scenario()
+{
+    std::string text;
+    for (const char* line : {"a<FONT size=\"2\">b<HR>", "c<FONT size=\"1\">d</FONT>e<BR>f<HR>",
+                             "g</FONT>h<BR>i<HR>", "j<BR>k<HR>", "end<HR>"})
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+// A page the play stood at, once it had settled.
+struct SShown
+{
+    int line = 0;
+    SPicture picture;
+    RECT mark{0, 0, 0, 0};
+    std::vector<RECT> glyphs;
+};
+
+// Turns each page with a click once it waits for the player and has
+// settled, after taking what it shows; on the page numbered saveOn (from 0)
+// the game is saved through the menu first. The run is closed once `last`
+// pages were taken.
+class PageTurner
+{
+  public:
+    PageTurner(AppHarness& h, int saveOn, std::size_t last) : m_h(h), m_nSaveOn(saveOn), m_nLast(last) {}
+
+    std::vector<SShown> pages;
+    std::vector<unsigned char> save;
+
+    void Step(CAppMain& app, int frame)
+    {
+        switch (m_phase) {
+        case Phase::Wait:
+            if (!WaitsForThePlayer(app) || PageKey(app) == m_key) return;
+            m_key = PageKey(app);
+            m_nSince = frame;
+            m_phase = Phase::Settle;
+            return;
+        case Phase::Settle: {
+            if (frame - m_nSince < kSettleFrames) return;
+            SShown page;
+            page.line = PageLine(app);
+            page.picture = Capture(app);
+            page.mark = NextMarkRect(app);
+            page.glyphs = Adventure(app)->GetDraw().GetTextDraw()->GetGlyphList();
+            pages.push_back(std::move(page));
+            if (static_cast<int>(pages.size()) - 1 == m_nSaveOn) {
+                m_h.Play(frame + 1, "answer yes");
+                m_h.Play(frame + 1, "command " + std::to_string(menu::kSave));
+                m_nSince = frame;
+                m_phase = Phase::Save;
+                return;
+            }
+            m_phase = Phase::Turn;
+            return;
+        }
+        case Phase::Save:
+            if (app.m_bySaveRequest != 0 || frame - m_nSince < 2) {
+                if (frame - m_nSince < kSaveFrames) return;
+                ADD_FAILURE() << "the save asked at frame " << m_nSince << " was not carried out";
+            }
+            save = m_h.SaveFileBytes();
+            m_phase = Phase::Turn;
+            return;
+        case Phase::Turn:
+            if (!WaitsForThePlayer(app)) return;
+            if (pages.size() >= m_nLast) {
+                m_h.Play(frame + 1, "close");
+                m_phase = Phase::Ended;
+                return;
+            }
+            m_h.Play(frame + 1, "left down");
+            m_phase = Phase::Release;
+            return;
+        case Phase::Release: // the button let go in the frame after it went down
+            m_h.Play(frame + 1, "left up");
+            m_phase = Phase::Wait;
+            return;
+        case Phase::Ended:
+            return;
+        }
+    }
+
+  private:
+    enum class Phase { Wait, Settle, Save, Turn, Release, Ended };
+    AppHarness& m_h;
+    int m_nSaveOn;
+    std::size_t m_nLast;
+    Phase m_phase = Phase::Wait;
+    int m_nSince = 0;
+    std::pair<const void*, unsigned> m_key{nullptr, 0};
+};
+
+// The demo data with the trial's scenario replaced by the span's.
+void UseSpanScenario(AppHarness& h)
+{
+    std::filesystem::remove_all(h.Dir() / "data");
+    apptest::MirrorFolder(BuildPath("demo-out"), h.Dir(),
+                          {"savedata.dat", "data/scenario/dorvenka_trial.html"});
+    h.WriteFile("data/scenario/dorvenka_trial.html", Scenario());
+}
+
+// What the rules of the layout give a page of two lines: the glyphs'
+// heights, and the lines' heights (each the tallest glyph's or the line
+// height, whichever is more). The glyphs stand on the bottom of their line;
+// the second line begins below the first and the line spacing.
+struct SExpected
+{
+    const char* page;
+    std::vector<int> heights;
+    int firstLine, secondLine;
+};
+
+void ExpectLaidOut(const SShown& shown, const SExpected& expected, const char* how)
+{
+    SCOPED_TRACE(std::string(expected.page) + " " + how);
+    ASSERT_EQ(shown.glyphs.size(), expected.heights.size());
+    for (std::size_t i = 0; i < shown.glyphs.size(); ++i)
+        EXPECT_EQ(shown.glyphs[i].bottom - shown.glyphs[i].top, expected.heights[i]) << "glyph " << i;
+    EXPECT_EQ(shown.glyphs.front().bottom, expected.firstLine) << "the first line's bottom";
+    EXPECT_EQ(shown.glyphs.back().bottom, expected.firstLine + kSpacing + expected.secondLine)
+        << "the second line's bottom";
+}
+
+} // namespace fontspan
+
+TEST(SaveAndLoad, APageInsideAFontSpanLoadsInTheSpansSizesAndPlaysOnAsItWas)
+{
+    using namespace fontspan;
+    // The second page: "c", "d" in size "1" (3/2 of the base), "e", then
+    // "f" on the second line, all but "d" in the span's size "2" (twice the
+    // base); the third: "g" in the span's size, "h" and "i" in the base; the
+    // fourth: "j" and "k" in the base on two lines.
+    const int span = Height(2 * kBase), base = Height(kBase), relative = Height(3 * kBase / 2);
+    const SExpected expected[] = {
+        {"the second page",
+         {span, relative, span, span},
+         std::max(span, kLineHeight),
+         std::max(span, kLineHeight)},
+        {"the third page", {span, base, base}, std::max(span, kLineHeight), std::max(base, kLineHeight)},
+        {"the fourth page", {base, base}, std::max(base, kLineHeight), std::max(base, kLineHeight)},
+    };
+
+    AppHarness unbroken("font-span-unbroken");
+    UseSpanScenario(unbroken);
+    apptest::StartAt(unbroken, kAdventure);
+    PageTurner played(unbroken, 1, 4);
+    unbroken.afterFrame = [&](CAppMain& app, int frame) { played.Step(app, frame); };
+    const apptest::SRun first = unbroken.Run("1 mouse 320 300\n", 2000);
+    ASSERT_TRUE(first.setUp);
+    EXPECT_TRUE(first.log.empty()) << first.log.front();
+    ASSERT_EQ(played.pages.size(), 4u);
+    ASSERT_FALSE(played.save.empty());
+    for (std::size_t i = 1; i < played.pages.size(); ++i)
+        ExpectLaidOut(played.pages[i], expected[i - 1], "in the unbroken play");
+
+    AppHarness loaded("font-span-loaded");
+    UseSpanScenario(loaded);
+    loaded.WriteFile("savedata.dat", std::string(played.save.begin(), played.save.end()));
+    // The title: ファイル → ロード, answered Yes.
+    apptest::StartAt(loaded, kTitle);
+    PageTurner replayed(loaded, -1, 3);
+    loaded.afterFrame = [&](CAppMain& app, int frame) { replayed.Step(app, frame); };
+    const apptest::SRun second =
+        loaded.Run("1 mouse 320 300\n30 answer yes\n30 command " + std::to_string(menu::kLoad) + "\n", 2000);
+    ASSERT_TRUE(second.setUp);
+    EXPECT_TRUE(second.log.empty()) << second.log.front();
+    ASSERT_EQ(replayed.pages.size(), 3u);
+    for (std::size_t i = 0; i < replayed.pages.size(); ++i) {
+        const SShown& got = replayed.pages[i];
+        const SShown& want = played.pages[i + 1];
+        SCOPED_TRACE(expected[i].page);
+        EXPECT_EQ(got.line, want.line);
+        ExpectLaidOut(got, expected[i], "after the load");
+        const SDifference d = Compare(want.picture, got.picture, {want.mark, got.mark});
+        if (d.count == 0) continue;
+        const std::string name = ScratchPath("save-load/font-span/page-" + std::to_string(i + 1) + "-");
+        WritePng(want.picture, name + "unbroken.png");
+        WritePng(got.picture, name + "loaded.png");
+        ADD_FAILURE() << d.count << " pixels differ from the unbroken play's within (" << d.bounds.left << ","
+                      << d.bounds.top << ")-(" << d.bounds.right << "," << d.bounds.bottom << "); see "
+                      << name << "*.png";
+    }
+}
+
 } // namespace
