@@ -500,6 +500,42 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
     EXPECT_EQ(draw.GetFaceMark(2), 3);
 }
 
+// A game saved on a page of the bubble interface speaks in the bubble it was
+// saved with, and the other bubbles stay hidden. Giving the engine's state
+// back tells the game of each standing character coming in (or going),
+// which in this interface makes that character's bubble the current one
+// (or hides it): the interface and its windows are given back after it.
+TEST_F(AdventureSceneTest, ALoadedBubblePageSpeaksInItsSavedBubble)
+{
+    const ScenarioFileTable table = OwnScenario(
+        "bubble-load.html", "<ChangeInterface 2><BGCG 3><MesWindowType 1 0>a few words in the bubble<HR>"
+                            "more words in the same bubble<HR>end<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    scene->GetDraw().NextPage();
+    Frames(20);
+    ASSERT_EQ(scene->GetDraw().GetCurrentWindow(), 1);
+    ASSERT_TRUE(MessageWindow(1)->IsVisible());
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    m_app.save = m_app.written[0];
+
+    m_app.loadRequest = 1;
+    Frame();
+    CSceneAdventure* loaded = Current();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, scene);
+    Frames(20);
+    CMyScenarioDraw& draw = loaded->GetDraw();
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
+    EXPECT_EQ(draw.GetCurrentWindow(), 1);
+    for (int n = 0; n < 3; ++n) {
+        CObjectMessageWindow* window = MessageWindow(n);
+        ASSERT_NE(window, nullptr) << n;
+        EXPECT_EQ(window->IsVisible(), n == 1) << n;
+    }
+}
+
 // A lobby after a first page: the quest menu with one destination, "court",
 // whose page (after its label) marks record entry 0 held.
 const std::string kLobby = "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
