@@ -167,7 +167,9 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // page's commands ran. Numbers read back are checked: a font size
     // outside 1..200 is not taken, a countdown or the frames until page
     // input comes back are brought into their range, a cursor mode outside
-    // 0..3 is taken as 0, each logged. Both are false, with nothing changed,
+    // 0..3 is taken as 0, a record window's kind outside 0..1 is not taken
+    // and an entry the record table does not hold is left out, each logged.
+    // Both are false, with nothing changed,
     // for words without the mark (a context saved before they were kept). A
     // back label longer than the words hold is not kept (logged).
     static constexpr int kTrialMark = 0x4C525454;
@@ -180,6 +182,14 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // commands run, the game over under way), so that the seek finds the
     // saved page in it. False, with nothing done, for any other save.
     bool OpenSavedScript(const int (&context)[SScenarioDrawState::kContextWords]);
+    // Checks the trial words' flags of a loaded game's context words
+    // (kContextWords of them) before anything reads them: a flags word with a
+    // bit that means nothing is spoiled and taken as 0; a game-over mark in a
+    // save whose gauge (the save data's) is not empty is spoiled too, since
+    // the game-over script opens when the gauge runs empty and nothing fills
+    // it again: the mark alone is taken away, and the save loads as the page
+    // of its part. Each is logged. Words without the trial mark are left.
+    static void CheckSavedFlags(int* context, int gauge);
     // Whether the context words (kContextWords of them) are those of a game
     // saved in the game-over script.
     static bool IsSavedInGameOverScript(const int* context);

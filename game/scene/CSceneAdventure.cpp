@@ -131,6 +131,8 @@ void CSceneAdventure::OnInit()
         return;
     }
     AddFlagVariables();
+    const CSaveData* save = scenes->GetSaveData();
+    CMyScenarioDraw::CheckSavedFlags(s.context, save ? save->sentimentGauge : 0);
     // A loaded game shows its saved page: one in the middle of a part (the
     // line is not 0), or one in the game-over script, the first page of
     // which is at line 0 too.
