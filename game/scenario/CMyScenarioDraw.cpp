@@ -75,6 +75,9 @@ static_assert(kTrialWordsAt + eTrialWordsEnd <= SScenarioDrawState::kContextWord
 constexpr int kPressed = 1, kThrustDone = 2, kKuraeDone = 4, kFourthDone = 8, kCaptionShown = 16,
               kShakeKept = 32, kThrustKept = 64, kGameOverScript = 128, kPageInputOff = 256,
               kGaugeAside = 512;
+// Every bit the flags word holds.
+constexpr int kKnownFlags = kPressed | kThrustDone | kKuraeDone | kFourthDone | kCaptionShown | kShakeKept |
+                            kThrustKept | kGameOverScript | kPageInputOff | kGaugeAside;
 
 // A number read back from a saved game: within lo..hi, else -1 (logged).
 int SavedNumber(int n, int lo, int hi, const char* what)
@@ -361,6 +364,21 @@ void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextW
     words[eTrialFlags] = flags;
 }
 
+void CMyScenarioDraw::CheckSavedFlags(int* context, int gauge)
+{
+    int* words = context + kTrialWordsAt;
+    if (words[eTrialMark] != kTrialMark) return;
+    int& flags = words[eTrialFlags];
+    if ((flags & ~kKnownFlags) != 0) {
+        Err.Out("CMyScenarioDraw::CheckSavedFlags フラグの値%dは使えません", flags);
+        flags = 0;
+    } else if ((flags & kGameOverScript) != 0 && gauge != 0) {
+        Err.Out("CMyScenarioDraw::CheckSavedFlags 心証ゲージが%dの保存にゲームオーバーの印は使えません",
+                gauge);
+        flags &= ~kGameOverScript;
+    }
+}
+
 bool CMyScenarioDraw::IsSavedInGameOverScript(const int* context)
 {
     const int* words = context + kTrialWordsAt;
@@ -462,7 +480,13 @@ bool CMyScenarioDraw::SetTrialMarks(const int (&context)[SScenarioDrawState::kCo
     record->SetBackLabel(label);
     const bool caption = (flags & kCaptionShown) != 0;
     if (caption != record->IsTestimonyCaptionShown()) record->Command(caption ? 101 : 102, 0);
-    record->RequestWindowEntry(words[eRecordKind], words[eRecordIndex]);
+    // The window's kind (0 items, 1 people) and entry: an index the table
+    // does not hold is left out (0, where the window starts, holds none in an
+    // empty table).
+    const int kind = words[eRecordKind], index = words[eRecordIndex];
+    if (index != 0)
+        InSavedRange("SetTrialMarks", index, 0, courtRecordTable.GetCount() - 1, "法廷記録の番号");
+    if (InSavedRange("SetTrialMarks", kind, 0, 1, "法廷記録の種類")) record->RequestWindowEntry(kind, index);
     return true;
 }
 

@@ -151,23 +151,33 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void GetDisplayState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetDisplayState(const int (&context)[SScenarioDrawState::kContextWords]);
     // ---- what else a saved game keeps of the trial
-    // Neither the engine's words nor the save data's fields hold the state a push of the player leaves for
-    // the next pages: the conditions of the "<if>" branches (pressed, presented, answered, with their
-    // results and the countdowns that clear them), the panels that come back when the court record closes,
-    // the record's statement cursors with the label they go back to, and the testimony's caption; nor the
-    // font sizes (the base size, the current size and the line height, which differ inside a "<FONT
-    // size=...>" span) and colour the page was laid out in (an interface change takes effect from the page
-    // after the one that makes it); nor the sound effects that loop (a place's sound goes on over pages that
-    // do not start it). GetTrialState writes them into context words behind the display words, behind a mark
-    // of their own; they also tell a game saved in the game-over script. SetTrialConditions gives back the
-    // conditions, the countdowns and the page's font, before the saved page is read again (its branches
-    // follow the conditions); SetTrialMarks gives back the rest, after the page's commands ran. Numbers read
-    // back are checked: a font size outside 1..200 is not taken; with a base size outside 1..200 or a line
-    // height outside 1..400 neither is taken, and both follow the font size as in a game saved before they
-    // were kept (both words 0); a countdown or the frames until page input comes back are brought into their
-    // range, a cursor mode outside 0..3 is taken as 0, a looping effect outside the list is not started,
-    // each logged. Both are false, with nothing changed, for words without the mark (a context saved before
-    // they were kept). A back label longer than the words hold is not kept (logged).
+    // Neither the engine's words nor the save data's fields hold the state a
+    // push of the player leaves for the next pages: the conditions of the
+    // "<if>" branches (pressed, presented, answered, with their results and
+    // the countdowns that clear them), the panels that come back when the
+    // court record closes, the record's statement cursors with the label they
+    // go back to, and the testimony's caption; nor the font sizes (the base
+    // size, the current size and the line height, which differ inside a
+    // "<FONT size=...>" span) and colour the page was laid out in (an
+    // interface change takes effect from the page after the one that makes
+    // it); nor the sound effects that loop (a place's sound goes on over
+    // pages that do not start it). GetTrialState writes them into context
+    // words behind the display words, behind a mark of their own; they also
+    // tell a game saved in the game-over script. SetTrialConditions gives
+    // back the conditions, the countdowns and the page's font, before the
+    // saved page is read again (its branches follow the conditions);
+    // SetTrialMarks gives back the rest, after the page's commands ran.
+    // Numbers read back are checked: a font size outside 1..200 is not taken;
+    // with a base size outside 1..200 or a line height outside 1..400 neither
+    // is taken, and both follow the font size as in a game saved before they
+    // were kept (both words 0); a countdown or the frames until page input
+    // comes back are brought into their range, a cursor mode outside 0..3 is
+    // taken as 0, a record window's kind outside 0..1 is not taken and an
+    // entry the record table does not hold is left out, a looping effect
+    // outside the list is not started, each logged. Both are false, with
+    // nothing changed, for words without the mark (a context saved before
+    // they were kept). A back label longer than the words hold is not kept
+    // (logged).
     static constexpr int kTrialMark = 0x4C525454;
     static constexpr int kBackLabelBytes = 96;
     // The looping sound effects kept, at most (more are logged and dropped).
@@ -181,6 +191,14 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // commands run, the game over under way), so that the seek finds the
     // saved page in it. False, with nothing done, for any other save.
     bool OpenSavedScript(const int (&context)[SScenarioDrawState::kContextWords]);
+    // Checks the trial words' flags of a loaded game's context words
+    // (kContextWords of them) before anything reads them: a flags word with a
+    // bit that means nothing is spoiled and taken as 0; a game-over mark in a
+    // save whose gauge (the save data's) is not empty is spoiled too, since
+    // the game-over script opens when the gauge runs empty and nothing fills
+    // it again: the mark alone is taken away, and the save loads as the page
+    // of its part. Each is logged. Words without the trial mark are left.
+    static void CheckSavedFlags(int* context, int gauge);
     // Whether the context words (kContextWords of them) are those of a game
     // saved in the game-over script.
     static bool IsSavedInGameOverScript(const int* context);

@@ -132,6 +132,8 @@ void CSceneAdventure::OnInit()
         return;
     }
     AddFlagVariables();
+    const CSaveData* save = scenes->GetSaveData();
+    CMyScenarioDraw::CheckSavedFlags(s.context, save ? save->sentimentGauge : 0);
     // A loaded game shows its saved page: one in the middle of a part (the
     // line is not 0), or one in the game-over script, the first page of
     // which is at line 0 too.
@@ -278,19 +280,25 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
 
     int context[SScenarioDrawState::kContextWords];
     std::copy(s.context, s.context + SAdventureState::kContextCount, context);
-    // The interface and its windows as they were (its layout gives the
-    // text its place, width and font, which the seek carries to the page;
-    // reading a layout sets the effects aside, so it comes before the
-    // engine's state), then the saved page itself in place of the part's
-    // first page that the opening showed: laid out, its pictures, sounds and
-    // commands run as when the player came to it, its branches as the
-    // conditions were. What the save data keeps is given back after it, so
-    // that the page's commands do not count twice (a lowered gauge, the
-    // lists of the lobby).
+    // A game saved in the game-over script has that script opened again first
+    // (opening a script starts the picture afresh and runs its first page),
+    // so that the seek finds the saved page in it. Then the engine's state
+    // and the seek, and the interface with its windows as they were after
+    // them: giving the engine's state back tells the game of each standing
+    // character coming in or going, which in the bubble interface makes that
+    // character's bubble the current one or hides it (reading the layout
+    // again drops the loaded pictures; an effect layer takes its picture
+    // again as it next moves). Then the saved page itself in place of the
+    // part's first page that the opening showed: laid out, its pictures,
+    // sounds and commands run as when the player came to it, its branches as
+    // the conditions were (so those come before it); the trial's marks after
+    // it, which its commands would undo. What the save data keeps is given
+    // back after it, so that the page's commands do not count twice (a
+    // lowered gauge, the lists of the lobby).
     draw.OpenSavedScript(context);
-    draw.SetDisplayState(context);
     draw.SetState(context);
     if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) text->SeekReadOffset(s.line);
+    draw.SetDisplayState(context);
     const bool trialKept = draw.SetTrialConditions(context);
     draw.ShowPageAtReadPosition();
     draw.SetTrialMarks(context);

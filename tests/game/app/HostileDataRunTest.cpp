@@ -33,6 +33,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -322,7 +323,9 @@ int Word(const std::vector<unsigned char>& file, std::size_t at)
                             static_cast<unsigned>(file[at + 3]) << 24);
 }
 
-enum class Words { Random, Min, Max, MinusOne };
+// Every word random or the same extreme; or only the engine's counter steps
+// the smallest int (SmallestSteps).
+enum class Words { Random, Min, Max, MinusOne, SmallestSteps };
 
 struct SStateRow
 {
@@ -339,10 +342,42 @@ std::ostream& operator<<(std::ostream& os, const SStateRow& row)
     return os << row.name;
 }
 
+// The engine's words with every fade step (the standing characters', the
+// background's) and every effect layer's counter step the smallest int,
+// each standing character a picture of the list halfway through its fade
+// and each effect layer on; the other words as saved. The loaded game steps
+// those counters from its first frame (the lobby's page sets the
+// background's fade and the middle character's afresh, not the others).
+std::vector<unsigned char> SpoilSteps(std::vector<unsigned char> file)
+{
+    int context[SScenarioDrawState::kContextWords];
+    for (int w = 0; w < SScenarioDrawState::kContextWords; ++w)
+        context[w] = Word(file, kContextAt + 4 * static_cast<std::size_t>(w));
+    SScenarioDrawState state{};
+    state.FromContext(context);
+    constexpr int kSmallest = std::numeric_limits<int>::min();
+    for (SScenarioDrawState::SStandChara& chara : state.aStandChara) {
+        chara.nImage = 0;
+        chara.fade = {128, 0, 256, kSmallest, 0};
+    }
+    state.bgFade = {128, 0, 256, kSmallest, 0};
+    for (SScenarioDrawState::SEffectLayer& layer : state.aEffect) {
+        layer.nEnable = 1;
+        layer.nStep = kSmallest;
+    }
+    state.ToContext(context);
+    for (int w = 0; w < SScenarioDrawState::kWords; ++w)
+        for (int b = 0; b < 4; ++b)
+            file[kContextAt + 4 * static_cast<std::size_t>(w) + b] =
+                static_cast<unsigned char>(static_cast<unsigned>(context[w]) >> (8 * b));
+    return file;
+}
+
 // Every context word but the two marks (and the interface number, when the
 // row keeps it) replaced, so that each part is read.
 std::vector<unsigned char> SpoilState(std::vector<unsigned char> file, const SStateRow& row)
 {
+    if (row.words == Words::SmallestSteps) return SpoilSteps(std::move(file));
     std::mt19937 random(row.seed);
     bool afterDisplayMark = false;
     for (int w = 0; w < SScenarioDrawState::kContextWords; ++w) {
@@ -365,6 +400,8 @@ std::vector<unsigned char> SpoilState(std::vector<unsigned char> file, const SSt
             break;
         case Words::MinusOne:
             value = -1;
+            break;
+        case Words::SmallestSteps: // SpoilSteps
             break;
         }
         for (int b = 0; b < 4; ++b)
@@ -415,9 +452,10 @@ TEST_P(HostileSavedState, LoadsAndPlaysOnWithoutACrashAndLeavesForTheTitle)
     EXPECT_GT(trial, kLoadFrame) << "the saved game was not loaded";
     EXPECT_EQ(run.frames.back().scene, kTitle) << "the trial did not leave for the title";
     // Each part of the words is read, and what is out of range is logged:
-    // the trial's words in every row; the display's and the engine's take -1
-    // (none), and the engine's any picture number from 0.
+    // the trial's words in every row that spoils them; the display's and the
+    // engine's take -1 (none), and the engine's any picture number from 0.
     const Words words = GetParam().words;
+    if (words == Words::SmallestSteps) return;
     std::vector<std::string> logging = {"SetTrialConditions", "SetTrialMarks"};
     if (words != Words::MinusOne) logging.push_back("SetDisplayState");
     if (words == Words::Random || words == Words::Min) logging.push_back("SetState");
@@ -426,9 +464,13 @@ TEST_P(HostileSavedState, LoadsAndPlaysOnWithoutACrashAndLeavesForTheTitle)
 }
 
 const SStateRow kStateRows[] = {
-    {"random-1", Words::Random, true, 1},  {"random-2", Words::Random, true, 2},
-    {"random-3", Words::Random, false, 3}, {"smallest", Words::Min, true},
-    {"largest", Words::Max, true},         {"minus-one", Words::MinusOne, true},
+    {"random-1", Words::Random, true, 1},
+    {"random-2", Words::Random, true, 2},
+    {"random-3", Words::Random, false, 3},
+    {"smallest", Words::Min, true},
+    {"largest", Words::Max, true},
+    {"minus-one", Words::MinusOne, true},
+    {"smallest-steps", Words::SmallestSteps, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfWords, HostileSavedState, ::testing::ValuesIn(kStateRows),

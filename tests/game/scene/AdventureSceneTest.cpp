@@ -500,6 +500,138 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
     EXPECT_EQ(draw.GetFaceMark(2), 3);
 }
 
+// A loaded game whose trial words are spoiled where the load can tell it:
+// a flags word with a bit that means nothing, a game-over mark in a save
+// whose gauge is not empty (the empty gauge opens the game-over script, and
+// nothing fills it again), a record window's kind outside 0..1 or an entry
+// the record table does not hold. Each is logged once and the game loads
+// on the trial's page it was saved on. A save in the game-over script with
+// its gauge empty loads there silently, and so does one of the version
+// before the trial's words (all of them 0) on its page.
+struct SSpoiledTrialWord
+{
+    const char* what;
+    int word; // counted from the trial's mark: flags 1, the record window's kind 12 and entry 13
+    int (*spoil)(int saved);
+    int gauge;
+    const char* logged; // nullptr: nothing is logged
+    bool gameOver;
+};
+
+TEST_F(AdventureSceneTest, SpoiledTrialWordsAreLoggedAndTheSaveLoadsOnItsPage)
+{
+    constexpr int kFlags = 1, kKind = 12, kIndex = 13;
+    constexpr int kGameOverMark = 128; // of the flags
+    const SSpoiledTrialWord rows[] = {
+        {"as saved", kFlags, [](int w) { return w; }, 3, nullptr, false},
+        {"the previous version's", 0, [](int) { return 0; }, 3, nullptr, false},
+        {"in the game-over script", kFlags, [](int w) { return w | kGameOverMark; }, 0, nullptr, true},
+        {"game-over mark, gauge not empty", kFlags, [](int w) { return w | kGameOverMark; }, 3,
+         "CheckSavedFlags 心証ゲージが3の保存にゲームオーバーの印は使えません", false},
+        {"a flag that means nothing", kFlags, [](int w) { return w | 1 << 12; }, 3,
+         "CheckSavedFlags フラグの値", false},
+        {"every flag, the game-over mark too", kFlags, [](int) { return -1; }, 3,
+         "CheckSavedFlags フラグの値-1は使えません", false},
+        {"record kind 2", kKind, [](int) { return 2; }, 3, "SetTrialMarks 法廷記録の種類の値2は使えません",
+         false},
+        {"record kind -1", kKind, [](int) { return -1; }, 3, "SetTrialMarks 法廷記録の種類の値-1は使えません",
+         false},
+        {"record entry past the table", kIndex, [](int) { return 9999; }, 3,
+         "SetTrialMarks 法廷記録の番号の値9999は使えません", false},
+        {"record entry -5", kIndex, [](int) { return -5; }, 3,
+         "SetTrialMarks 法廷記録の番号の値-5は使えません", false},
+    };
+
+    // Saved on a later page of the trial, the record window on the people's
+    // entry 2 (the words' places checked by it).
+    CSceneAdventure* scene = Start(ScenarioFileTable::Game());
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 3; ++i)
+        scene->GetDraw().NextPage();
+    Object<ICourtRecord>(scene->GetCourtRecordObj())->RequestWindowEntry(1, 2);
+    Frame();
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    const CSaveData saved = m_app.written[0];
+    ASSERT_GT(saved.Line, 0);
+    const auto mark = std::find(saved.CONTEXT.begin(), saved.CONTEXT.end(), CMyScenarioDraw::kTrialMark);
+    ASSERT_NE(mark, saved.CONTEXT.end());
+    const std::size_t trial = static_cast<std::size_t>(mark - saved.CONTEXT.begin());
+    ASSERT_EQ(saved.CONTEXT[trial + kKind], 1);
+    ASSERT_EQ(saved.CONTEXT[trial + kIndex], 2);
+    ASSERT_EQ(saved.CONTEXT[trial + kFlags] & kGameOverMark, 0);
+
+    for (const SSpoiledTrialWord& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_app.save = saved;
+        m_app.save.sentimentGauge = row.gauge;
+        int& word = m_app.save.CONTEXT[trial + static_cast<std::size_t>(row.word)];
+        word = row.spoil(word);
+        if (row.word == 0)
+            std::fill(m_app.save.CONTEXT.begin() + static_cast<long>(trial), m_app.save.CONTEXT.end(), 0);
+
+        LogCapture log("spoiled trial words");
+        const int made = m_factory->adventures;
+        m_app.loadRequest = 1;
+        Frame();
+        ASSERT_EQ(m_factory->adventures, made + 1) << "the load did not start a new adventure scene";
+        CSceneAdventure* loaded = Current();
+        ASSERT_NE(loaded, nullptr);
+        CMyScenarioDraw& draw = loaded->GetDraw();
+        const std::vector<std::string> lines = log.Lines();
+        if (row.logged) {
+            EXPECT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(!lines.empty() && lines[0].find(row.logged) != std::string::npos)
+                << (lines.empty() ? "nothing logged" : lines[0]);
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>());
+        }
+        EXPECT_EQ(draw.IsGameOverPending(), row.gameOver);
+        if (!row.gameOver) {
+            EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), saved.Line);
+        }
+        // The next load is taken once the transition and the mouse guard are over.
+        while (m_transiter.IsTransiting() || m_guardMouse.Guard() > 0)
+            Frames(1);
+    }
+}
+
+// A game saved on a page of the bubble interface speaks in the bubble it was
+// saved with, and the other bubbles stay hidden. Giving the engine's state
+// back tells the game of each standing character coming in (or going),
+// which in this interface makes that character's bubble the current one
+// (or hides it): the interface and its windows are given back after it.
+TEST_F(AdventureSceneTest, ALoadedBubblePageSpeaksInItsSavedBubble)
+{
+    const ScenarioFileTable table = OwnScenario(
+        "bubble-load.html", "<ChangeInterface 2><BGCG 3><MesWindowType 1 0>a few words in the bubble<HR>"
+                            "more words in the same bubble<HR>end<HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    scene->GetDraw().NextPage();
+    Frames(20);
+    ASSERT_EQ(scene->GetDraw().GetCurrentWindow(), 1);
+    ASSERT_TRUE(MessageWindow(1)->IsVisible());
+    scene->SaveState();
+    ASSERT_EQ(m_app.written.size(), 1u);
+    m_app.save = m_app.written[0];
+
+    m_app.loadRequest = 1;
+    Frame();
+    CSceneAdventure* loaded = Current();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, scene);
+    Frames(20);
+    CMyScenarioDraw& draw = loaded->GetDraw();
+    EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
+    EXPECT_EQ(draw.GetCurrentWindow(), 1);
+    for (int n = 0; n < 3; ++n) {
+        CObjectMessageWindow* window = MessageWindow(n);
+        ASSERT_NE(window, nullptr) << n;
+        EXPECT_EQ(window->IsVisible(), n == 1) << n;
+    }
+}
+
 // A lobby after a first page: the quest menu with one destination, "court",
 // whose page (after its label) marks record entry 0 held.
 const std::string kLobby = "<ChangeInterface 1><MesWindowOpen>start<JUMPLABEL \"lobby\"><HR>"
