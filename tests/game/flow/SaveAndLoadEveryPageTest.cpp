@@ -1023,7 +1023,6 @@ TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnT
 // unbroken play did: the same picture, the glyphs in the same places.
 namespace fontspan {
 
-constexpr int kAdventure = 5;
 // The demo's full-screen layout: "#mes_fontsize 24" sets the base size and
 // the line height, the size plus the line spacing that stands then (2, the
 // context's own: "#mes_Height 4", the layout's spacing, comes after it).
