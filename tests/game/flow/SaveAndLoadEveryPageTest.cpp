@@ -488,16 +488,10 @@ std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& 
 }
 
 // A side trip from a waiting page of the chained play, once it has saved
-// there: the player turns ▶▶ skip on, or turns the page once, and saves
-// again through the menu; that save is loaded into a run of its own, which
-// must show the page the screen showed when the save was carried out.
-// The middle of ▶▶, the skip button of the message window, and its
-// rectangle (lit while skip is on); the picture above the message window
-// and its name plate.
-constexpr POINT kSkipButton{542, 292};
-constexpr RECT kSkipButtonRect{522, 272, 562, 312};
-constexpr RECT kAboveTheWindow{0, 0, 640, 286};
-
+// there: the player clicks ▶▶ and lets skip turn the pages for some frames,
+// or turns pages with clicks up to a page wanted, and saves again through
+// the menu; that save is loaded into a run of its own, which must show the
+// page the screen showed when the menu's command was taken.
 struct SDetour
 {
     const char* name;
@@ -508,6 +502,13 @@ struct SDetour
     int skipFrames;
     bool (*to)(CAppMain&) = nullptr;
 };
+
+// The middle of ▶▶, the skip button of the message window, and its
+// rectangle (lit while skip is on); the picture above the message window
+// and its name plate.
+constexpr POINT kSkipButton{542, 292};
+constexpr RECT kSkipButtonRect{522, 272, 562, 312};
+constexpr RECT kAboveTheWindow{0, 0, 640, 286};
 
 struct SRoute
 {
@@ -661,7 +662,9 @@ class DetourPlay
             m_h.Play(frame + 1, "left up");
             m_bRelease = false;
         }
-        // The page this frame's move leaves: the one the next frame draws.
+        // The page drawn in this frame: the page-start context that the
+        // move of the frame before left (this frame's move may have turned
+        // it since).
         const int drawn = m_nLineAfterMove;
         m_nLineAfterMove = PageLine(app);
         switch (m_phase) {
@@ -691,11 +694,7 @@ class DetourPlay
             // A click on the picture every ten frames while the game waits,
             // until the page wanted waits; it settles, then it is saved.
             if (frame - m_nSince > kMaxRunFrames / 4) return Fail("the page wanted did not come");
-            if (!WaitsForThePlayer(app)) {
-                m_nWaitingSince = -1;
-                return false;
-            }
-            if (m_nWaitingSince < 0) m_nWaitingSince = frame;
+            if (!HasWaited(app, frame, 0)) return false;
             if (!m_detour.to(app)) {
                 if ((frame - m_nWaitingSince) % 10 == 9) {
                     m_h.Play(frame + 1, "mouse 320 240");
@@ -704,13 +703,12 @@ class DetourPlay
                 }
                 return false;
             }
-            if (frame - m_nWaitingSince < kSettleFrames) return false;
+            if (!HasWaited(app, frame, kSettleFrames)) return false;
             return AskSave(frame);
         case Phase::Saving:
             // The menu's command is taken at the end of the next frame, as
-            // a player's is: the game stops on the picture of that frame,
-            // whose page the page-start context that the move of the frame
-            // before left.
+            // a player's is: the game stands still on the picture of that
+            // frame.
             if (frame == m_nSince + 1) {
                 Look(app, frame);
                 m_out.page.line = drawn;
@@ -736,14 +734,8 @@ class DetourPlay
             return false;
         case Phase::Settling:
             if (frame - m_nSince > kMaxRunFrames / 10) return Fail("the page saved did not settle");
-            if (!WaitsForThePlayer(app)) {
-                m_nWaitingSince = -1;
-                return false;
-            }
-            if (m_nWaitingSince < 0) m_nWaitingSince = frame;
-            if (frame - m_nWaitingSince < kSettleFrames) return false;
+            if (!HasWaited(app, frame, kSettleFrames)) return false;
             EXPECT_EQ(PageLine(app), m_nSavedLine) << m_detour.name << ": the page saved did not stay";
-            m_out.page.frame = frame;
             Look(app, frame);
             m_phase = Phase::Done;
             return true;
@@ -757,6 +749,16 @@ class DetourPlay
     enum class Phase { Start, Skipping, Turning, Saving, Settling, Done };
     static constexpr int kPressAfter = 3;
 
+    // Whether the game has waited for the player `frames` frames in a row.
+    bool HasWaited(CAppMain& app, int frame, int frames)
+    {
+        if (!WaitsForThePlayer(app)) {
+            m_nWaitingSince = -1;
+            return false;
+        }
+        if (m_nWaitingSince < 0) m_nWaitingSince = frame;
+        return frame - m_nWaitingSince >= frames;
+    }
     // The page shown: its picture, what blinks on it, its music.
     void Look(CAppMain& app, int frame)
     {

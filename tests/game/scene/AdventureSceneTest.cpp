@@ -168,6 +168,19 @@ class AdventureSceneTest : public trialtest::TrialDemo
         return s ? s->number : -1;
     }
     void Frame() { m_transiter.OnDraw(m_lpBack.get()); }
+    // Saves the game the scene shows and loads it into a new adventure
+    // scene: that scene, or null when no save was written or no new scene
+    // came.
+    CSceneAdventure* SaveAndLoad(CSceneAdventure* scene)
+    {
+        scene->SaveState();
+        if (m_app.written.size() != 1u) return nullptr;
+        m_app.save = m_app.written[0];
+        m_app.loadRequest = 1;
+        Frame();
+        CSceneAdventure* loaded = Current();
+        return loaded != scene ? loaded : nullptr;
+    }
 
     template <class T> T* Object(int id) { return dynamic_cast<T*>(GameObjectFindLive(id)); }
     // The live message window of number n (0 to 2); null when there is none.
@@ -470,15 +483,8 @@ TEST_F(AdventureSceneTest, ALoadedGameShowsTheSavedPageInItsInterface)
         Frame();
     const int savedGlyphs = scene->GetDraw().GetTextDraw()->GetGlyphCount();
     ASSERT_EQ(scene->GetDraw().GetInterfaceNo(), 1);
-    scene->SaveState();
-    ASSERT_EQ(m_app.written.size(), 1u);
-    m_app.save = m_app.written[0];
-
-    m_app.loadRequest = 1;
-    Frame();
-    CSceneAdventure* loaded = Current();
+    CSceneAdventure* loaded = SaveAndLoad(scene);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_NE(loaded, scene);
     CMyScenarioDraw& draw = loaded->GetDraw();
     EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
     EXPECT_EQ(draw.GetTextDraw()->GetGlyphCount(), savedGlyphs) << "the saved page is laid out";
@@ -612,15 +618,8 @@ TEST_F(AdventureSceneTest, ALoadedBubblePageSpeaksInItsSavedBubble)
     Frames(20);
     ASSERT_EQ(scene->GetDraw().GetCurrentWindow(), 1);
     ASSERT_TRUE(MessageWindow(1)->IsVisible());
-    scene->SaveState();
-    ASSERT_EQ(m_app.written.size(), 1u);
-    m_app.save = m_app.written[0];
-
-    m_app.loadRequest = 1;
-    Frame();
-    CSceneAdventure* loaded = Current();
+    CSceneAdventure* loaded = SaveAndLoad(scene);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_NE(loaded, scene);
     Frames(20);
     CMyScenarioDraw& draw = loaded->GetDraw();
     EXPECT_EQ(draw.GetTextDraw()->GetPageContext().GetReadOffset(), m_app.save.Line);
