@@ -410,14 +410,6 @@ int CSceneAdventure::OnMove(CPlaneBase* plane)
 
     if (mouse && mouse->IsGuardTime()) return 0;
 
-    // A save keeps the page this frame drew: it is carried out before the
-    // page input, which would turn the page first (skip mode turns one every
-    // frame), and the frame turns no page.
-    const SAdventureState& asked = owner->GetAdventureState();
-    if (!asked.titleRequest && asked.saveRequest) {
-        SaveState();
-        return 0;
-    }
     if (!IsOver(courtRecordObj, x, y) && !IsOver(thrustObj, x, y) && draw.OnInput() != 0) {
         EndPart(plane);
         return 0;
