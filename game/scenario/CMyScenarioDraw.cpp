@@ -247,6 +247,12 @@ void CMyScenarioDraw::HidePanels()
     if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
 }
 
+bool CMyScenarioDraw::IsPlayersTurn()
+{
+    const auto shown = [](auto* object) { return object && object->IsShown(); };
+    return shown(Shake()) || shown(Thrust()) || shown(Quest()) || shown(Select());
+}
+
 void CMyScenarioDraw::TakePush()
 {
     if (auto* mouse = dynamic_cast<CMyMouse*>(m_lpMouse.get())) mouse->TakePush();
@@ -312,8 +318,9 @@ bool CMyScenarioDraw::SetDisplayState(const int (&context)[SScenarioDrawState::k
     return true;
 }
 
-void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextWords])
+std::vector<std::string> CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextWords])
 {
+    std::vector<std::string> leftOut;
     int* words = context + kTrialWordsAt;
     std::fill(words, words + eTrialWordsEnd, 0);
     words[eTrialMark] = kTrialMark;
@@ -345,8 +352,8 @@ void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextW
                 words[eBackLabel + i / 4] |=
                     static_cast<int>(static_cast<unsigned char>(label[i]) << (8 * (i % 4)));
         } else {
-            Err.Out("CMyScenarioDraw::GetTrialState 戻り先のラベル\"%s\"は長すぎるので保存しません",
-                    label.c_str());
+            leftOut.push_back("CMyScenarioDraw::GetTrialState 戻り先のラベル\"" + label +
+                              "\"は長すぎるので保存しません");
         }
     }
     if (smart_ptr<CSELoader> se = GetSELoader()) {
@@ -354,14 +361,15 @@ void CMyScenarioDraw::GetTrialState(int (&context)[SScenarioDrawState::kContextW
         for (int n = 0; n < se->GetSize(); ++n) {
             if (!se->IsLooping(n)) continue;
             if (kept == kLoopSECount) {
-                Err.Out("CMyScenarioDraw::GetTrialState ループする効果音%dは%d個を超えるので保存しません", n,
-                        kLoopSECount);
+                leftOut.push_back("CMyScenarioDraw::GetTrialState ループする効果音" + std::to_string(n) +
+                                  "は" + std::to_string(kLoopSECount) + "個を超えるので保存しません");
                 continue;
             }
             words[eLoopSEs + kept++] = n + 1;
         }
     }
     words[eTrialFlags] = flags;
+    return leftOut;
 }
 
 void CMyScenarioDraw::CheckSavedFlags(int* context, int gauge)
@@ -639,6 +647,12 @@ int CMyScenarioDraw::OnMove(CPlaneBase* plane)
         m_lpMouse->GetPushedButtons(left, right);
     }
     const int result = CScenarioDraw::OnMove(plane);
+    // Skip mode ends on the player's turn, as the engine ends it on a page
+    // with selection regions: the game's choices are made through its
+    // objects, and skipping would pass them by (a cross-examination's
+    // statements, whose last page goes back to the first, round and round a
+    // page a frame).
+    if (IsSkipMode() && IsPlayersTurn()) SetSkipMode(false);
 
     if (inspectArmed && (left || (m_lpKey && m_lpKey->IsVKeyPushed(5)))) Inspect(plane, x, y);
 

@@ -176,15 +176,18 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     // entry the record table does not hold is left out, a looping effect
     // outside the list is not started, each logged. Both are false, with
     // nothing changed, for words without the mark (a context saved before
-    // they were kept). A back label longer than the words hold is not kept
-    // (logged).
+    // they were kept). What GetTrialState cannot keep (a back label longer
+    // than the words hold, looping effects beyond the fourth) it leaves out
+    // and returns as error-log lines, for the caller to write when a save is
+    // really made: while skip turns the pages the scene takes these words
+    // every frame without saving.
     static constexpr int kTrialMark = 0x4C525454;
     static constexpr int kBackLabelBytes = 96;
     // The looping sound effects kept, at most (more are logged and dropped).
     static constexpr int kLoopSECount = 4;
     static constexpr int kMinTextSize = 1, kMaxTextSize = 200;
     static constexpr int kMinLineHeight = 1, kMaxLineHeight = 2 * kMaxTextSize;
-    void GetTrialState(int (&context)[SScenarioDrawState::kContextWords]);
+    std::vector<std::string> GetTrialState(int (&context)[SScenarioDrawState::kContextWords]);
     bool SetTrialConditions(const int (&context)[SScenarioDrawState::kContextWords]);
     // A game saved while the game-over script ran: that script opened in
     // place of the part's, as the empty gauge opened it (its first page's
@@ -316,6 +319,10 @@ class CMyScenarioDraw : public CScenarioDraw, public CWinHook, public ITrialHost
     void DrawBubbleInterface(CPlaneBase* plane);
     // Shake and thrust panels hidden, the gauge's sub part shown.
     void HidePanels();
+    // Whether the page waits for the player's choice through a trial object:
+    // the press or present panel of a statement, the lobby's menu or the
+    // answer list shown.
+    bool IsPlayersTurn();
     // This frame's left push has been acted on: the page input does not see
     // it (CMyMouse::TakePush; another mouse keeps it).
     void TakePush();

@@ -489,19 +489,24 @@ std::vector<SPage> PlayUnbroken(const char* route, bool lose, int frames, bool& 
 
 // A side trip from a waiting page of the chained play, once it has saved
 // there: the player clicks ▶▶ and lets skip turn the pages for some frames,
-// or turns pages with clicks up to a page wanted, and saves again through
-// the menu; that save is loaded into a run of its own, which must show the
-// page the screen showed when the menu's command was taken.
+// or lets skip run until it ends on the player's turn, or turns pages with
+// clicks up to a page wanted, and saves again through the menu; that save is
+// loaded into a run of its own, which must show the page the screen showed
+// when the menu's command was taken.
 struct SDetour
 {
     const char* name;
     // The first waiting page this holds for is the one it starts from.
     bool (*from)(CAppMain&);
-    // Frames skip is on before the save is asked for; 0: no skip, clicks
-    // turn the pages up to the page `to` holds for, which is saved.
+    // Frames skip is on before the save is asked for. kUntilItEnds: skip
+    // runs until it ends on the player's turn, on the page `to` holds for
+    // (none: on the page it started from, at once), and that page settles
+    // and is saved. 0: no skip, clicks turn the pages up to the page `to`
+    // holds for, which is saved.
     int skipFrames;
     bool (*to)(CAppMain&) = nullptr;
 };
+constexpr int kUntilItEnds = -1;
 
 // The middle of ▶▶, the skip button of the message window, and its
 // rectangle (lit while skip is on); the picture above the message window
@@ -547,6 +552,11 @@ bool OnLastStatement(CAppMain& app)
 bool OnTestimonyEnd(CAppMain& app)
 {
     return OnPage(app, "OrderCursorHide") && OnPage(app, "HideShake") && !OnPage(app, "StandCharaOut");
+}
+// The lobby's page, its menu up.
+bool InLobby(CAppMain& app)
+{
+    return OnPage(app, "StartQuest");
 }
 bool InCourt(CAppMain& app)
 {
@@ -670,7 +680,8 @@ class DetourPlay
         switch (m_phase) {
         case Phase::Start:
             m_nSince = frame;
-            if (m_detour.skipFrames > 0) {
+            m_nStartLine = PageLine(app);
+            if (m_detour.skipFrames != 0) {
                 // The pointer onto ▶▶, a click there a few frames later (a
                 // button takes a push that comes while the pointer is over
                 // it); the pointer stays.
@@ -685,6 +696,18 @@ class DetourPlay
             if (frame - m_nSince == kPressAfter) {
                 m_h.Play(frame + 1, "left down");
                 m_bRelease = true;
+            }
+            if (m_detour.skipFrames == kUntilItEnds) {
+                // Skip ends on the player's turn; the page then waits for
+                // the player, settles and is saved.
+                if (frame - m_nSince <= kPressAfter + 1) return false;
+                if (frame - m_nSince > kMaxRunFrames / 4)
+                    return Fail("skip did not end on the player's turn");
+                if (!HasWaited(app, frame, kSettleFrames)) return false;
+                if (m_detour.to ? !m_detour.to(app) : PageLine(app) != m_nStartLine)
+                    return Fail("skip ended on another page than the player's turn wanted, line " +
+                                std::to_string(PageLine(app)));
+                return AskSave(frame);
             }
             if (frame - m_nSince == kPressAfter + 2 && !DrawFields::Skip(draw))
                 return Fail("a click on the skip button did not turn skip on");
@@ -794,6 +817,7 @@ class DetourPlay
     int m_nSince = 0;
     int m_nWaitingSince = -1;
     int m_nSavedLine = -1;
+    int m_nStartLine = -1;
     int m_nLineAfterMove = -1;
     bool m_bRelease = false;
 };
@@ -992,18 +1016,24 @@ void ExpectEveryPageLoadsAsItWasAndPlaysOn(const SRoute& route)
 }
 
 // The unbroken own flow runs about 4,000 frames and stands still about 50 at
-// each waiting page. Its detours save with skip on within the testimony, in
-// the cross-examination's loop and on a court page, and save the judge's
-// page that ends the testimony and starts it again.
+// each waiting page. Its detours save with skip on within the testimony and
+// on a court page; save where skip ended on the player's turn: at once on a
+// statement of the cross-examination and in the lobby, and on the first
+// statement after skip ran there from the testimony (each saved page with
+// its panels, the gauge in its place); and save the judge's page that ends
+// the testimony and starts it again.
 TEST(SaveAndLoad, EveryWaitingPageOfTheOwnFlowLoadsAsItWasAndPlaysOnToTheEnd)
 {
-    ExpectEveryPageLoadsAsItWasAndPlaysOn(SRoute{"own-flow",
-                                                 false,
-                                                 20000,
-                                                 {{"testimony-end", OnLastStatement, 0, OnTestimonyEnd},
-                                                  {"skip-in-testimony", InTestimony, 3},
-                                                  {"skip-in-cross-examination", OnStatement, 2},
-                                                  {"skip-on-court-page", InCourt, 4}}});
+    ExpectEveryPageLoadsAsItWasAndPlaysOn(
+        SRoute{"own-flow",
+               false,
+               20000,
+               {{"testimony-end", OnLastStatement, 0, OnTestimonyEnd},
+                {"skip-in-testimony", InTestimony, 3},
+                {"skip-on-a-statement", OnStatement, kUntilItEnds},
+                {"skip-on-court-page", InCourt, 4},
+                {"skip-from-testimony-to-a-statement", InTestimony, kUntilItEnds, OnStatement},
+                {"skip-in-the-lobby", InLobby, kUntilItEnds}}});
 }
 
 TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnToTheEnd)
@@ -1013,7 +1043,7 @@ TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnT
                                                  15000,
                                                  {{"skip-on-court-page", InCourt, 2},
                                                   {"skip-in-testimony", InTestimony, 5},
-                                                  {"skip-in-cross-examination", OnStatement, 3}}});
+                                                  {"skip-on-a-statement", OnStatement, kUntilItEnds}}});
 }
 
 // A scenario of a game's own may carry a "<FONT size=...>" span across page
