@@ -445,17 +445,18 @@ void CSceneAdventure::KeepShownPage()
     if (s.saveRequest || s.titleRequest || s.loadRequest) return;
     if (!draw.IsSkipMode()) {
         m_shownPage.reset();
+        m_shownPageLeftOut.clear();
         return;
     }
     if (!m_shownPage) m_shownPage = std::make_unique<CSaveData>();
     *m_shownPage = *save;
-    FillSaveData(*m_shownPage);
+    m_shownPageLeftOut = FillSaveData(*m_shownPage);
 }
 
-void CSceneAdventure::FillSaveData(CSaveData& save)
+std::vector<std::string> CSceneAdventure::FillSaveData(CSaveData& save)
 {
     IAdventureOwner* owner = Owner();
-    if (!owner) return;
+    if (!owner) return {};
     const SAdventureState s = owner->GetAdventureState();
     save.highestStory = std::max(save.highestStory, s.storyNo);
     save.Story = s.chapter;
@@ -465,7 +466,7 @@ void CSceneAdventure::FillSaveData(CSaveData& save)
     int context[SScenarioDrawState::kContextWords] = {};
     draw.GetState(context);
     draw.GetDisplayState(context);
-    draw.GetTrialState(context);
+    std::vector<std::string> leftOut = draw.GetTrialState(context);
     save.CONTEXT.assign(context, context + SAdventureState::kContextCount);
     save.FLAG = s.flag;
     save.DATA = s.data;
@@ -510,6 +511,7 @@ void CSceneAdventure::FillSaveData(CSaveData& save)
     save.recordState = record ? record->GetRecordState() : 0;
     save.recordWindowVisible = record ? record->IsWindowVisible() : 0;
     save.recordWindowCursorMode = record ? record->GetWindowCursorMode() : 0;
+    return leftOut;
 }
 
 void CSceneAdventure::SaveState()
@@ -520,11 +522,17 @@ void CSceneAdventure::SaveState()
     SAdventureState s = owner->GetAdventureState();
     s.saveRequest = 0;
     MarkPicturesSeen(s);
-    if (m_shownPage)
+    std::vector<std::string> leftOut;
+    if (m_shownPage) {
         save->SetSnapshot(*m_shownPage);
-    else
-        FillSaveData(*save);
+        leftOut = std::move(m_shownPageLeftOut);
+    } else {
+        leftOut = FillSaveData(*save);
+    }
     m_shownPage.reset();
+    m_shownPageLeftOut.clear();
+    for (const std::string& line : leftOut)
+        Err.Out("%s", line.c_str());
     // The game's state follows what was saved.
     s.line = save->Line;
     s.data = save->DATA;

@@ -5,6 +5,8 @@
 #include "game/scene/CSpriteEx.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CGameObject;
 class CMyScenarioIfListener;
@@ -82,14 +84,17 @@ class CSceneAdventure : public CBaseScene
     bool IsOver(int id, int x, int y);
     void KillObjects();
     // The game as a save keeps it: the position, the engine's words and the
-    // trial objects and lists, into the save data's snapshot fields.
-    void FillSaveData(CSaveData& save);
+    // trial objects and lists, into the save data's snapshot fields. Returns
+    // what the trial's words leave out, as error-log lines that a save
+    // writes (CMyScenarioDraw::GetTrialState).
+    std::vector<std::string> FillSaveData(CSaveData& save);
     // While skip mode turns a page every frame, the page-start context runs
     // one page ahead of the picture (the page input turns the page after
     // the frame drew it), and the menu stops the game on that picture. So
     // at the start of each move the page drawn is kept as a save would keep
     // it; a save asked for then keeps that page. A move without skip mode
-    // forgets it; one with a request waiting keeps what it has.
+    // forgets it; one with a request waiting keeps what it has. What the
+    // kept page leaves out is logged only by the save that writes it.
     void KeepShownPage();
 
     CMyScenarioDraw draw;
@@ -103,4 +108,5 @@ class CSceneAdventure : public CBaseScene
     const ScenarioFileTable& m_table;
     bool m_bFillSet = false;
     std::unique_ptr<CSaveData> m_shownPage;
+    std::vector<std::string> m_shownPageLeftOut;
 };

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -599,6 +600,50 @@ TEST_F(AdventureSceneTest, SpoiledTrialWordsAreLoggedAndTheSaveLoadsOnItsPage)
         // The next load is taken once the transition and the mouse guard are over.
         while (m_transiter.IsTransiting() || m_guardMouse.Guard() > 0)
             Frames(1);
+    }
+}
+
+// What the trial's words cannot keep (here the statements' back label,
+// longer than the words hold) is logged by a save that leaves it out, once a
+// save: skip turning the pages round and round over it without a save logs
+// nothing, though the scene keeps each page drawn as a save would keep it.
+TEST_F(AdventureSceneTest, WhatASaveLeavesOutIsLoggedOnceASaveAndNotWhileSkipping)
+{
+    const std::string label(100, 'L');
+    const ScenarioFileTable table = OwnScenario(
+        "long-label.html", "<ChangeInterface 1><MesWindowOpen><OrderCursorBackLabel \"" + label +
+                               "\">first<JUMPLABEL \"round\"><HR>second<HR>third<HR><Goto \"round\"><HR>");
+    CSceneAdventure* scene = Start(table);
+    ASSERT_NE(scene, nullptr);
+    Frames(5);
+    CMyScenarioDraw& draw = scene->GetDraw();
+    ASSERT_TRUE(draw.SetSkipMode(true));
+    const int firstLine = draw.GetTextDraw()->GetPageContext().GetReadOffset();
+    {
+        LogCapture log("skipping");
+        std::set<int> lines;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            lines.insert(draw.GetTextDraw()->GetPageContext().GetReadOffset());
+        }
+        EXPECT_TRUE(draw.IsSkipMode());
+        EXPECT_GE(lines.size(), 2u) << "skip did not turn the pages round";
+        EXPECT_EQ(lines.count(firstLine), 0u) << "skip did not turn the first page";
+        const std::vector<std::string> logged = log.Lines();
+        EXPECT_TRUE(logged.empty()) << logged.size() << " lines, the first: " << logged.front();
+        EXPECT_TRUE(m_app.written.empty());
+    }
+    for (std::size_t save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        LogCapture log("saving");
+        m_app.saveRequest = 1;
+        for (int i = 0; i < 5 && m_app.written.size() < save; ++i)
+            Frames(1);
+        ASSERT_EQ(m_app.written.size(), save);
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("GetTrialState"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(label), std::string::npos) << lines[0];
     }
 }
 
