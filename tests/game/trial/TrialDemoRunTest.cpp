@@ -67,56 +67,6 @@ class TrialRun
     bool m_bRelease = false;
 };
 
-// The first frame of a motion of the game's sprite sets, and what it puts on
-// a plane when it is drawn whole at (x, y).
-const SSpriteFrame& Part(CAppMain& app, int set, int motion)
-{
-    static const SSpriteFrame kNone;
-    const SSpriteFrame* f = FirstFrame(*app.GetSpriteLoader(), set, motion);
-    EXPECT_TRUE(f && f->lpPlane) << "sprite set " << set << ", motion " << motion;
-    return f && f->lpPlane ? *f : kNone;
-}
-SDrawn PartDrawn(CAppMain& app, CFastPlane& plane, int set, int motion, int x, int y)
-{
-    const SSpriteFrame& f = Part(app, set, motion);
-    const RECT at = FrameAt(f, x, y);
-    return DrawnOn(plane, f.lpPlane, at.left, at.top, &f.rcRect);
-}
-
-// How much of a part the player reads the screen shows where something
-// else may stand (inside one of `where`): of the pixels the part covers
-// whole there, outside `above` (where the part's own parts drawn over it
-// stand), those that do not show the part's colour.
-struct SShown
-{
-    std::string what;
-    RECT bounds;
-    int checked = 0, hidden = 0;
-    POINT first{-1, -1}; // the first pixel hidden
-
-    std::string Text() const
-    {
-        return what + " " + Describe(bounds) + ": " + std::to_string(hidden) + " of its " +
-               std::to_string(checked) + " pixels covered, the first at (" + std::to_string(first.x) + ", " +
-               std::to_string(first.y) + ")";
-    }
-};
-SShown Shown(CFastPlane& screen, const std::string& what, const SDrawn& part, const std::vector<RECT>& where,
-             const std::vector<RECT>& above = {})
-{
-    SShown shown{what, part.bounds};
-    for (const auto& [p, colour] : part.solid) {
-        const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
-        const auto in = [&](const RECT& r) { return Inside(pixel, r); };
-        if (std::none_of(where.begin(), where.end(), in) || std::any_of(above.begin(), above.end(), in))
-            continue;
-        ++shown.checked;
-        if (screen.GetPixelColor(p.x, p.y) == colour) continue;
-        if (shown.hidden++ == 0) shown.first = p;
-    }
-    return shown;
-}
-
 // The prosecutor holds the clock's card up beside him on the court's second
 // page; the player opens the court record on its items with the record's
 // button. While the record is open, its panel (the list picture of the entry
@@ -174,10 +124,10 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
                 DrawnOn(plane, picture, kProsecutorItem.x, kProsecutorItem.y).bounds,
                 DrawnOn(plane, picture, kLawyerItem.x, kLawyerItem.y).bounds};
             int under = 0;
-            for (const SShown& part :
-                 {Shown(screen, "the record's panel", panel, held, {tab.bounds, tabShadow.bounds}),
-                  Shown(screen, "the record's tab", tab, held, {label.bounds}),
-                  Shown(screen, "the tab's label 証拠品", label, held)}) {
+            for (const SPartShown& part :
+                 {PartShown(screen, "the record's panel", panel, held, {tab.bounds, tabShadow.bounds}),
+                  PartShown(screen, "the record's tab", tab, held, {label.bounds}),
+                  PartShown(screen, "the tab's label 証拠品", label, held)}) {
                 under += part.checked;
                 if (part.hidden > 0) open.push_back(part.Text());
             }
@@ -198,7 +148,7 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
                                            kProsecutorItem.x, kProsecutorItem.y);
             // The card fades in to the screen transition's phase 255, which
             // leaves out its last row and column.
-            const SShown held = Shown(screen, "the card held up", picture, {picture.bounds});
+            const SPartShown held = PartShown(screen, "the card held up", picture, {picture.bounds});
             EXPECT_GT(held.checked, 0);
             if (held.hidden * 50 > held.checked) closed.push_back(held.Text());
             checkedClosed = true;
