@@ -4,10 +4,16 @@
 // the speaker, and a page that waits for a click shows its blinking page-end
 // mark, in each of the three layouts.
 #include "TrialDemoSupport.h"
+#include "../flow/FlowPlayer.h"
 #include "../scene/DemoSceneRun.h"
 
+#include "game/object/CGameObjectRegistry.h"
 #include "game/scene/CSceneAdventure.h"
+#include "game/trial/CObjectHukidasi.h"
 #include "game/trial/CObjectProsecutorItem.h"
+
+#include "support/PlanePng.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +170,103 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
     EXPECT_TRUE(open.empty()) << "with the record open: " << testing::PrintToString(open);
     ASSERT_TRUE(checkedClosed) << "the record closed";
     EXPECT_TRUE(closed.empty()) << "with the record closed: " << testing::PrintToString(closed);
+    EXPECT_TRUE(result.log.empty()) << result.log.front();
+}
+
+// The page after the prosecutor's takes the clock's card away
+// ("ProsecutorItemHide") and has the lawyer shout 待った！: the message window
+// goes as the page turns and the shout's bubble comes a few frames later.
+// The card leaves with its page: no frame from the page turned to the
+// bubble on the screen holds any of its pixels (a corner of it, cut at the
+// right and the bottom, stood there meanwhile). The frames are written as
+// PNG files into the test's scratch folder (card-taken-away/).
+TEST(TrialDemoRun, ACardTakenAwayLeavesWithItsPageBeforeTheShout)
+{
+    constexpr int kBubbleDelay = 5;
+    TrialRun run("card-taken-away");
+    enum { eToTheCard, eReading, eTurned, eDone } phase = eToTheCard;
+    int since = 0, between = 0;
+    bool shoutPage = false; // the page drawn by the frame: the shout's (read after the frame before)
+    SDrawn card;            // the card's pixels where it hangs
+    std::vector<std::string> seen;
+    run.step = [&](CAppMain& app, CSceneAdventure& scene, int frame) {
+        CMyScenarioDraw& draw = scene.GetDraw();
+        if (frame == 2) draw.JumpLabel("court");
+        if (frame < 10) return;
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene.GetCourtRecordObj()));
+        ASSERT_NE(record, nullptr);
+        auto* held = dynamic_cast<CObjectProsecutorItem*>(GameObjectFindLive(record->GetPictureId()));
+        CFastPlane& screen = *app.GetScreen()->GetSecondary();
+        const bool drewShoutPage = shoutPage;
+        shoutPage = flowplay::FlowPlayer::PageHas(scene, "LawyerWait");
+        switch (phase) {
+        case eToTheCard:
+            // Pages turned until the card is up.
+            if (!held || !held->IsVisible()) {
+                if (frame % 4 == 0) run.Click(frame, kPage);
+                return;
+            }
+            if (held->GetFade() == 255 && held->GetPicture() >= 0) {
+                phase = eReading;
+                since = frame;
+            }
+            return;
+        case eReading: {
+            // The player reads the page a while, then turns it.
+            if (frame < since + 20 || !PageWaitsForClick(app)) return;
+            CFastPlane plane;
+            ASSERT_EQ(plane.Create(640, 480), 0);
+            card = DrawnOn(plane, app.GetDataLoader()->GetPlane(held->GetPicture()), kProsecutorItem.x,
+                           kProsecutorItem.y);
+            ASSERT_GT(card.solid.size(), 1000u) << "the card's picture";
+            // The card fades in to the screen transition's phase 255, which
+            // leaves out its last row and column.
+            const SPartShown up = PartShown(screen, "the card held up", card, {card.bounds});
+            ASSERT_LE(up.hidden * 50, up.checked) << up.Text();
+            EXPECT_TRUE(WritePlanePng(screen, ScratchPath("card-taken-away/held-up.png")));
+            run.Click(frame, kPage);
+            phase = eTurned;
+            since = frame;
+            return;
+        }
+        case eTurned: {
+            if (!drewShoutPage) {
+                ASSERT_LT(frame, since + 10) << "the page after the card's is not the shout's";
+                return;
+            }
+            // Until the shout's bubble stands on the screen: the court record
+            // makes it as the page turns, with a start delay of 5 frames, so
+            // the frame that draws it first leaves its frame count at 6.
+            bool shout = false;
+            CGameObjectRegistry::Walk([&](CGameObjectBase& base) {
+                auto* bubble = dynamic_cast<CObjectHukidasi*>(&base);
+                shout = shout || (bubble && bubble->IsAlive() && bubble->GetFrameCount() > kBubbleDelay);
+            });
+            if (shout) {
+                phase = eDone;
+                return;
+            }
+            ASSERT_LT(frame, since + 60) << "the shout's bubble never came";
+            ++between;
+            EXPECT_TRUE(WritePlanePng(
+                screen, ScratchPath("card-taken-away/frame-" + std::to_string(frame) + ".png")));
+            // The court behind the card has a few pixels of its colours
+            // (about 60 of its 18,000): a hundredth of them is a part of it.
+            const SPartShown left = PartShown(screen, "the card", card, {card.bounds});
+            const int shown = left.checked - left.hidden;
+            if (shown * 100 > left.checked)
+                seen.push_back("frame " + std::to_string(frame) + ": " + std::to_string(shown) + " of its " +
+                               std::to_string(left.checked) + " pixels");
+            return;
+        }
+        case eDone:
+            return;
+        }
+    };
+    const apptest::SRun result = run.Run(300);
+    ASSERT_EQ(phase, eDone) << "the card held up, its page turned and the shout shown";
+    EXPECT_GT(between, 0) << "frames before the shout";
+    EXPECT_TRUE(seen.empty()) << "the card taken away stays on the screen: " << testing::PrintToString(seen);
     EXPECT_TRUE(result.log.empty()) << result.log.front();
 }
 
