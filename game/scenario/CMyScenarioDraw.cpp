@@ -751,6 +751,11 @@ void CMyScenarioDraw::GameOver()
     m_bShowWindow = false;
     if (IShake* shake = Shake()) shake->Hide();
     if (IThrust* thrust = Thrust()) thrust->Hide();
+    // The choice list goes with them: the page whose commands have just shown
+    // it (a question asked again after the wrong answer that took the last
+    // mark) gives way to the verdict, which asks nothing. The scripts have no
+    // command that hides it.
+    if (ISelect* select = Select()) select->Hide();
     if (ISentiment* gauge = Sentiment()) gauge->ShowSub();
     // A chapter without a game-over script ends the part as a finished text
     // does: nothing is opened.

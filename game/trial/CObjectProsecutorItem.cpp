@@ -49,6 +49,12 @@ void CObjectProsecutorItem::OnMove()
 void CObjectProsecutorItem::OnDraw()
 {
     if (frameCount < startDelay || g_screenPlane == nullptr) return;
+    // A picture taken away leaves with the page that held it up: its fade
+    // runs back to 0 (then it hides) without drawing it, since the square of
+    // the transition shrinking to its top-left corner would show the card
+    // with its right and bottom edges cut off, after the message window has
+    // gone and before the shout or the next page stands there.
+    if (fade.IsGoingBack()) return;
     // The open court record is not covered by what it holds up.
     if (auto* record = dynamic_cast<ICourtRecord*>(GetTarget());
         record != nullptr && record->IsWindowVisible())

@@ -5,7 +5,9 @@
 
 // An entry's picture held up at the top of the screen (factory type 18):
 // data picture pictureNo drawn through screen transition 13 at the phase of
-// its fade, which runs 0 to 255 in steps of 32 and backwards to fade out.
+// its fade, which runs 0 to 255 in steps of 32 and backwards to fade out. A
+// picture fading out is not drawn: it leaves the screen with the page that
+// held it up.
 // Its target is the court record that holds it up: while the record's window
 // is open (visible), the record's panel and tab stand where the picture
 // hangs, and the picture is not drawn (its fade runs on meanwhile).
@@ -25,7 +27,8 @@ class CObjectProsecutorItem : public CObjectSimple
     // The fade runs forward from where it stands (a fully shown picture
     // stays fully shown); visible.
     void Restart();
-    // The fade runs backwards from where it stands.
+    // The fade runs backwards from where it stands; the picture is no longer
+    // drawn.
     void FadeOut();
     int GetFade() const { return fade.Get(); }
 

@@ -24,7 +24,10 @@
 // item, inspect the clock, go to the office and back to the court; the
 // selection's first answer; at the end of the part the title
 // again, and quit clicked there. Losing: every visit of the second statement
-// presents a wrong item until the gauge runs out. A lobby visit ends with the
+// presents a wrong item until the gauge runs out. A plan may add to the own
+// flow wrong items presented on the later visits of the second statement
+// and another answer of the selection (a wrong one that takes the last
+// mark, say: the own flow loses two). A lobby visit ends with the
 // step that leaves the lobby (a choice, a presentation, an inspection): the
 // page it leads to may be gone before the player looks again.
 #include "../app/AppHarness.h"
@@ -52,10 +55,19 @@ namespace flowplay {
 
 constexpr int kLogo = 0, kOpeningDemo = 1, kTitle = 3, kAdventure = 5, kScenarioSelect = 14;
 
+// What the player does besides the own flow.
+struct SPlan
+{
+    bool loseByGauge = false; // the losing play instead
+    int moreWrongItems = 0;   // wrong items presented on later visits of the second statement
+    int conclusion = 0;       // the selection's answer taken (0: the first, the right one)
+};
+
 class FlowPlayer
 {
   public:
-    FlowPlayer(apptest::AppHarness& harness, bool loseByGauge) : m_h(harness), m_bLose(loseByGauge) {}
+    FlowPlayer(apptest::AppHarness& harness, bool loseByGauge) : FlowPlayer(harness, SPlan{loseByGauge}) {}
+    FlowPlayer(apptest::AppHarness& harness, const SPlan& plan) : m_h(harness), m_plan(plan) {}
 
     // The steps of the trial taken so far.
     const std::set<std::string>& Done() const { return m_done; }
@@ -221,7 +233,9 @@ class FlowPlayer
         const bool onSecond = PageHas(scene, "OrderCursorShow");
         const bool onLast = PageHas(scene, "OrderCursorEnd");
         const bool onKurae = PageHas(scene, "KuraeItemSelect");
-        if (onSecond && !m_bWasOnSecond) m_bWrongWanted = m_bLose;
+        if (onSecond && !m_bWasOnSecond)
+            m_bWrongWanted =
+                m_plan.loseByGauge || (m_done.count("wrong") && m_nMoreWrong < m_plan.moreWrongItems);
         m_bWasOnSecond = onSecond;
         const bool onLobby = PageHas(scene, "StartQuest");
         // A loaded game is a new scene that shows the saved page at once: a
@@ -237,7 +251,7 @@ class FlowPlayer
 
         // Each step waits on its page (no page turned) until what it pushes
         // takes pushes.
-        if (m_bLose) {
+        if (m_plan.loseByGauge) {
             if (onSecond && m_bWrongWanted) {
                 if (!ready(thrust)) return;
                 m_bWrongWanted = false;
@@ -252,6 +266,11 @@ class FlowPlayer
         } else if (onSecond && frame > m_nPressFrame + 60 && !m_done.count("wrong")) {
             if (!ready(thrust)) return;
             Once("wrong");
+            return present(kOtherItem);
+        } else if (onSecond && m_bWrongWanted) {
+            if (!ready(thrust)) return;
+            m_bWrongWanted = false;
+            Once("more-wrong" + std::to_string(++m_nMoreWrong));
             return present(kOtherItem);
         } else if (onLast && m_done.count("wrong") && !m_done.count("right")) {
             if (!ready(thrust)) return;
@@ -310,7 +329,7 @@ class FlowPlayer
             if (inLobby < 40) return;
         } else if (PageHas(scene, "AddSelectItem") && !m_done.count("select")) {
             Once("select");
-            m_nChoose = 0;
+            m_nChoose = m_plan.conclusion;
             m_nChooseFrame = frame;
             return;
         }
@@ -330,7 +349,7 @@ class FlowPlayer
     }
 
     apptest::AppHarness& m_h;
-    bool m_bLose;
+    SPlan m_plan;
     int m_nScene = -2;
     int m_nSceneFrame = 0;
     std::map<int, int> m_visits;
@@ -346,6 +365,7 @@ class FlowPlayer
     int m_nChooseFrame = 0;
     bool m_bWasOnSecond = false;
     bool m_bWrongWanted = false;
+    int m_nMoreWrong = 0; // of the plan's
     bool m_bWasOnLobby = false;
     const CMyScenarioDraw* m_lpDraw = nullptr;
     int m_nLobbyVisit = 0;

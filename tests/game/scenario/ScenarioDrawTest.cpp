@@ -318,8 +318,8 @@ TEST_F(ScenarioDraw, NoPageInputNoClicks)
     EXPECT_EQ(Take(), Calls{});
 }
 
-// Game over fires once when the gauge is at 0: panels away, the chapter's
-// script opened; later files are refused.
+// Game over fires once when the gauge is at 0: panels and the choice list
+// away, the chapter's script opened; later files are refused.
 TEST_F(ScenarioDraw, GameOverOpensTheChapterScriptOnce)
 {
     ASSERT_EQ(OpenScenario("<TestimonyStart>a<HR>b<HR>"), 0);
@@ -329,7 +329,7 @@ TEST_F(ScenarioDraw, GameOverOpensTheChapterScriptOnce)
     gauge->value = 0;
     Take();
     Step();
-    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SE.ShowSub", "CS.Show"}));
+    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SL.Hide", "SE.ShowSub", "CS.Show"}));
     EXPECT_TRUE(draw->IsGameOverPending());
     EXPECT_EQ(draw->lockFrames, 0);
     EXPECT_TRUE(draw->IsPageInputOn());
@@ -368,7 +368,7 @@ TEST_F(ScenarioDraw, GameOverScripts)
     gauge->value = 0;
     Step();
     EXPECT_TRUE(draw->IsGameOverPending());
-    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SE.ShowSub"}));
+    EXPECT_EQ(Take(), (Calls{"SH.Hide", "TH.Hide", "SL.Hide", "SE.ShowSub"}));
     EXPECT_TRUE(LogMessages().empty());
 }
 

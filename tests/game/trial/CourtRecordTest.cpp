@@ -570,7 +570,7 @@ TEST_F(CourtRecord, APushTheRecordActsOnGoesNoFurther)
     Frame();
 }
 
-TEST_F(CourtRecord, TheItemPictureFadesInBy32AndOutAgain)
+TEST_F(CourtRecord, TheItemPictureFadesInBy32AndLeavesUndrawn)
 {
     WriteData();
     CObjectCourtRecord* record = Record();
@@ -596,10 +596,19 @@ TEST_F(CourtRecord, TheItemPictureFadesInBy32AndOutAgain)
     EXPECT_EQ(Pos(picture).x, 448);
     EXPECT_EQ(picture->GetPicture(), 7);
 
+    ClearBack();
+    DrawLayers();
+    EXPECT_EQ(Pixel(448 + 32, 16 + 24), RGB(250, 0, 0));
+
+    // Its fade runs out as it ran in, but the picture taken away is no
+    // longer drawn: no corner of it stays behind its page.
     record->Command(7, 0);
     const int fadeOut[] = {223, 191, 159, 127, 95, 63, 31, 0};
     for (int value : fadeOut) {
         EXPECT_TRUE(picture->IsVisible());
+        ClearBack();
+        DrawLayers();
+        EXPECT_EQ(Pixel(448 + 1, 16 + 1), RGB(0, 0, 0)) << "fading out from " << picture->GetFade();
         Frame();
         EXPECT_EQ(picture->GetFade(), value);
     }

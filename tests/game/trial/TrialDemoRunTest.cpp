@@ -4,10 +4,16 @@
 // the speaker, and a page that waits for a click shows its blinking page-end
 // mark, in each of the three layouts.
 #include "TrialDemoSupport.h"
+#include "../flow/FlowPlayer.h"
 #include "../scene/DemoSceneRun.h"
 
+#include "game/object/CGameObjectRegistry.h"
 #include "game/scene/CSceneAdventure.h"
+#include "game/trial/CObjectHukidasi.h"
 #include "game/trial/CObjectProsecutorItem.h"
+
+#include "support/PlanePng.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -67,56 +73,6 @@ class TrialRun
     bool m_bRelease = false;
 };
 
-// The first frame of a motion of the game's sprite sets, and what it puts on
-// a plane when it is drawn whole at (x, y).
-const SSpriteFrame& Part(CAppMain& app, int set, int motion)
-{
-    static const SSpriteFrame kNone;
-    const SSpriteFrame* f = FirstFrame(*app.GetSpriteLoader(), set, motion);
-    EXPECT_TRUE(f && f->lpPlane) << "sprite set " << set << ", motion " << motion;
-    return f && f->lpPlane ? *f : kNone;
-}
-SDrawn PartDrawn(CAppMain& app, CFastPlane& plane, int set, int motion, int x, int y)
-{
-    const SSpriteFrame& f = Part(app, set, motion);
-    const RECT at = FrameAt(f, x, y);
-    return DrawnOn(plane, f.lpPlane, at.left, at.top, &f.rcRect);
-}
-
-// How much of a part the player reads the screen shows where something
-// else may stand (inside one of `where`): of the pixels the part covers
-// whole there, outside `above` (where the part's own parts drawn over it
-// stand), those that do not show the part's colour.
-struct SShown
-{
-    std::string what;
-    RECT bounds;
-    int checked = 0, hidden = 0;
-    POINT first{-1, -1}; // the first pixel hidden
-
-    std::string Text() const
-    {
-        return what + " " + Describe(bounds) + ": " + std::to_string(hidden) + " of its " +
-               std::to_string(checked) + " pixels covered, the first at (" + std::to_string(first.x) + ", " +
-               std::to_string(first.y) + ")";
-    }
-};
-SShown Shown(CFastPlane& screen, const std::string& what, const SDrawn& part, const std::vector<RECT>& where,
-             const std::vector<RECT>& above = {})
-{
-    SShown shown{what, part.bounds};
-    for (const auto& [p, colour] : part.solid) {
-        const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
-        const auto in = [&](const RECT& r) { return Inside(pixel, r); };
-        if (std::none_of(where.begin(), where.end(), in) || std::any_of(above.begin(), above.end(), in))
-            continue;
-        ++shown.checked;
-        if (screen.GetPixelColor(p.x, p.y) == colour) continue;
-        if (shown.hidden++ == 0) shown.first = p;
-    }
-    return shown;
-}
-
 // The prosecutor holds the clock's card up beside him on the court's second
 // page; the player opens the court record on its items with the record's
 // button. While the record is open, its panel (the list picture of the entry
@@ -174,10 +130,10 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
                 DrawnOn(plane, picture, kProsecutorItem.x, kProsecutorItem.y).bounds,
                 DrawnOn(plane, picture, kLawyerItem.x, kLawyerItem.y).bounds};
             int under = 0;
-            for (const SShown& part :
-                 {Shown(screen, "the record's panel", panel, held, {tab.bounds, tabShadow.bounds}),
-                  Shown(screen, "the record's tab", tab, held, {label.bounds}),
-                  Shown(screen, "the tab's label 証拠品", label, held)}) {
+            for (const SPartShown& part :
+                 {PartShown(screen, "the record's panel", panel, held, {tab.bounds, tabShadow.bounds}),
+                  PartShown(screen, "the record's tab", tab, held, {label.bounds}),
+                  PartShown(screen, "the tab's label 証拠品", label, held)}) {
                 under += part.checked;
                 if (part.hidden > 0) open.push_back(part.Text());
             }
@@ -198,7 +154,7 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
                                            kProsecutorItem.x, kProsecutorItem.y);
             // The card fades in to the screen transition's phase 255, which
             // leaves out its last row and column.
-            const SShown held = Shown(screen, "the card held up", picture, {picture.bounds});
+            const SPartShown held = PartShown(screen, "the card held up", picture, {picture.bounds});
             EXPECT_GT(held.checked, 0);
             if (held.hidden * 50 > held.checked) closed.push_back(held.Text());
             checkedClosed = true;
@@ -214,6 +170,103 @@ TEST(TrialDemoRun, TheOpenCourtRecordStandsOverTheEvidenceHeldUp)
     EXPECT_TRUE(open.empty()) << "with the record open: " << testing::PrintToString(open);
     ASSERT_TRUE(checkedClosed) << "the record closed";
     EXPECT_TRUE(closed.empty()) << "with the record closed: " << testing::PrintToString(closed);
+    EXPECT_TRUE(result.log.empty()) << result.log.front();
+}
+
+// The page after the prosecutor's takes the clock's card away
+// ("ProsecutorItemHide") and has the lawyer shout 待った！: the message window
+// goes as the page turns and the shout's bubble comes a few frames later.
+// The card leaves with its page: no frame from the page turned to the
+// bubble on the screen holds any of its pixels (a corner of it, cut at the
+// right and the bottom, stood there meanwhile). The frames are written as
+// PNG files into the test's scratch folder (card-taken-away/).
+TEST(TrialDemoRun, ACardTakenAwayLeavesWithItsPageBeforeTheShout)
+{
+    constexpr int kBubbleDelay = 5;
+    TrialRun run("card-taken-away");
+    enum { eToTheCard, eReading, eTurned, eDone } phase = eToTheCard;
+    int since = 0, between = 0;
+    bool shoutPage = false; // the page drawn by the frame: the shout's (read after the frame before)
+    SDrawn card;            // the card's pixels where it hangs
+    std::vector<std::string> seen;
+    run.step = [&](CAppMain& app, CSceneAdventure& scene, int frame) {
+        CMyScenarioDraw& draw = scene.GetDraw();
+        if (frame == 2) draw.JumpLabel("court");
+        if (frame < 10) return;
+        auto* record = dynamic_cast<CObjectCourtRecord*>(GameObjectFindLive(scene.GetCourtRecordObj()));
+        ASSERT_NE(record, nullptr);
+        auto* held = dynamic_cast<CObjectProsecutorItem*>(GameObjectFindLive(record->GetPictureId()));
+        CFastPlane& screen = *app.GetScreen()->GetSecondary();
+        const bool drewShoutPage = shoutPage;
+        shoutPage = flowplay::FlowPlayer::PageHas(scene, "LawyerWait");
+        switch (phase) {
+        case eToTheCard:
+            // Pages turned until the card is up.
+            if (!held || !held->IsVisible()) {
+                if (frame % 4 == 0) run.Click(frame, kPage);
+                return;
+            }
+            if (held->GetFade() == 255 && held->GetPicture() >= 0) {
+                phase = eReading;
+                since = frame;
+            }
+            return;
+        case eReading: {
+            // The player reads the page a while, then turns it.
+            if (frame < since + 20 || !PageWaitsForClick(app)) return;
+            CFastPlane plane;
+            ASSERT_EQ(plane.Create(640, 480), 0);
+            card = DrawnOn(plane, app.GetDataLoader()->GetPlane(held->GetPicture()), kProsecutorItem.x,
+                           kProsecutorItem.y);
+            ASSERT_GT(card.solid.size(), 1000u) << "the card's picture";
+            // The card fades in to the screen transition's phase 255, which
+            // leaves out its last row and column.
+            const SPartShown up = PartShown(screen, "the card held up", card, {card.bounds});
+            ASSERT_LE(up.hidden * 50, up.checked) << up.Text();
+            EXPECT_TRUE(WritePlanePng(screen, ScratchPath("card-taken-away/held-up.png")));
+            run.Click(frame, kPage);
+            phase = eTurned;
+            since = frame;
+            return;
+        }
+        case eTurned: {
+            if (!drewShoutPage) {
+                ASSERT_LT(frame, since + 10) << "the page after the card's is not the shout's";
+                return;
+            }
+            // Until the shout's bubble stands on the screen: the court record
+            // makes it as the page turns, with a start delay of 5 frames, so
+            // the frame that draws it first leaves its frame count at 6.
+            bool shout = false;
+            CGameObjectRegistry::Walk([&](CGameObjectBase& base) {
+                auto* bubble = dynamic_cast<CObjectHukidasi*>(&base);
+                shout = shout || (bubble && bubble->IsAlive() && bubble->GetFrameCount() > kBubbleDelay);
+            });
+            if (shout) {
+                phase = eDone;
+                return;
+            }
+            ASSERT_LT(frame, since + 60) << "the shout's bubble never came";
+            ++between;
+            EXPECT_TRUE(WritePlanePng(
+                screen, ScratchPath("card-taken-away/frame-" + std::to_string(frame) + ".png")));
+            // The court behind the card has a few pixels of its colours
+            // (about 60 of its 18,000): a hundredth of them is a part of it.
+            const SPartShown left = PartShown(screen, "the card", card, {card.bounds});
+            const int shown = left.checked - left.hidden;
+            if (shown * 100 > left.checked)
+                seen.push_back("frame " + std::to_string(frame) + ": " + std::to_string(shown) + " of its " +
+                               std::to_string(left.checked) + " pixels");
+            return;
+        }
+        case eDone:
+            return;
+        }
+    };
+    const apptest::SRun result = run.Run(300);
+    ASSERT_EQ(phase, eDone) << "the card held up, its page turned and the shout shown";
+    EXPECT_GT(between, 0) << "frames before the shout";
+    EXPECT_TRUE(seen.empty()) << "the card taken away stays on the screen: " << testing::PrintToString(seen);
     EXPECT_TRUE(result.log.empty()) << result.log.front();
 }
 

@@ -147,6 +147,56 @@ inline SDrawn DrawnOn(CFastPlane& screen, CPlaneBase* picture, int x, int y, con
     return drawn;
 }
 
+// The first frame of a motion of the game's sprite sets, and what it puts on
+// a plane when it is drawn whole at (x, y).
+inline const SSpriteFrame& Part(CAppMain& app, int set, int motion)
+{
+    static const SSpriteFrame kNone;
+    const SSpriteFrame* f = FirstFrame(*app.GetSpriteLoader(), set, motion);
+    EXPECT_TRUE(f && f->lpPlane) << "sprite set " << set << ", motion " << motion;
+    return f && f->lpPlane ? *f : kNone;
+}
+inline SDrawn PartDrawn(CAppMain& app, CFastPlane& plane, int set, int motion, int x, int y)
+{
+    const SSpriteFrame& f = Part(app, set, motion);
+    const RECT at = FrameAt(f, x, y);
+    return DrawnOn(plane, f.lpPlane, at.left, at.top, &f.rcRect);
+}
+
+// How much of a part the player reads the screen shows where something
+// else may stand (inside one of `where`): of the pixels the part covers
+// whole there, outside `above` (where the part's own parts drawn over it
+// stand), those that do not show the part's colour.
+struct SPartShown
+{
+    std::string what;
+    RECT bounds;
+    int checked = 0, hidden = 0;
+    POINT first{-1, -1}; // the first pixel hidden
+
+    std::string Text() const
+    {
+        return what + " " + Describe(bounds) + ": " + std::to_string(hidden) + " of its " +
+               std::to_string(checked) + " pixels covered, the first at (" + std::to_string(first.x) + ", " +
+               std::to_string(first.y) + ")";
+    }
+};
+inline SPartShown PartShown(CFastPlane& screen, const std::string& what, const SDrawn& part,
+                            const std::vector<RECT>& where, const std::vector<RECT>& above = {})
+{
+    SPartShown shown{what, part.bounds};
+    for (const auto& [p, colour] : part.solid) {
+        const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
+        const auto in = [&](const RECT& r) { return Inside(pixel, r); };
+        if (std::none_of(where.begin(), where.end(), in) || std::any_of(above.begin(), above.end(), in))
+            continue;
+        ++shown.checked;
+        if (screen.GetPixelColor(p.x, p.y) == colour) continue;
+        if (shown.hidden++ == 0) shown.first = p;
+    }
+    return shown;
+}
+
 // ---- the page-end mark on a page of the real game (run by the harness)
 //
 // A page that waits for a click shows the layout's page-end mark (sprite set
