@@ -282,9 +282,9 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
     std::copy(s.context, s.context + SAdventureState::kContextCount, context);
     // A game saved in the game-over script has that script opened again first
     // (opening a script starts the picture afresh and runs its first page),
-    // so that the seek finds the saved page in it. Then the engine's state
-    // and the seek, and the interface with its windows as they were after
-    // them: giving the engine's state back tells the game of each standing
+    // so that the seek finds the saved page in it. Then the engine's state,
+    // the interface with its windows as they were after it, and the seek:
+    // giving the engine's state back tells the game of each standing
     // character coming in or going, which in the bubble interface makes that
     // character's bubble the current one or hides it (reading the layout
     // again drops the loaded pictures; an effect layer takes its picture
@@ -297,8 +297,12 @@ void CSceneAdventure::RestoreSaved(const SAdventureState& s)
     // lowered gauge, the lists of the lobby).
     draw.OpenSavedScript(context);
     draw.SetState(context);
-    if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) text->SeekReadOffset(s.line);
     draw.SetDisplayState(context);
+    // The seek reads in the saved interface's text size and colour, which a
+    // "<FONT ...>" on the way keeps for its "</FONT>": a span still open at
+    // the saved page opened in that page's interface, whatever the part's
+    // first page (which the opening laid out) had.
+    if (smart_ptr<CTextDrawBase> text = draw.GetTextDraw()) text->SeekReadOffset(s.line);
     const bool trialKept = draw.SetTrialConditions(context);
     draw.ShowPageAtReadPosition();
     draw.SetTrialMarks(context);

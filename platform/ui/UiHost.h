@@ -106,8 +106,10 @@ class UiHost
     // display) is allowed: DialogBox then closes the dialog with WM_CLOSE,
     // and when even that does not end it, ends it with IDCANCEL.
     virtual void RunDialog(HWND owner, const DialogTemplate& dialog) = 0;
-    // Gives the procedure one message, then the commands it posted.
-    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
+    // Gives the procedure one message, then the commands it posted. Virtual
+    // so that a host may watch what its dialogs are given (the keys' messages
+    // among them) before passing it on here.
+    virtual void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
     // The user pressed a key (a virtual-key code) on the open dialog, where
     // no control of it takes the key: Enter presses the default button (a
     // DefaultButton control; nothing when there is none), Esc closes the

@@ -424,8 +424,8 @@ TEST_F(SoundDialogTest, OkSavesTheChosenDriveAndCancelKeepsTheSavedOne)
 
 // ---- keys on the boxes
 
-// What a key does to a box of the menu: presses OK, cancels it (Cancel or
-// the close box), or leaves it open.
+// What a key does to a box of the menu: presses OK (WM_COMMAND IDOK),
+// cancels it (WM_CLOSE, as its close box does), or leaves it open.
 enum class EKey { Ok, Cancel, Nothing };
 
 struct SKeyCase
@@ -441,22 +441,47 @@ using MenuKeyTest = SoundDialogTest;
 
 TEST_F(MenuKeyTest, EnterPressesTheDefaultButtonAndEscCancels)
 {
+    using Message = ScriptedUiHost::Message;
+    // Only the version box has a default button; the sound settings have
+    // none, so Enter leaves them open (it neither keeps nor drops a change).
     const SKeyCase cases[] = {
         {"version, Enter", menu::kVersion, VK_RETURN, EKey::Ok},
         {"version, Esc", menu::kVersion, VK_ESCAPE, EKey::Cancel},
         {"version, A", menu::kVersion, 'A', EKey::Nothing},
+        {"sound settings, Enter", menu::kSoundSettings, VK_RETURN, EKey::Nothing},
         {"sound settings, Esc", menu::kSoundSettings, VK_ESCAPE, EKey::Cancel},
     };
     for (const SKeyCase& c : cases) {
         SCOPED_TRACE(c.box);
         // A drive is chosen before the key: the sound settings keep it on
-        // OK only. The version box ends alike by OK and by its close box.
+        // OK only. The version box ends alike by OK and by its close box,
+        // so what the key gave it tells which one the key was.
         m_owner.save.CDDADrive = 0;
         bool open = false;
-        m_host.scripts = {{ScriptedUiHost::Choose(menu::kDriveList, 4), ScriptedUiHost::Key(c.key),
-                           ScriptedUiHost::Look([&](ScriptedUiHost&) { open = true; })}};
+        std::size_t before = 0;
+        std::vector<Message> byKey;
+        m_host.delivered.clear();
+        m_host.scripts = {{ScriptedUiHost::Choose(menu::kDriveList, 4),
+                           ScriptedUiHost::Look([&](ScriptedUiHost& h) { before = h.delivered.size(); }),
+                           ScriptedUiHost::Key(c.key), ScriptedUiHost::Look([&](ScriptedUiHost& h) {
+                               open = true;
+                               byKey.assign(h.delivered.begin() + before, h.delivered.end());
+                           })}};
         EXPECT_EQ(Command(c.command), 0);
         EXPECT_EQ(open, c.does == EKey::Nothing) << "still open after the key";
+        // A key that ends the box is the last thing the box is given.
+        if (!open) byKey.assign(m_host.delivered.begin() + before, m_host.delivered.end());
+        switch (c.does) {
+        case EKey::Ok:
+            EXPECT_EQ(byKey, (std::vector<Message>{{WM_COMMAND, platform::IDOK}}));
+            break;
+        case EKey::Cancel:
+            EXPECT_EQ(byKey, (std::vector<Message>{{WM_CLOSE, 0}}));
+            break;
+        case EKey::Nothing:
+            EXPECT_EQ(byKey, std::vector<Message>{});
+            break;
+        }
         if (c.command == menu::kSoundSettings) {
             EXPECT_EQ(m_owner.save.CDDADrive, c.does == EKey::Ok ? 4 : 0);
         }

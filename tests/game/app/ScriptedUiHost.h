@@ -3,9 +3,10 @@
 // The menu's test support: a UI host whose message boxes answer from a
 // queue (No when it is empty) and are recorded, and whose dialogs run a
 // script of user actions (move a bar, tick a box, choose a list entry, press
-// a button or a key, close it) and may look at their controls between them;
-// and an owner of the menu that records what it is asked, with an audio
-// manager that lists the calls the sound settings make.
+// a button or a key, close it), may look at their controls between them and
+// record the messages they are given; and an owner of the menu that records
+// what it is asked, with an audio manager that lists the calls the sound
+// settings make.
 #include "game/app/IMenuOwner.h"
 #include "game/audio/CAudioManager.h"
 #include "game/save/CSaveData.h"
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ class ScriptedUiHost : public platform::UiHost
     // none is left).
     std::deque<std::vector<Step>> scripts;
     std::vector<std::string> dialogs; // captions of the dialogs opened
+    struct Message
+    {
+        UINT message;
+        WPARAM wParam;
+        bool operator==(const Message&) const = default;
+        friend void PrintTo(const Message& m, std::ostream* os)
+        {
+            *os << "message 0x" << std::hex << m.message << std::dec << " wParam " << m.wParam;
+        }
+    };
+    // What the dialogs were given, in order (not the commands their
+    // procedures posted to themselves).
+    std::vector<Message> delivered;
 
     int MessageBox(HWND, const std::string& text, const std::string& caption, UINT style) override
     {
@@ -63,6 +78,11 @@ class ScriptedUiHost : public platform::UiHost
     }
 
   protected:
+    void Deliver(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        delivered.push_back(Message{message, wParam});
+        UiHost::Deliver(message, wParam, lParam);
+    }
     void RunDialog(HWND, const platform::DialogTemplate& dialog) override
     {
         dialogs.push_back(dialog.caption);

@@ -1047,17 +1047,23 @@ TEST(SaveAndLoad, EveryWaitingPageOfThePlayLostByTheGaugeLoadsAsItWasAndPlaysOnT
 }
 
 // A scenario of a game's own may carry a "<FONT size=...>" span across page
-// breaks. Here the span opens on the first page and closes on the third;
-// the second page starts inside it (its base size the layout's, its current
+// breaks. Here the span opens on a page and closes two pages later; the
+// page between starts inside it (its base size the layout's, its current
 // size twice that) and draws a glyph in a size relative to the base, the
-// fourth stands outside it. A game saved on the second page and loaded from
-// the title in a new run shows that page and the two after it as the
-// unbroken play did: the same picture, the glyphs in the same places.
+// page after the span stands outside it. A game saved on the page inside
+// the span and loaded from the title in a new run shows that page and the
+// two after it as the unbroken play did: the same picture, the glyphs in
+// the same places. The span's pages stand in the interface the part opens
+// in, or in another interface of another text size that a page before the
+// span switches to: the loaded game opens the part in the first one again
+// and reads its way to the saved page before it takes the saved interface,
+// yet "</FONT>" must give back the size the span's own interface had.
 namespace fontspan {
 
-// The demo's full-screen layout: "#mes_fontsize 24" sets the base size and
-// the line height, the size plus the line spacing that stands then (2, the
-// context's own: "#mes_Height 4", the layout's spacing, comes after it).
+// The demo's full-screen layout, which the part opens in: "#mes_fontsize
+// 24" sets the base size and the line height, the size plus the line
+// spacing that stands then (2, the context's own: "#mes_Height 4", the
+// layout's spacing, comes after it).
 constexpr int kBase = 24, kLineHeight = kBase + 2, kSpacing = 4;
 // The fake font's glyph of size s is s + 3 high.
 constexpr int Height(int size)
@@ -1065,9 +1071,48 @@ constexpr int Height(int size)
     return size + 3;
 }
 
-std::string Scenario()
+// The window interface's layout, which the test gives a text size of its
+// own.
+constexpr const char* kWindowLayout = "data/interface/layout/layout_define_window.txt";
+
+struct SCase
+{
+    const char* name;
+    // 0: the span's pages stand in the interface the part opens in. Else
+    // the size of the window interface's layout ("#mes_fontsize"), which
+    // the page before the span's first switches to ("<ChangeInterface 1>",
+    // not on the part's first page, whose commands run as the part opens,
+    // in the loaded game too).
+    int windowFontSize;
+};
+
+// The base size and line height of the span's pages. The switch gives
+// both of the text's contexts the layout's size as base and current size,
+// and the line height that size plus the contexts' line spacing, which the
+// switch leaves as the part's opening gave it (the full-screen layout's
+// "#mes_Height 4").
+struct SSizes
+{
+    int base, lineHeight;
+};
+SSizes SpanSizes(const SCase& c)
+{
+    if (c.windowFontSize == 0) return SSizes{kBase, kLineHeight};
+    return SSizes{c.windowFontSize, c.windowFontSize + kSpacing};
+}
+
+// The pages before the span's first.
+std::vector<const char*> PagesBefore(const SCase& c)
+{
+    if (c.windowFontSize == 0) return {};
+    return {"x<HR>", "<ChangeInterface 1>y<HR>"};
+}
+
+std::string Scenario(const SCase& c)
 {
     std::string text;
+    for (const char* line : PagesBefore(c))
+        text += std::string(line) + "\r\n";
     for (const char* line : {"a<FONT size=\"2\">b<HR>", "c<FONT size=\"1\">d</FONT>e<BR>f<HR>",
                              "g</FONT>h<BR>i<HR>", "j<BR>k<HR>", "end<HR>"})
         text += std::string(line) + "\r\n";
@@ -1159,13 +1204,23 @@ class PageTurner
     std::pair<const void*, unsigned> m_key{nullptr, 0};
 };
 
-// The demo data with the trial's scenario replaced by the span's.
-void UseSpanScenario(AppHarness& h)
+// The demo data with the trial's scenario replaced by the span's, and the
+// window interface's layout in the case's size.
+void UseSpanScenario(AppHarness& h, const SCase& c)
 {
     std::filesystem::remove_all(h.Dir() / "data");
     apptest::MirrorFolder(BuildPath("demo-out"), h.Dir(),
-                          {"savedata.dat", "data/scenario/dorvenka_trial.html"});
-    h.WriteFile("data/scenario/dorvenka_trial.html", Scenario());
+                          {"savedata.dat", "data/scenario/dorvenka_trial.html", kWindowLayout});
+    h.WriteFile("data/scenario/dorvenka_trial.html", Scenario(c));
+    const std::vector<unsigned char> bytes = apptest::ReadBytes(BuildPath("demo-out/") + kWindowLayout);
+    std::string layout(bytes.begin(), bytes.end());
+    if (c.windowFontSize != 0) {
+        const std::string size = "#mes_fontsize 24";
+        const std::size_t at = layout.find(size);
+        ASSERT_NE(at, std::string::npos) << "the demo's window layout sets no size";
+        layout.replace(at, size.size(), "#mes_fontsize " + std::to_string(c.windowFontSize));
+    }
+    h.WriteFile(kWindowLayout, layout);
 }
 
 // What the rules of the layout give a page of two lines: the glyphs'
@@ -1195,59 +1250,73 @@ void ExpectLaidOut(const SShown& shown, const SExpected& expected, const char* h
 TEST(SaveAndLoad, APageInsideAFontSpanLoadsInTheSpansSizesAndPlaysOnAsItWas)
 {
     using namespace fontspan;
-    // The second page: "c", "d" in size "1" (3/2 of the base), "e", then
-    // "f" on the second line, all but "d" in the span's size "2" (twice the
-    // base); the third: "g" in the span's size, "h" and "i" in the base; the
-    // fourth: "j" and "k" in the base on two lines.
-    const int span = Height(2 * kBase), base = Height(kBase), relative = Height(3 * kBase / 2);
-    const SExpected expected[] = {
-        {"the second page",
-         {span, relative, span, span},
-         std::max(span, kLineHeight),
-         std::max(span, kLineHeight)},
-        {"the third page", {span, base, base}, std::max(span, kLineHeight), std::max(base, kLineHeight)},
-        {"the fourth page", {base, base}, std::max(base, kLineHeight), std::max(base, kLineHeight)},
+    const SCase cases[] = {
+        {"opening-interface", 0},
+        {"window-interface-20", 20},
     };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The page inside the span, which is saved: the one after the span's
+        // first.
+        const std::size_t inside = PagesBefore(c).size() + 1;
+        // The page inside: "c", "d" in size "1" (3/2 of the base), "e", then
+        // "f" on the second line, all but "d" in the span's size "2" (twice
+        // the base); the next: "g" in the span's size, "h" and "i" in the
+        // base; the one after: "j" and "k" in the base on two lines.
+        const SSizes sizes = SpanSizes(c);
+        const int line = sizes.lineHeight;
+        const int span = Height(2 * sizes.base), base = Height(sizes.base),
+                  relative = Height(3 * sizes.base / 2);
+        const SExpected expected[] = {
+            {"the page inside the span",
+             {span, relative, span, span},
+             std::max(span, line),
+             std::max(span, line)},
+            {"the span's last page", {span, base, base}, std::max(span, line), std::max(base, line)},
+            {"the page after the span", {base, base}, std::max(base, line), std::max(base, line)},
+        };
 
-    AppHarness unbroken("font-span-unbroken");
-    UseSpanScenario(unbroken);
-    apptest::StartAt(unbroken, kAdventure);
-    PageTurner played(unbroken, 1, 4);
-    unbroken.afterFrame = [&](CAppMain& app, int frame) { played.Step(app, frame); };
-    const apptest::SRun first = unbroken.Run("1 mouse 320 300\n", 2000);
-    ASSERT_TRUE(first.setUp);
-    EXPECT_TRUE(first.log.empty()) << first.log.front();
-    ASSERT_EQ(played.pages.size(), 4u);
-    ASSERT_FALSE(played.save.empty());
-    for (std::size_t i = 1; i < played.pages.size(); ++i)
-        ExpectLaidOut(played.pages[i], expected[i - 1], "in the unbroken play");
+        AppHarness unbroken(std::string("font-span-unbroken-") + c.name);
+        ASSERT_NO_FATAL_FAILURE(UseSpanScenario(unbroken, c));
+        apptest::StartAt(unbroken, kAdventure);
+        PageTurner played(unbroken, static_cast<int>(inside), inside + 3);
+        unbroken.afterFrame = [&](CAppMain& app, int frame) { played.Step(app, frame); };
+        const apptest::SRun first = unbroken.Run("1 mouse 320 300\n", 2000);
+        ASSERT_TRUE(first.setUp);
+        EXPECT_TRUE(first.log.empty()) << first.log.front();
+        ASSERT_EQ(played.pages.size(), inside + 3);
+        ASSERT_FALSE(played.save.empty());
+        for (std::size_t i = 0; i < 3; ++i)
+            ExpectLaidOut(played.pages[inside + i], expected[i], "in the unbroken play");
 
-    AppHarness loaded("font-span-loaded");
-    UseSpanScenario(loaded);
-    loaded.WriteFile("savedata.dat", std::string(played.save.begin(), played.save.end()));
-    // The title: ファイル → ロード, answered Yes.
-    apptest::StartAt(loaded, kTitle);
-    PageTurner replayed(loaded, -1, 3);
-    loaded.afterFrame = [&](CAppMain& app, int frame) { replayed.Step(app, frame); };
-    const apptest::SRun second =
-        loaded.Run("1 mouse 320 300\n30 answer yes\n30 command " + std::to_string(menu::kLoad) + "\n", 2000);
-    ASSERT_TRUE(second.setUp);
-    EXPECT_TRUE(second.log.empty()) << second.log.front();
-    ASSERT_EQ(replayed.pages.size(), 3u);
-    for (std::size_t i = 0; i < replayed.pages.size(); ++i) {
-        const SShown& got = replayed.pages[i];
-        const SShown& want = played.pages[i + 1];
-        SCOPED_TRACE(expected[i].page);
-        EXPECT_EQ(got.line, want.line);
-        ExpectLaidOut(got, expected[i], "after the load");
-        const SDifference d = Compare(want.picture, got.picture, {want.mark, got.mark});
-        if (d.count == 0) continue;
-        const std::string name = ScratchPath("save-load/font-span/page-" + std::to_string(i + 1) + "-");
-        WritePng(want.picture, name + "unbroken.png");
-        WritePng(got.picture, name + "loaded.png");
-        ADD_FAILURE() << d.count << " pixels differ from the unbroken play's within (" << d.bounds.left << ","
-                      << d.bounds.top << ")-(" << d.bounds.right << "," << d.bounds.bottom << "); see "
-                      << name << "*.png";
+        AppHarness loaded(std::string("font-span-loaded-") + c.name);
+        ASSERT_NO_FATAL_FAILURE(UseSpanScenario(loaded, c));
+        loaded.WriteFile("savedata.dat", std::string(played.save.begin(), played.save.end()));
+        // The title: ファイル → ロード, answered Yes.
+        apptest::StartAt(loaded, kTitle);
+        PageTurner replayed(loaded, -1, 3);
+        loaded.afterFrame = [&](CAppMain& app, int frame) { replayed.Step(app, frame); };
+        const apptest::SRun second = loaded.Run(
+            "1 mouse 320 300\n30 answer yes\n30 command " + std::to_string(menu::kLoad) + "\n", 2000);
+        ASSERT_TRUE(second.setUp);
+        EXPECT_TRUE(second.log.empty()) << second.log.front();
+        ASSERT_EQ(replayed.pages.size(), 3u);
+        for (std::size_t i = 0; i < replayed.pages.size(); ++i) {
+            const SShown& got = replayed.pages[i];
+            const SShown& want = played.pages[inside + i];
+            SCOPED_TRACE(expected[i].page);
+            EXPECT_EQ(got.line, want.line);
+            ExpectLaidOut(got, expected[i], "after the load");
+            const SDifference d = Compare(want.picture, got.picture, {want.mark, got.mark});
+            if (d.count == 0) continue;
+            const std::string name = ScratchPath(std::string("save-load/font-span/") + c.name + "/page-" +
+                                                 std::to_string(i + 1) + "-");
+            WritePng(want.picture, name + "unbroken.png");
+            WritePng(got.picture, name + "loaded.png");
+            ADD_FAILURE() << d.count << " pixels differ from the unbroken play's within (" << d.bounds.left
+                          << "," << d.bounds.top << ")-(" << d.bounds.right << "," << d.bounds.bottom
+                          << "); see " << name << "*.png";
+        }
     }
 }
 
