@@ -1,6 +1,7 @@
 // The program's entry point: one instance per executable path; it opens the
 // game window and runs the game in it with the data folder under the current
-// directory. The game writes "savedata.dat" and "ErrorLog.txt" there.
+// directory. The game writes "savedata.dat" and "ErrorLog.txt" there. It ends
+// with 0, or 1 when its window could not be opened.
 #include "app/CAppMainWindow.h"
 #include "app/CAppManager.h"
 #include "app/CSingleApp.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
     }
     TimeBaseInit();
     SetStartupArgs(nullptr, nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+    // Not 0 when the game's window could not be opened (standard error says
+    // why): a person or a script that started the program sees it failed.
+    int status = 0;
     {
         CSingleApp single;
         if (single.IsValid()) {
@@ -103,8 +107,8 @@ int main(int argc, char** argv)
             platform::RegisterMenuResource(menu::kMenuName, menu::MainMenu());
             platform::RegisterIconResource(icon::kIconName, icon::MainIcon());
             CGameWindow app;
-            app.Run();
+            status = app.Run();
         }
     }
-    return 0;
+    return status;
 }

@@ -6,6 +6,10 @@
 // without a display or a sound device.
 namespace platform {
 
+// The video shows its windows on a screen: unless SDL_VIDEODRIVER names a
+// driver, SDL may choose only among those that show them (x11, wayland,
+// KMSDRM...), never "offscreen", so without a display this fails and
+// SdlError says why.
 bool AcquireVideo();
 void ReleaseVideo();
 bool AcquireAudio();

@@ -15,12 +15,36 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
 
 const char* const kSystemClasses[] = {"BUTTON",    "COMBOBOX",  "EDIT",  "LISTBOX",
                                       "MDICLIENT", "SCROLLBAR", "STATIC"};
+
+// The reason of the calling thread's last failed registration or creation.
+thread_local std::string t_windowError;
+
+bool RefuseClass(std::string why)
+{
+    t_windowError = std::move(why);
+    return false;
+}
+
+HWND RefuseWindow(std::string why)
+{
+    t_windowError = std::move(why);
+    return nullptr;
+}
+
+// SDL's message for the failure that has just happened.
+std::string VideoError()
+{
+    const char* why = SdlError();
+    return why != nullptr && *why != '\0' ? why : "the video driver gave no reason";
+}
 
 } // namespace
 
@@ -35,14 +59,25 @@ bool IsSystemClassName(const std::string& className)
 
 bool RegisterWindowClass(const std::string& className, WNDPROC proc)
 {
-    if (className.empty() || IsSystemClassName(className)) return false;
+    t_windowError.clear();
+    if (className.empty()) return RefuseClass("a window class needs a name");
+    const std::string name = "\"" + SjisToUtf8(className) + "\"";
+    if (IsSystemClassName(className)) return RefuseClass("the window class " + name + " is a system class");
     std::lock_guard<std::mutex> guard(Windows().lock);
-    return Windows().classes.emplace(className, proc).second;
+    if (!Windows().classes.emplace(className, proc).second)
+        return RefuseClass("the window class " + name + " is registered already");
+    return true;
+}
+
+std::string LastWindowError()
+{
+    return t_windowError;
 }
 
 HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y,
                   int width, int height, HWND parent)
 {
+    t_windowError.clear();
     auto rec = std::make_shared<WindowRecord>();
     {
         std::lock_guard<std::mutex> guard(Windows().lock);
@@ -50,10 +85,11 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
             rec->proc = className == "LISTBOX" ? &ListBoxProc : &DefWindowProc;
         } else {
             auto it = Windows().classes.find(className);
-            if (it == Windows().classes.end()) return nullptr;
+            if (it == Windows().classes.end())
+                return RefuseWindow("no window class \"" + SjisToUtf8(className) + "\" is registered");
             rec->proc = it->second;
         }
-        if (parent != nullptr && !FindLocked(parent)) return nullptr;
+        if (parent != nullptr && !FindLocked(parent)) return RefuseWindow("the parent window does not exist");
     }
     EnsureMessageQueue();
     rec->owner = CurrentThreadId();
@@ -68,12 +104,14 @@ HWND CreateWindow(const std::string& className, const std::string& caption, DWOR
 
     if (IsMainThread() && parent == nullptr) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (!AcquireVideo()) return nullptr;
+        if (!AcquireVideo()) return RefuseWindow(VideoError());
         rec->sdl = SDL_CreateWindow(SjisToUtf8(caption).c_str(), x, y, std::max(width, 1),
                                     std::max(height, 1), SDL_WINDOW_HIDDEN);
         if (rec->sdl == nullptr) {
+            // Taken before the release, whose SDL calls may replace it.
+            std::string why = VideoError();
             ReleaseVideo();
-            return nullptr;
+            return RefuseWindow(std::move(why));
         }
         // The renderer is made while the window is hidden: SDL replaces the
         // system window when its renderer needs other window flags (OpenGL),

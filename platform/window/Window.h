@@ -43,6 +43,11 @@ constexpr int kDefaultWindowY = 48;
 // place above, a child window to its parent's origin). Null on failure.
 HWND CreateWindow(const std::string& className, const std::string& caption, DWORD style, int x, int y,
                   int width, int height, HWND parent);
+// Why the calling thread's last RegisterWindowClass or CreateWindow failed,
+// in UTF-8: for a window the system could not make, the video driver's own
+// message as it stood at the failure (no display, a refused connection...);
+// else what was wrong with the request. Empty when that call succeeded.
+std::string LastWindowError();
 // Sends WM_DESTROY and WM_NCDESTROY, then the handle is gone.
 bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);

@@ -655,6 +655,42 @@ TEST_F(AppTest, TheDebugWindowOpensTowardTheTopLeftClearOfTheMiddleOfTheGame)
     EXPECT_EQ(shown.y, debug.top);
 }
 
+// The main application's end is the program's. Without a display its window
+// cannot be made: Run gives 1, the error log keeps its line and standard
+// error names the window (its caption) and the video driver's reason (SDL
+// answers a driver it cannot start with "<driver> not available"). Options it
+// refuses end it without a window as well, but by its own choice: 0. Each
+// case runs in a process of its own, where SDL's video has not been started.
+TEST(MainAppDeathTest, WithoutItsWindowTheMainApplicationFailsAndSaysWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* what;
+        bool refuse;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"no display", false, 1, "derade: the window could not be opened: x11 not available"},
+        {"options refused", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+                CTestApp app;
+                app.m_nPreCreateResult = c.refuse ? 1 : 0;
+                const int result = app.Run();
+                if (!c.refuse && Err.GetLastMessage() != kCreateFailed) std::exit(3);
+                std::exit(result);
+            },
+            ::testing::ExitedWithCode(c.status), c.said)
+            << c.what;
+    }
+}
+
 // The window class is registered once per process, by its first window: each
 // case runs in a process of its own (a death test's child).
 TEST(WindowClassIconDeathTest, TheClassShowsTheIconResourceMainOrNone)

@@ -84,5 +84,5 @@ TEST(InputOnScreen, DISABLED_Probe)
 {
     if (std::getenv("VMO_INPUT_PROBE") == nullptr) GTEST_SKIP() << "run by scripts/input-check";
     CInputProbe probe;
-    EXPECT_EQ(probe.Run(), 0);
+    EXPECT_EQ(probe.Run(), 0) << "the probe's window could not be made (standard error says why)";
 }

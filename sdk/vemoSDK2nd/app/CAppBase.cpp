@@ -35,7 +35,12 @@ int CAppBase::Run()
 {
     CAppBase* none = nullptr;
     g_mainApp.compare_exchange_strong(none, this);
-    if (g_mainApp == this) return RunInCaller();
+    if (g_mainApp == this) {
+        RunInCaller();
+        // The main application's end is the program's: without its window
+        // the program has failed (standard error said why).
+        return m_bNoWindow ? 1 : 0;
+    }
     m_nStartResult = -1;
     if (Start() != 0) return 1;
     // The thread body sets the start result when it reaches its main routine
@@ -54,11 +59,15 @@ void CAppBase::ThreadProc()
 
 void CAppBase::RunBody()
 {
+    m_bNoWindow = false;
     if (OnBeforeStart() != 0) return;
     SWindowOption option;
     option.style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     if (OnPreCreate(option) != 0) return;
-    if (m_window.Create(option, nullptr) != 0) return;
+    if (m_window.Create(option, nullptr) != 0) {
+        m_bNoWindow = true;
+        return;
+    }
     if (OnAfterCreate() != 0) return;
 
     CAppManager::Add(this);

@@ -24,7 +24,10 @@ class CAppBase : public CWinHook, public CThread
     // The application's own hook: WM_CLOSE (unless refused) ends the
     // application; WM_DESTROY of the main application posts the quit message.
     LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    // 0, or 1 when a second application's thread could not be started.
+    // 0; 1 when the main application's window could not be made (the
+    // program has failed), or when a second application's thread could not
+    // be started. A second application whose window cannot be made still
+    // gives 0: its thread has ended, the program goes on.
     virtual int Run();
     // Closes the window; the close cannot be refused.
     virtual LRESULT Close();
@@ -61,4 +64,7 @@ class CAppBase : public CWinHook, public CThread
 
   private:
     void RunBody();
+
+    // The thread body ended because the window could not be made.
+    std::atomic<bool> m_bNoWindow{false};
 };

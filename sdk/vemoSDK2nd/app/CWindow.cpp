@@ -3,9 +3,12 @@
 #include "app/AppWindowState.h"
 #include "log/CErrorLog.h"
 
+#include "platform/text/TextCodec.h"
 #include "platform/ui/Menu.h"
 #include "platform/window/Icon.h"
 #include "platform/window/Window.h"
+
+#include <cstdio>
 
 namespace {
 // A class is registered once per process, by the first window that needs one.
@@ -14,6 +17,16 @@ bool g_bRegisterClass = true;
 constexpr const char* kMenuName = "IDR_MENU";
 // The icon resource the window class shows (large and small alike).
 constexpr const char* kIconName = "MAIN";
+
+// A window that cannot be made ends its application. The error log's line is
+// in the data folder; standard error, where a person who started the program
+// from a terminal looks, says which window it was and why (the platform's
+// reason: the video driver's own message when the system refused it).
+void SayNotOpened(const std::string& caption)
+{
+    std::fprintf(stderr, "%s: the window could not be opened: %s\n", platform::SjisToUtf8(caption).c_str(),
+                 platform::LastWindowError().c_str());
+}
 } // namespace
 
 CWindow::~CWindow()
@@ -39,6 +52,7 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
         m_bHasMenu = platform::HasMenuResource(kMenuName);
         if (!platform::RegisterWindowClass(m_option.className, &CWindow::StaticWndProc)) {
             Err.Out("CWindow::CreateでRegisterClassEx失敗");
+            SayNotOpened(m_option.caption);
             return 1;
         }
         // The program's icon resource, when it has one; without it the class
@@ -61,6 +75,7 @@ int CWindow::Create(const SWindowOption& option, HWND parent)
     }
     if (hWnd == nullptr) {
         Err.Out("CWindow::CreateでCreateWindowに失敗。");
+        SayNotOpened(m_option.caption);
         return 1;
     }
     m_hWnd = hWnd;

@@ -18,7 +18,8 @@ class CWindow : public CWinHook
 
     LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-    // 0 success, 1 failure (logged).
+    // 0 success, 1 failure (logged, and said on standard error with the
+    // reason).
     int Create(const SWindowOption& option, HWND parent = nullptr);
     // The procedure every window of the kit's class runs: the hook list.
     static LRESULT StaticWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
