@@ -87,12 +87,14 @@ x_sanitized() {
 # Ends a program a failed check left running (a child of this shell): asked
 # to close first (a box it shows is closed by the request), and given the
 # time its end takes: a few seconds, and while it still uses the processor
-# up to 30 s, or 300 s for a sanitizer build, whose leak check at exit takes
-# long on a loaded machine and must not be cut short. One that still runs
-# then, or that has used no processor time for 15 s (it waits on something
-# that never comes), hangs: it is killed, and the status is 1 with a line on
-# standard error that says so. Then it is reaped, so that the next run does
-# not find it holding its single-instance lock.
+# up to 30 s, or 300 s for a sanitizer build, whose leak check at exit (after
+# its window has gone) takes long on a loaded machine and must not be cut
+# short. It hangs when it still runs then, when it has used no processor
+# time for 15 s (it waits on something that never comes), or when its window
+# still shows 30 s after the request (it has not begun to end): it is
+# killed, and the status is 1 with a line on standard error that says so.
+# Then it is reaped, so that the next run does not find it holding its
+# single-instance lock.
 x_end_program() {
   local process=$1 cap=30 idle=0 was now from=$SECONDS why=""
   kill "$process" 2>/dev/null || return 0
@@ -105,6 +107,10 @@ x_end_program() {
   while kill -0 "$process" 2>/dev/null; do
     if [ $((SECONDS - from)) -ge "$cap" ]; then
       why="it still ran ${cap}s after SIGTERM"
+      break
+    fi
+    if [ $((SECONDS - from)) -ge 30 ] && xdotool search --pid "$process" >/dev/null 2>&1; then
+      why="its window still showed 30 s after SIGTERM"
       break
     fi
     sleep 1
