@@ -73,7 +73,8 @@ x_cpu_ticks() {
   [ -r "/proc/$process/stat" ] || return 0
   # each line as "PID STATE PARENT ...", the command's name (which may hold
   # spaces) taken out: utime, stime, cutime and cstime are fields 13 to 16
-  cat /proc/[0-9]*/stat 2>/dev/null | sed 's/^\([0-9]*\) .*) /\1 /' |
+  # (a process may end while they are read)
+  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | sed 's/^\([0-9]*\) .*) /\1 /' |
     awk -v p="$process" '$1 == p || $3 == p {t += $13 + $14 + $15 + $16} END {print t + 0}'
 }
 
