@@ -1,4 +1,4 @@
-// The program's debug window and icon on a real X server (xvfb-run with a
+// The program's debug window and icon on a real X server (Xvfb through scripts/x11-run with a
 // window manager): in a folder without the logo picture the debug window
 // shows the logo scene's line toward the screen's top-left, clear of the
 // middle of the game window, which stays the window manager's active window

@@ -1,5 +1,5 @@
 // The program shows its logo, opening demo and title on a real X server
-// (xvfb-run): the checks are made by tests/app/demo-on-screen with the X tools
+// (Xvfb through scripts/x11-run): the checks are made by tests/app/demo-on-screen with the X tools
 // (xdotool, ImageMagick, sox) against the demo's own pictures, in the demo
 // data folder the build makes (build/<preset>/demo-out).
 #include "support/ScriptCheck.h"

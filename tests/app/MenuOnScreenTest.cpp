@@ -1,5 +1,5 @@
 // The menu strip, its menus, the sound dialog and the display modes of the
-// real program on a real X server under a window manager (xvfb-run, evilwm),
+// real program on a real X server under a window manager (Xvfb through scripts/x11-run, evilwm),
 // and Esc on them (held or tapped: it closes an open menu a level a press,
 // wherever the pointer rests, answers a box, and
 // with nothing open ends the program with 0):

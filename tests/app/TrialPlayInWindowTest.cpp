@@ -1,5 +1,5 @@
 // The demo trial played as a person plays it: the real program in a window
-// on a real X server under a window manager (xvfb-run, evilwm), the real
+// on a real X server under a window manager (Xvfb through scripts/x11-run, evilwm), the real
 // clock and fonts, X pointer and key events, the sound through SDL's disk
 // driver. tests/app/trial-on-screen plays it from the logo to the verdict,
 // with a save, a quit, a load, a save and load on a statement of the

@@ -1,4 +1,4 @@
-// The program on a real X server (xvfb-run): its window is shown centred,
+// The program on a real X server (Xvfb through scripts/x11-run): its window is shown centred,
 // and it ends with 0 on Esc and on a close of the window. The checks are made
 // by scripts/window-shot with the X tools (xwininfo, xdotool, ImageMagick).
 #include "support/ScriptCheck.h"

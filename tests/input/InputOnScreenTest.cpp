@@ -1,4 +1,4 @@
-// The keyboard and the mouse on a real X server (xvfb-run): scripts/input-check
+// The keyboard and the mouse on a real X server (Xvfb through scripts/x11-run): scripts/input-check
 // starts this test binary's probe below in a virtual display, presses keys
 // and moves and clicks the mouse with xdotool, and checks what the probe
 // reports.

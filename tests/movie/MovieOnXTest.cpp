@@ -1,5 +1,5 @@
-// A movie in a real window on a virtual X server (xvfb-run), its sound going
-// to SDL's disk audio driver: the test runs itself again inside xvfb-run once
+// A movie in a real window on a virtual X server (Xvfb through scripts/x11-run), its sound going
+// to SDL's disk audio driver: the test runs itself again inside scripts/x11-run once
 // per display format; inside, the game's opening-movie steps play the MPEG-1
 // fixture stretched over the 640 x 480 window until it ends, with a
 // screenshot (ImageMagick's import) taken halfway; outside, the screenshot
@@ -108,10 +108,11 @@ TEST(MovieOnX, PlaysInTheWindowWithItsSound)
         std::filesystem::create_directories(std::filesystem::path(log).parent_path());
         std::filesystem::remove(shot);
         std::filesystem::remove(capture);
-        std::string command =
-            "xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
-            "x24 -wr' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk" + " SDL_DISKAUDIOFILE='" + capture +
-            "' " + kInside + "='" + movieFile + "'" + " VMO_MOVIE_SHOT='" + shot + "'";
+        std::string command = std::string(VMO_SOURCE_DIR) + "/scripts/x11-run -s '-screen 0 " +
+                              std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
+                              "x24 -wr' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk" +
+                              " SDL_DISKAUDIOFILE='" + capture + "' " + kInside + "='" + movieFile + "'" +
+                              " VMO_MOVIE_SHOT='" + shot + "'";
         if (std::string(format) == "565") command += " VMO_DISPLAY_FORMAT=565";
         command += " LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0 '" + self +
                    "' --gtest_filter=MovieOnX.* >'" + log + "' 2>&1";

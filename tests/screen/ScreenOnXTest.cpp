@@ -1,9 +1,9 @@
-// The screen on a real X server (xvfb-run): a picture drawn into the back
+// The screen on a real X server (Xvfb through scripts/x11-run): a picture drawn into the back
 // plane and a cursor that follows the pointer (moved with xdotool) are
 // presented in the window; screenshots (ImageMagick's import) show the
 // plane's pixels where the window or the scaled full-screen picture is, the
 // cursor at the pointer minus its hot spot, and a brightness ramp down to
-// black. The test runs itself again inside xvfb-run once per display mode.
+// black. The test runs itself again inside scripts/x11-run once per display mode.
 #include "ScreenTestSupport.h"
 #include "app/AppWindow.h"
 #include "draw/CMouseLayer.h"
@@ -310,8 +310,9 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// Runs the test named by filter again inside xvfb-run (with a window manager
-// for full screen), the mode in the environment; expects it to pass.
+// Runs the test named by filter again in a virtual X display of its own
+// (scripts/x11-run; with a window manager for full screen), the mode in the
+// environment; expects it to pass.
 void RunOnX(const char* filter, const char* mode, const char* setting)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -319,8 +320,8 @@ void RunOnX(const char* filter, const char* mode, const char* setting)
     // Full screen asks the window manager (evilwm) for the desktop.
     const bool full = std::string(mode).find("full") != std::string::npos;
     const std::string log = BuildPath(std::string("screen-on-x-") + mode + (setting ? setting : "") + ".log");
-    std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" +
-                          std::to_string(kScreenH) + "x24 -wr' sh -c '" +
+    std::string command = std::string(VMO_SOURCE_DIR) + "/scripts/x11-run -s '-screen 0 " +
+                          std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24 -wr' sh -c '" +
                           (full ? "evilwm -fn fixed & sleep 0.3; " : "") + "exec env SDL_VIDEODRIVER=x11 " +
                           kModeVariable + "=" + mode;
     if (setting) command += std::string(" VMO_DISPLAY_FORMAT=") + setting;
