@@ -1,9 +1,10 @@
 // The demo trial played as a person plays it: the real program in a window
-// on a real X server under a window manager (Xvfb through scripts/x11-run, evilwm), the real
-// clock and fonts, X pointer and key events, the sound through SDL's disk
-// driver. tests/app/trial-on-screen plays it from the logo to the verdict,
+// on a real X server under a window manager (Xvfb through scripts/x11-run,
+// evilwm), the real clock and fonts, X pointer and key events, the sound
+// through SDL's disk driver. tests/app/trial-on-screen plays it from the logo to the verdict,
 // with a save, a quit, a load, a save and load on a statement of the
-// cross-examination and a change of display mode, and once more to
+// cross-examination, ▶▶ that ends on the next one, a save and load there
+// and a change of display mode, and once more to
 // the game over by wrong presentations, and checks what a player sees and
 // hears: each text page and each screen it waits for is compared with its
 // reference picture in tests/app/trial-pages/. Its screenshots stay in the
