@@ -61,7 +61,11 @@ bool RegisterWindowClass(const std::string& className, WNDPROC proc)
 {
     t_windowError.clear();
     if (className.empty()) return RefuseClass("a window class needs a name");
-    const std::string name = "\"" + SjisToUtf8(className) + "\"";
+    // Built piece by piece: g++ 12 at -O2 warns of an overlap (-Wrestrict)
+    // in the one-expression concatenation.
+    std::string name = "\"";
+    name += SjisToUtf8(className);
+    name += '"';
     if (IsSystemClassName(className)) return RefuseClass("the window class " + name + " is a system class");
     std::lock_guard<std::mutex> guard(Windows().lock);
     if (!Windows().classes.emplace(className, proc).second)
